@@ -1,0 +1,21 @@
+# Warnings shared by every target of the project.
+add_library(zv_warnings INTERFACE)
+target_compile_options(zv_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
+if(ZV_WERROR)
+  target_compile_options(zv_warnings INTERFACE -Werror)
+endif()
+
+# zv_layer(NAME DIR DEPS...) builds one source layer as a static library from every .cpp under DIR.
+# Headers are included as "<layer>/<path>.h" from the repository root.
+function(zv_layer name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${name} PUBLIC ${ARGN} PRIVATE zv_warnings)
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
