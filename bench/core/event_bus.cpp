@@ -1,0 +1,151 @@
+// Event bus dispatch against the cheapest possible dispatch: a plain loop of virtual calls over the
+// same listeners. Prints, after the usual table, the ratio bus / plain loop for each subscriber count
+// (a reporter collects both timings of the same run) and the heap allocations per raised event
+// (counted by the global operator new below).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/events/EventRegister.h"
+#include "core/events/GamePointsEvent.h"
+
+namespace {
+std::atomic<long long> allocationCount{0};
+}
+
+// The replaced operators pair malloc with free; GCC cannot see that once they are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  allocationCount.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+using Korvane::Engine::GamePointsEvent;
+using Korvane::Engine::PointsMethods;
+using Korvane::Tools::EventRegister;
+using Korvane::Tools::KVEventListener;
+using Korvane::Tools::KVEventManager;
+
+class Counter : public KVEventListener<GamePointsEvent> {
+ public:
+  void OnKVEvent(GamePointsEvent eventType) override { total += eventType.Points; }
+  long long total = 0;
+};
+
+// Listeners live in one block, as components of a scene would; both loops call the same objects.
+std::vector<Counter>& Listeners() {
+  static std::vector<Counter> listeners(20);
+  return listeners;
+}
+
+void Subscribe(int count) {
+  for (int i = 0; i < count; ++i) EventRegister::KVEventStartListening<GamePointsEvent>(&Listeners()[i]);
+}
+void Unsubscribe(int count) {
+  for (int i = 0; i < count; ++i) EventRegister::KVEventStopListening<GamePointsEvent>(&Listeners()[i]);
+}
+
+void ReportAllocations(benchmark::State& state, long long before) {
+  state.counters["allocs/event"] =
+      static_cast<double>(allocationCount.load() - before) / static_cast<double>(state.iterations());
+}
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::vector<KVEventListener<GamePointsEvent>*> listeners;
+  for (int i = 0; i < count; ++i) listeners.push_back(&Listeners()[i]);
+  GamePointsEvent record(PointsMethods::Add, 1);
+  const long long before = allocationCount.load();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(listeners.data());
+    for (std::size_t i = 0; i < listeners.size(); ++i) listeners[i]->OnKVEvent(record);
+    benchmark::ClobberMemory();
+  }
+  ReportAllocations(state, before);
+}
+
+void BM_TriggerEvent(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Subscribe(count);
+  GamePointsEvent record(PointsMethods::Add, 1);
+  const long long before = allocationCount.load();
+  for (auto _ : state) {
+    KVEventManager::TriggerEvent<GamePointsEvent>(record);
+    benchmark::ClobberMemory();
+  }
+  ReportAllocations(state, before);
+  Unsubscribe(count);
+}
+
+// The record's own Trigger: fills the shared record, then dispatches a copy.
+void BM_RecordTrigger(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Subscribe(count);
+  const long long before = allocationCount.load();
+  for (auto _ : state) {
+    GamePointsEvent::Trigger(PointsMethods::Add, 1);
+    benchmark::ClobberMemory();
+  }
+  ReportAllocations(state, before);
+  Unsubscribe(count);
+}
+
+BENCHMARK(BM_PlainVirtualLoop)->Arg(1)->Arg(5)->Arg(20);
+BENCHMARK(BM_TriggerEvent)->Arg(1)->Arg(5)->Arg(20);
+BENCHMARK(BM_RecordTrigger)->Arg(1)->Arg(5)->Arg(20);
+
+// Console output as usual, then a ratio table against the plain loop of the same run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const std::string name = run.benchmark_name();
+      const auto slash = name.find('/');
+      _times[std::stoi(name.substr(slash + 1))][name.substr(0, slash)] = run.GetAdjustedRealTime();
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nratio against BM_PlainVirtualLoop (same subscribers, same run):\n");
+    for (const auto& [subscribers, byName] : _times) {
+      const auto base = byName.find("BM_PlainVirtualLoop");
+      if (base == byName.end() || base->second <= 0) continue;
+      for (const auto& [name, time] : byName) {
+        if (name == base->first) continue;
+        std::printf("  %-18s %3d subscribers: %.2fx\n", name.c_str(), subscribers, time / base->second);
+      }
+    }
+  }
+
+ private:
+  std::map<int, std::map<std::string, double>> _times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
