@@ -1,0 +1,22 @@
+#pragma once
+// The compact JSON text of the save objects: one line, keys in declaration order, no whitespace.
+
+#include <string>
+#include <string_view>
+
+#include "tools/save/records/KVSaveObject.h"
+
+namespace Korvane::Tools {
+
+namespace KVJsonRecord {
+/// Appends the JSON text of `object` to `out`.
+void Write(const KVSaveObject& object, std::string& out);
+/// Parses UTF-8 JSON text (a leading byte-order mark is skipped) into a new object of `type`.
+/// Keys are matched by name; missing keys keep their defaults; unknown keys are ignored unless no key
+/// matches at all (then the text holds another record). Throws KVSaveFormatError.
+KVSaveObject Read(KVSaveObjectType type, std::string_view text);
+/// The record type whose fields the keys of a JSON object name, if the text is such an object.
+std::optional<KVSaveObjectType> GuessType(std::string_view text);
+}  // namespace KVJsonRecord
+
+}  // namespace Korvane::Tools

@@ -1,0 +1,63 @@
+#pragma once
+// The one place where save objects become files and files become save objects.
+// Files live at <persistent data folder>/KVData/<folder>/<file name>; the active method decides the bytes.
+//
+// Nothing is lost: a save replaces a file atomically (see KVSaveFile.h); a file that exists but cannot
+// be read is logged with its path, loads as nothing, and is kept as "<name>.unreadable" before the next
+// save of that name replaces it; a failed write is logged and the caller carries on with what it holds.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tools/save/IKVSaveLoadManagerMethod.h"
+
+namespace Korvane::Tools {
+
+class KVSaveLoadManager {
+ public:
+  KVSaveLoadManager() = delete;
+
+  static constexpr std::string_view _baseFolderName = "/KVData/";
+  static constexpr std::string_view _defaultFolderName = "KVSaveLoadManager";
+  /// Suffix of the copy kept of a file that could not be read.
+  static constexpr std::string_view UnreadableSuffix = ".unreadable";
+
+  /// The method every Save and Load uses; binary unless replaced. Never null.
+  static std::unique_ptr<IKVSaveLoadManagerMethod> saveLoadMethod;
+
+  /// Writes `saveObject` as `fileName` in `foldername`, creating the folders. The file holds its old or its
+  /// new complete content whatever happens to the process. False (and an error logged) if it cannot be
+  /// written.
+  static bool Save(const KVSaveObject& saveObject, std::string_view fileName,
+                   std::string_view foldername = _defaultFolderName);
+
+  /// Reads `fileName` from `foldername`. Nothing, silently, if the file or folder does not exist (nothing
+  /// is created). Nothing, logged, if the file cannot be read or holds another type than `objectType`.
+  static std::optional<KVSaveObject> Load(KVSaveObjectType objectType, std::string_view fileName,
+                                          std::string_view foldername = _defaultFolderName);
+  /// Load of a record type known at compile time.
+  template <class T>
+  static std::optional<T> Load(std::string_view fileName, std::string_view foldername = _defaultFolderName) {
+    auto object = Load(SaveObjectTypeOf<T>(), fileName, foldername);
+    if (!object) return std::nullopt;
+    return std::get<T>(std::move(*object));
+  }
+
+  /// Deletes one save (and its swap file) if it exists.
+  static void DeleteSave(std::string_view fileName, std::string_view folderName = _defaultFolderName);
+  /// Deletes a save folder and everything in it, if it exists.
+  static void DeleteSaveFolder(std::string_view folderName = _defaultFolderName);
+  /// Deletes `target_dir` recursively, read-only entries included. Symbolic links are removed, never
+  /// followed.
+  static void DeleteDirectory(const std::string& target_dir);
+
+  /// Persistent data folder + "/KVData/" + folderName + "/" (empty if there is no data folder).
+  static std::string DetermineSavePath(std::string_view folderName = _defaultFolderName);
+
+ private:
+  static std::string DetermineSaveFileName(std::string_view fileName) { return std::string(fileName); }
+};
+
+}  // namespace Korvane::Tools
