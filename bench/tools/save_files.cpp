@@ -1,0 +1,176 @@
+// Saving and loading the game's three records in a real folder.
+// Each benchmark times its own loop and reports `ratio`: its time per iteration over the baseline
+// named in its label, measured earlier in the same run (benchmarks run in registration order).
+// The folder is $ZV_BENCH_DIR, else a fresh folder in the current directory (a real disk, not tmpfs).
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "game/data/GameDataStore.h"
+#include "tools/save/KVSaveLoadManager.h"
+#include "tools/save/KVSaveLoadManagerMethods.h"
+
+using namespace Korvane::Tools;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<std::string, double>& Timings() {
+  static std::map<std::string, double> timings;
+  return timings;
+}
+
+// Runs `body` for the benchmark's iterations, records ns per iteration under `name`, and reports the
+// ratio against `baseline` when that has been measured.
+template <class Body>
+void Timed(benchmark::State& state, const std::string& name, const std::string& baseline, Body body) {
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) body();
+  const double ns =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+      static_cast<double>(state.iterations());
+  Timings()[name] = ns;
+  if (auto found = Timings().find(baseline); found != Timings().end() && found->first != name) {
+    state.counters["ratio"] = ns / found->second;
+    state.SetLabel("vs " + baseline);
+  }
+}
+
+struct Folder {
+  Folder() {
+    const char* base = std::getenv("ZV_BENCH_DIR");
+    std::string pattern = (fs::path(base ? base : ".") / "zv-bench-saves-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::perror("mkdtemp");
+    path = pattern;
+    setenv("ZENTROVAN_DATA_DIR", path.c_str(), 1);
+  }
+  ~Folder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  fs::path path;
+};
+
+Folder& BenchFolder() {
+  static Folder folder;
+  return folder;
+}
+
+// The bytes of the three records as the game writes them (after a few merges and purchases).
+struct ThreeFiles {
+  std::vector<KVSaveBytes> bytes;
+  std::vector<fs::path> paths;
+};
+
+GameDataStore TypicalStore() {
+  GameDataStore store;
+  store.PlayerData.currency = 12345;
+  for (int n : {2, 4, 8, 16, 2}) store.LevelData.ballNumbers.Add(n);
+  store.LevelData.ArtLevel = 7;
+  return store;
+}
+
+ThreeFiles FilesIn(const fs::path& folder) {
+  const GameDataStore store = TypicalStore();
+  ThreeFiles files;
+  files.bytes.resize(3);
+  KVSaveLoadManagerMethodBinary binary;
+  binary.Save(store.PlayerData, files.bytes[0]);
+  binary.Save(store.LevelData, files.bytes[1]);
+  binary.Save(store.UserSettings, files.bytes[2]);
+  fs::create_directories(folder);
+  for (auto name : {GameDataStore::PlayerDataFileName, GameDataStore::LevelDataFileName,
+                    GameDataStore::UserSettingsFileName})
+    files.paths.push_back(folder / name);
+  return files;
+}
+
+void WriteNaive(const fs::path& path, const KVSaveBytes& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+  ::close(fd);
+}
+
+void NaiveWrite(benchmark::State& state) {
+  const ThreeFiles files = FilesIn(BenchFolder().path / "naive");
+  Timed(state, "naive write", "", [&] {
+    for (std::size_t i = 0; i < 3; ++i) WriteNaive(files.paths[i], files.bytes[i]);
+  });
+}
+
+void TempAndRename(benchmark::State& state) {
+  const ThreeFiles files = FilesIn(BenchFolder().path / "rename");
+  for (std::size_t i = 0; i < 3; ++i) WriteNaive(files.paths[i], files.bytes[i]);
+  Timed(state, "temp + rename", "naive write", [&] {
+    for (std::size_t i = 0; i < 3; ++i) {
+      const fs::path temp = files.paths[i].string() + ".tmp";
+      WriteNaive(temp, files.bytes[i]);
+      if (std::rename(temp.c_str(), files.paths[i].c_str()) != 0) std::abort();
+    }
+  });
+}
+
+void SaveConfigurations(benchmark::State& state, KVSaveLoadManagerMethods method, const char* name,
+                        const char* baseline) {
+  BenchFolder();
+  KVSaveLoadManager::saveLoadMethod = CreateSaveLoadMethod(method);
+  GameDataStore store = TypicalStore();
+  store.SaveConfigurations();
+  Timed(state, name, baseline, [&] {
+    ++store.PlayerData.currency;  // as on every block hit
+    if (!store.SaveConfigurations()) std::abort();
+  });
+  KVSaveLoadManager::saveLoadMethod = CreateSaveLoadMethod(KVSaveLoadManagerMethods::Binary);
+}
+
+void NaiveRead(benchmark::State& state) {
+  const ThreeFiles files = FilesIn(BenchFolder().path / "naive");
+  std::vector<std::uint8_t> buffer(4096);
+  Timed(state, "naive read", "", [&] {
+    for (const fs::path& path : files.paths) {
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      benchmark::DoNotOptimize(::read(fd, buffer.data(), buffer.size()));
+      ::close(fd);
+    }
+  });
+}
+
+void LoadConfigurations(benchmark::State& state) {
+  BenchFolder();
+  GameDataStore store = TypicalStore();
+  store.SaveConfigurations();
+  Timed(state, "load three records", "naive read", [&] {
+    store.LoadConfigurations();
+    benchmark::DoNotOptimize(store.LevelData.ballNumbers.Count());
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("NaiveWrite/three files", NaiveWrite)->MinTime(1.0)->UseRealTime();
+  benchmark::RegisterBenchmark("TempAndRename/three files", TempAndRename)->MinTime(1.0)->UseRealTime();
+  benchmark::RegisterBenchmark("Save/binary", SaveConfigurations, KVSaveLoadManagerMethods::Binary,
+                               "save binary", "naive write")
+      ->MinTime(1.0)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("Save/binary encrypted", SaveConfigurations,
+                               KVSaveLoadManagerMethods::BinaryEncrypted, "save binary encrypted",
+                               "save binary")
+      ->MinTime(1.0)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("NaiveRead/three files", NaiveRead)->UseRealTime();
+  benchmark::RegisterBenchmark("Load/binary", LoadConfigurations)->UseRealTime();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
