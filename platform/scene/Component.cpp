@@ -1,0 +1,127 @@
+#include "platform/scene/Component.h"
+
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "platform/log/Log.h"
+#include "platform/routine/RoutineScheduler.h"
+#include "platform/scene/ComponentTypes.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/detail/HookCall.h"
+#include "platform/scene/detail/InvokeTable.h"
+
+namespace Platform {
+
+namespace detail {
+
+void ReportHookException(const Component& component, const char* hook, const std::string& what) {
+  Log::Error("Exception in " + component.GetTypeName() + "." + hook + " on '" + component.GetName() +
+             "': " + what);
+}
+
+}  // namespace detail
+
+Component::Component() = default;
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const {
+  return _sceneObject->GetTransform();
+}
+
+const std::string& Component::GetName() const {
+  return _sceneObject->GetName();
+}
+
+std::string Component::GetTypeName() const {
+  if (const std::string* registered = ComponentTypes::FindName(_typeId)) return *registered;
+  return ComponentTypes::Demangle(typeid(*this));
+}
+
+bool Component::IsDestroyed() const {
+  return _destroyRequested || _sceneObject->IsDestroyed();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (_enabled == enabled) return;
+  _enabled = enabled;
+  if (_created) UpdateLive();
+}
+
+void Component::UpdateLive() {
+  bool shouldLive = _enabled && !_destroyRequested && _sceneObject->IsActiveInHierarchy();
+  if (shouldLive == _live) return;
+  _live = shouldLive;
+  Engine& engine = _sceneObject->GetEngine();
+  if (shouldLive) {
+    detail::CallHook(*this, "OnEnable", [this] { OnEnable(); });
+    if (_live && !_started && !_startQueued) engine.QueueStart(*this);
+  } else {
+    if (_invokeCount > 0) CancelInvoke();
+    detail::CallHook(*this, "OnDisable", [this] { OnDisable(); });
+  }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (!routine.IsValid()) return {};
+  if (!_sceneObject->IsActiveInHierarchy() || _destroyRequested) {
+    Log::Warning("StartRoutine: '" + GetName() + "' is inactive, so " + GetTypeName() +
+                 " cannot start a routine");
+    return {};
+  }
+  return _sceneObject->GetEngine().GetRoutines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle routine) {
+  _sceneObject->GetEngine().GetRoutines().Stop(routine);
+}
+
+void Component::StopAllRoutines() {
+  if (_routineCount > 0) _sceneObject->GetEngine().GetRoutines().StopAll(*this);
+}
+
+void Component::RegisterInvoke(std::string name, std::function<void()> call) {
+  if (!_invokables) _invokables = std::make_unique<detail::InvokeTable>();
+  for (auto& [n, f] : _invokables->entries) {
+    if (n == name) {
+      f = std::move(call);
+      return;
+    }
+  }
+  _invokables->entries.emplace_back(std::move(name), std::move(call));
+}
+
+void Component::Invoke(std::string_view name, float delaySeconds) {
+  InvokeRepeating(name, delaySeconds, 0.0f);
+}
+
+void Component::InvokeRepeating(std::string_view name, float delaySeconds, float repeatSeconds) {
+  if (!_invokables || _invokables->Find(name) == nullptr) {
+    Log::Warning("Invoke: " + GetTypeName() + " on '" + GetName() + "' has no delayed call named '" +
+                 std::string(name) + "'");
+    return;
+  }
+  if (!_live) {
+    // A disabled component's delayed calls are cancelled; scheduling one would only be dropped.
+    return;
+  }
+  _sceneObject->GetEngine().ScheduleInvoke(*this, name, delaySeconds, repeatSeconds);
+}
+
+void Component::CancelInvoke() {
+  if (_invokeCount > 0) _sceneObject->GetEngine().CancelInvokes(*this, {}, true);
+}
+
+void Component::CancelInvoke(std::string_view name) {
+  if (_invokeCount > 0) _sceneObject->GetEngine().CancelInvokes(*this, name, false);
+}
+
+bool Component::IsInvoking() const {
+  return _invokeCount > 0;
+}
+
+bool Component::IsInvoking(std::string_view name) const {
+  return _invokeCount > 0 && _sceneObject->GetEngine().HasInvoke(*this, name, false);
+}
+
+}  // namespace Platform

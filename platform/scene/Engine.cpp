@@ -1,0 +1,631 @@
+#include "platform/scene/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/core/Random.h"
+#include "platform/data/FieldCopy.h"
+#include "platform/log/Log.h"
+#include "platform/routine/RoutineScheduler.h"
+#include "platform/scene/ComponentTypes.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/detail/HookCall.h"
+#include "platform/scene/detail/InvokeTable.h"
+
+namespace Platform {
+
+namespace {
+// Game-time comparisons forgive the rounding of summed frame times.
+constexpr double TimeEpsilon = 1e-6;
+
+void CallSubsystem(Subsystem& s, const char* what, void (Subsystem::*fn)()) {
+  try {
+    (s.*fn)();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Exception in subsystem ") + what + ": " + e.what());
+  } catch (...) {
+    Log::Error(std::string("Exception in subsystem ") + what + ": unknown exception");
+  }
+}
+}  // namespace
+
+Engine::Engine(EngineSettings settings) : _settings(settings) {
+  assert(_current == nullptr && "only one engine may exist at a time");
+  _current = this;
+  detail::g_time = {};
+  Random::SetSeed(settings.randomSeed);
+  _persistent.reset(new Scene(*this, "Persistent", {}, true));
+  _routines = std::make_unique<detail::RoutineScheduler>();
+}
+
+Engine::~Engine() {
+  _tearingDown = true;
+  // Objects created by teardown hooks (a look-up that creates on demand) are torn down as well.
+  for (int round = 0; round < 8; ++round) {
+    bool any = !_persistent->_objects.empty();
+    for (const auto& s : _scenes) any = any || !s->_objects.empty();
+    if (!any) break;
+    for (auto& o : _persistent->_objects) {
+      if (o->GetTransform().GetParent() == nullptr) Destroy(*o);
+    }
+    for (const auto& s : _scenes) UnloadScene(*s);
+    ProcessDestruction();
+  }
+  _routines->Clear();
+  _delayedCalls.clear();
+  _scenes.clear();
+  _persistent.reset();
+  for (auto it = _subsystems.rbegin(); it != _subsystems.rend(); ++it) {
+    CallSubsystem(**it, "OnDetach", &Subsystem::OnDetach);
+  }
+  _subsystems.clear();
+  _routines.reset();
+  _current = nullptr;
+}
+
+// ---- Frames -------------------------------------------------------------------------------
+
+template <class F>
+void Engine::RunHook(const char* hookName, F&& call) {
+  RefreshFrameOrder();
+  // The order is rebuilt between phases only, and nothing is freed before the end of the frame,
+  // so every pointer in it stays valid through the phase.
+  for (std::size_t i = 0, n = _frameOrder.size(); i < n; ++i) {
+    Component* c = _frameOrder[i];
+    if (!c->_live || !c->_started) continue;
+    try {
+      call(c);
+    } catch (const std::exception& e) {
+      detail::ReportHookException(*c, hookName, e.what());
+    } catch (...) {
+      detail::ReportHookException(*c, hookName, "unknown exception");
+    }
+  }
+}
+
+void Engine::RefreshFrameOrder() {
+  if (_frameOrderVersion == _structureVersion) return;
+  _frameOrder.clear();
+  auto add = [this](const Scene& scene) {
+    for (const auto& o : scene._objects) {
+      for (const auto& c : o->_components) _frameOrder.push_back(c.get());
+    }
+  };
+  add(*_persistent);
+  for (const auto& s : _scenes) add(*s);
+  _frameOrderVersion = _structureVersion;
+}
+
+void Engine::RunFrame(float unscaledFrameTime) {
+  if (_inFrame) {
+    Log::Error("Engine.RunFrame: a frame is already running");
+    return;
+  }
+  if (!(unscaledFrameTime >= 0.0f)) unscaledFrameTime = 0.0f;
+  _inFrame = true;
+  detail::TimeState& t = detail::g_time;
+  ++t.frameCount;
+  t.unscaledFrameTime = unscaledFrameTime;
+  t.unscaledTime += unscaledFrameTime;
+  t.frameTime = unscaledFrameTime * t.timeScale;
+  t.gameTime += t.frameTime;
+
+  // 1. Input events.
+  for (std::size_t i = 0; i < _subsystems.size(); ++i) {
+    CallSubsystem(*_subsystems[i], "OnFrameBegin", &Subsystem::OnFrameBegin);
+  }
+  // 2. Pending starts.
+  RunPendingStarts();
+  // 3. Physics steps.
+  t.fixedAccumulator += t.frameTime;
+  int steps = 0;
+  while (t.fixedAccumulator + TimeEpsilon >= t.fixedStep && steps < t.maxFixedSteps) {
+    t.fixedAccumulator -= t.fixedStep;
+    t.fixedTime += t.fixedStep;
+    ++steps;
+    t.inFixedStep = true;
+    RunHook("OnPhysicsStep", [](Component* c) { c->OnPhysicsStep(); });
+    for (std::size_t i = 0; i < _subsystems.size(); ++i) {
+      CallSubsystem(*_subsystems[i], "OnFixedStep", &Subsystem::OnFixedStep);
+    }
+    t.inFixedStep = false;
+  }
+  // A frame too slow for its steps drops the rest instead of owing it to the next frames.
+  if (t.fixedAccumulator >= t.fixedStep)
+    t.fixedAccumulator = std::fmod(t.fixedAccumulator, double(t.fixedStep));
+  if (t.fixedAccumulator < 0.0) t.fixedAccumulator = 0.0;
+  // 4. Starts of components the steps created.
+  RunPendingStarts();
+  // 5. Frame.
+  RunHook("OnFrame", [](Component* c) { c->OnFrame(); });
+  // 6. Routines, then delayed calls.
+  _routines->ResumeDue();
+  RunDelayedCalls();
+  // 7. Late frame.
+  RunHook("OnLateFrame", [](Component* c) { c->OnLateFrame(); });
+  // 8. Deferred destruction.
+  ProcessDestruction();
+  // 9. Render.
+  for (std::size_t i = 0; i < _subsystems.size(); ++i) {
+    CallSubsystem(*_subsystems[i], "OnRender", &Subsystem::OnRender);
+  }
+  _inFrame = false;
+}
+
+void Engine::RunFrames(int count) {
+  for (int i = 0; i < count; ++i) RunFrame();
+}
+
+void Engine::QueueStart(Component& component) {
+  component._startQueued = true;
+  _startQueue.emplace_back(component);
+}
+
+void Engine::RunPendingStarts() {
+  // By index: OnStart may create components whose starts join this same pass.
+  for (std::size_t i = 0; i < _startQueue.size(); ++i) {
+    Component* c = _startQueue[i].Get();
+    if (c == nullptr) continue;
+    c->_startQueued = false;
+    // Disabled before its start: it is queued again when it is next enabled.
+    if (c->_started || !c->_live) continue;
+    c->_started = true;
+    detail::CallHook(*c, "OnStart", [c] { c->OnStart(); });
+  }
+  _startQueue.clear();
+}
+
+void Engine::Shutdown() {
+  if (_shutDown) return;
+  _shutDown = true;
+  RefreshFrameOrder();
+  std::vector<Ref<Component>> all(_frameOrder.begin(), _frameOrder.end());
+  for (auto& ref : all) {
+    Component* c = ref.Get();
+    if (c == nullptr || !c->_live) continue;
+    detail::CallHook(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+  }
+  for (const auto& s : _scenes) UnloadScene(*s);
+  for (auto& o : _persistent->_objects) {
+    if (o->GetTransform().GetParent() == nullptr) Destroy(*o);
+  }
+  ProcessDestruction();
+}
+
+// ---- Delayed calls ------------------------------------------------------------------------
+
+void Engine::ScheduleInvoke(Component& owner, std::string_view name, float delay, float repeat) {
+  _delayedCalls.push_back({Ref<Component>(owner), std::string(name), Time::GameTime() + std::max(0.0f, delay),
+                           repeat, ++_delayedCallSequence, false});
+  ++owner._invokeCount;
+}
+
+void Engine::CancelInvokes(Component& owner, std::string_view name, bool all) {
+  for (auto& call : _delayedCalls) {
+    if (call.cancelled || call.owner.Get() != &owner) continue;
+    if (!all && call.name != name) continue;
+    call.cancelled = true;
+    --owner._invokeCount;
+  }
+}
+
+bool Engine::HasInvoke(const Component& owner, std::string_view name, bool all) const {
+  for (const auto& call : _delayedCalls) {
+    if (!call.cancelled && call.owner.Get() == &owner && (all || call.name == name)) return true;
+  }
+  return false;
+}
+
+void Engine::RunDelayedCalls() {
+  if (_delayedCalls.empty()) return;
+  double now = Time::GameTime();
+  std::vector<std::size_t> due;
+  for (std::size_t i = 0; i < _delayedCalls.size(); ++i) {
+    const DelayedCall& c = _delayedCalls[i];
+    if (!c.cancelled && c.due <= now + TimeEpsilon) due.push_back(i);
+  }
+  std::sort(due.begin(), due.end(), [this](std::size_t a, std::size_t b) {
+    const DelayedCall& x = _delayedCalls[a];
+    const DelayedCall& y = _delayedCalls[b];
+    return x.due != y.due ? x.due < y.due : x.sequence < y.sequence;
+  });
+  for (std::size_t index : due) {
+    DelayedCall& call = _delayedCalls[index];
+    if (call.cancelled) continue;
+    Component* owner = call.owner.Get();
+    std::string name = call.name;
+    if (call.repeat > 0.0f) {
+      call.due += call.repeat;
+    } else {
+      call.cancelled = true;
+      if (owner != nullptr) --owner->_invokeCount;
+    }
+    if (owner == nullptr || !owner->_live || !owner->_invokables) continue;
+    if (const auto* fn = owner->_invokables->Find(name)) {
+      auto copy = *fn;  // the table may change during the call
+      detail::CallHook(*owner, name.c_str(), copy);
+    }
+  }
+  std::erase_if(_delayedCalls, [](const DelayedCall& c) { return c.cancelled || c.owner.IsEmpty(); });
+}
+
+// ---- Scenes -------------------------------------------------------------------------------
+
+Scene& Engine::CreateScene(std::string name, std::string path) {
+  _scenes.push_back(std::unique_ptr<Scene>(new Scene(*this, std::move(name), std::move(path), false)));
+  Scene& s = *_scenes.back();
+  if (_activeScene == nullptr) _activeScene = &s;
+  NoteStructureChanged();
+  return s;
+}
+
+void Engine::SetActiveScene(Scene& scene) {
+  if (!scene._loaded || scene._persistent) {
+    Log::Error("Engine.SetActiveScene: '" + scene.GetName() + "' cannot take new objects");
+    return;
+  }
+  _activeScene = &scene;
+}
+
+Scene* Engine::FindScene(std::string_view name) const {
+  for (const auto& s : _scenes) {
+    if (s->_loaded && s->_name == name) return s.get();
+  }
+  return nullptr;
+}
+
+void Engine::UnloadScene(Scene& scene) {
+  if (scene._persistent) {
+    Log::Error("Engine.UnloadScene: the persistent scene cannot be unloaded");
+    return;
+  }
+  scene._loaded = false;
+  if (_activeScene == &scene) {
+    _activeScene = nullptr;
+    for (const auto& s : _scenes) {
+      if (s->_loaded) {
+        _activeScene = s.get();
+        break;
+      }
+    }
+  }
+  // By index and against a copy of the roots: OnDisable hooks may create or move objects.
+  std::vector<Ref<SceneObject>> roots;
+  for (const auto& o : scene._objects) {
+    if (o->GetTransform().GetParent() == nullptr) roots.emplace_back(*o);
+  }
+  for (auto& r : roots) {
+    if (SceneObject* o = r.Get(); o != nullptr && o->_scene == &scene) Destroy(*o);
+  }
+  NoteStructureChanged();
+}
+
+void Engine::UnloadAllScenes() {
+  for (std::size_t i = 0; i < _scenes.size(); ++i) {
+    if (_scenes[i]->_loaded) UnloadScene(*_scenes[i]);
+  }
+}
+
+// ---- Objects ------------------------------------------------------------------------------
+
+Scene& Engine::SceneForNewObject() {
+  if (_activeScene != nullptr && _activeScene->_loaded) return *_activeScene;
+  return CreateScene("Scene");
+}
+
+SceneObject& Engine::CreateSceneObject(std::string name) {
+  return CreateSceneObject(std::move(name), SceneForNewObject());
+}
+
+SceneObject& Engine::CreateSceneObject(std::string name, Scene& scene) {
+  Scene* target = &scene;
+  if (!scene._loaded) {
+    Log::Warning("Engine.CreateSceneObject: scene '" + scene.GetName() + "' is unloading; '" + name +
+                 "' goes to the active scene");
+    target = &SceneForNewObject();
+  }
+  std::unique_ptr<SceneObject> o(new SceneObject(*this, std::move(name)));
+  o->_scene = target;
+  SceneObject& ref = *o;
+  target->_objects.push_back(std::move(o));
+  NoteStructureChanged();
+  ref.UpdateActiveState();
+  return ref;
+}
+
+std::unique_ptr<SceneObject> Engine::CreateTemplateObject(std::string name) {
+  std::unique_ptr<SceneObject> o(new SceneObject(*this, std::move(name)));
+  o->_template = true;
+  return o;
+}
+
+void Engine::Destroy(SceneObject& object) {
+  if (object._destroyRequested) return;
+  if (object._template) {
+    Log::Error("Engine.Destroy: '" + object.GetName() + "' belongs to a template and cannot be destroyed");
+    return;
+  }
+  // Flag the whole tree first so no hook below sees a half-destroyed hierarchy as active.
+  std::vector<SceneObject*> stack{&object};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->_destroyRequested = true;
+    for (Transform* child : o->GetTransform().GetChildren()) stack.push_back(child->_owner);
+  }
+  _destroyQueue.push_back({Ref<SceneObject>(object), {}});
+  // Disabled now: parents before children, components in order.
+  std::vector<SceneObject*> order{&object};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    for (Transform* child : order[i]->GetTransform().GetChildren()) order.push_back(child->_owner);
+  }
+  std::vector<Ref<SceneObject>> refs(order.begin(), order.end());
+  for (auto& r : refs) {
+    SceneObject* o = r.Get();
+    if (o == nullptr || !o->_activeInHierarchy) continue;
+    o->_activeInHierarchy = false;
+    for (std::size_t i = 0; i < o->_components.size(); ++i) {
+      Component& c = *o->_components[i];
+      if (!c._created) continue;
+      if (c._routineCount > 0) c.StopAllRoutines();
+      c.UpdateLive();
+    }
+  }
+}
+
+void Engine::Destroy(SceneObject& object, float delaySeconds) {
+  if (delaySeconds <= 0.0f) {
+    Destroy(object);
+    return;
+  }
+  _delayedDestroys.push_back({Ref<SceneObject>(object), Time::GameTime() + delaySeconds});
+}
+
+void Engine::Destroy(Component& component) {
+  if (component._destroyRequested) return;
+  if (component._sceneObject->_template) {
+    Log::Error("Engine.Destroy: a component of template object '" + component.GetName() +
+               "' cannot be destroyed");
+    return;
+  }
+  component._destroyRequested = true;
+  if (component._routineCount > 0) component.StopAllRoutines();
+  component.UpdateLive();
+  _destroyQueue.push_back({{}, Ref<Component>(component)});
+}
+
+void Engine::FlushDestroyed() {
+  if (_inFrame) {
+    Log::Error("Engine.FlushDestroyed: not allowed during a frame");
+    return;
+  }
+  ProcessDestruction();
+}
+
+void Engine::ProcessDestruction() {
+  if (!_delayedDestroys.empty()) {
+    double now = Time::GameTime();
+    std::vector<Ref<SceneObject>> due;
+    std::erase_if(_delayedDestroys, [&](const DelayedDestroy& d) {
+      if (d.object.IsEmpty()) return true;
+      if (d.due > now + TimeEpsilon) return false;
+      due.push_back(d.object);
+      return true;
+    });
+    for (auto& r : due) {
+      if (SceneObject* o = r.Get()) Destroy(*o);
+    }
+  }
+  if (_destroyQueue.empty()) return;
+
+  bool anyObject = false;
+  // OnDestroy may destroy more; those go in the same pass.
+  for (int round = 0; round < 64 && !_destroyQueue.empty(); ++round) {
+    std::vector<DestroyRequest> queue;
+    queue.swap(_destroyQueue);
+    for (auto& request : queue) {
+      if (SceneObject* root = request.object.Get()) {
+        if (root->_dead) continue;
+        std::vector<SceneObject*> tree{root};
+        for (std::size_t i = 0; i < tree.size(); ++i) {
+          for (Transform* child : tree[i]->GetTransform().GetChildren()) tree.push_back(child->_owner);
+        }
+        for (SceneObject* o : tree) {
+          for (std::size_t i = 0; i < o->_components.size(); ++i) {
+            Component& c = *o->_components[i];
+            if (c._destroyHookDone || !c._created) continue;
+            c._destroyHookDone = true;
+            detail::CallHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
+          }
+        }
+        // The root leaves its parent; the children die with it.
+        root->GetTransform().SetParent(nullptr, false);
+        for (SceneObject* o : tree) o->_dead = true;
+        anyObject = true;
+      } else if (Component* c = request.component.Get()) {
+        SceneObject& owner = *c->_sceneObject;
+        if (!c->_destroyHookDone && c->_created) {
+          c->_destroyHookDone = true;
+          detail::CallHook(*c, "OnDestroy", [c] { c->OnDestroy(); });
+        }
+        if (owner._dead) continue;
+        auto& list = owner._components;
+        auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+        if (it != list.end()) list.erase(it);
+        NoteStructureChanged();
+      }
+    }
+  }
+  if (anyObject) {
+    auto sweep = [](Scene& s) { std::erase_if(s._objects, [](const auto& o) { return o->_dead; }); };
+    sweep(*_persistent);
+    for (const auto& s : _scenes) sweep(*s);
+    NoteStructureChanged();
+  }
+  // Unloaded scenes go away once their last object has.
+  std::erase_if(_scenes, [this](const auto& s) {
+    return !s->_loaded && s->_objects.empty() && s.get() != _activeScene;
+  });
+}
+
+void Engine::MoveToScene(SceneObject& root, Scene& target) {
+  std::vector<SceneObject*> tree{&root};
+  for (std::size_t i = 0; i < tree.size(); ++i) {
+    for (Transform* child : tree[i]->GetTransform().GetChildren()) tree.push_back(child->_owner);
+  }
+  for (SceneObject* o : tree) {
+    Scene* from = o->_scene;
+    if (from == &target || from == nullptr) continue;
+    auto it = std::find_if(from->_objects.begin(), from->_objects.end(),
+                           [o](const auto& p) { return p.get() == o; });
+    if (it == from->_objects.end()) continue;
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    from->_objects.erase(it);
+    o->_scene = &target;
+    target._objects.push_back(std::move(owned));
+  }
+  NoteStructureChanged();
+}
+
+void Engine::DontDestroyOnLoad(SceneObject& object) {
+  if (object._template) {
+    Log::Error("Engine.DontDestroyOnLoad: '" + object.GetName() + "' belongs to a template");
+    return;
+  }
+  SceneObject& root = object.GetTransform().GetRoot().GetSceneObject();
+  if (root._scene != _persistent.get()) MoveToScene(root, *_persistent);
+}
+
+SceneObject* Engine::FindSceneObject(std::string_view name) const {
+  auto search = [&](const Scene& s) -> SceneObject* {
+    for (const auto& o : s._objects) {
+      if (o->_activeInHierarchy && o->GetName() == name) return o.get();
+    }
+    return nullptr;
+  };
+  if (SceneObject* o = search(*_persistent)) return o;
+  for (const auto& s : _scenes) {
+    if (SceneObject* o = search(*s)) return o;
+  }
+  return nullptr;
+}
+
+void Engine::ActivateNewComponent(Component& component) {
+  if (component._created) return;
+  component._created = true;
+  detail::CallHook(component, "OnCreate", [&component] { component.OnCreate(); });
+  component.UpdateLive();
+}
+
+void Engine::ActivateNewObjects(const std::vector<SceneObject*>& objects) {
+  std::vector<Ref<SceneObject>> refs(objects.begin(), objects.end());
+  for (auto& r : refs) {
+    SceneObject* o = r.Get();
+    if (o == nullptr) continue;
+    for (std::size_t i = 0; i < o->_components.size(); ++i) {
+      Component& c = *o->_components[i];
+      if (!c._created && !c._destroyRequested) ActivateNewComponent(c);
+    }
+  }
+}
+
+// ---- Cloning ------------------------------------------------------------------------------
+
+SceneObject* Engine::CloneTree(const SceneObject& original, Scene* scene,
+                               std::vector<SceneObject*>& created) {
+  // Objects first (so references across the tree can be remapped), then fields, then hooks.
+  std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
+  ObjectRemap remap;
+  SceneObject* cloneRoot = nullptr;
+  std::vector<const SceneObject*> order{&original};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    for (Transform* child : order[i]->GetTransform().GetChildren()) order.push_back(child->_owner);
+  }
+  for (const SceneObject* src : order) {
+    std::string name = src == &original ? src->GetName() + "(Clone)" : src->GetName();
+    std::unique_ptr<SceneObject> o(new SceneObject(*this, std::move(name)));
+    SceneObject& dst = *o;
+    dst._scene = scene;
+    dst._layer = src->_layer;
+    dst._tag = src->_tag;
+    dst._activeSelf = src->_activeSelf;
+    dst._transform._localPosition = src->_transform._localPosition;
+    dst._transform._localRotation = src->_transform._localRotation;
+    dst._transform._localScale = src->_transform._localScale;
+    scene->_objects.push_back(std::move(o));
+    remap[src] = &dst;
+    pairs.emplace_back(src, &dst);
+    if (src == &original) {
+      cloneRoot = &dst;
+    } else {
+      auto* parentClone = static_cast<SceneObject*>(remap.at(src->_transform._parent->_owner));
+      dst._transform._parent = &parentClone->_transform;
+      parentClone->_transform._children.push_back(&dst._transform);
+    }
+    created.push_back(&dst);
+  }
+  // Components: built by their registered factory, else skipped with an error.
+  for (auto& [src, dst] : pairs) {
+    for (const auto& c : src->_components) {
+      if (c->_destroyRequested) continue;
+      ComponentTypes::Factory factory = ComponentTypes::FindFactory(c->_typeId);
+      std::unique_ptr<Component> copy = factory != nullptr ? factory() : nullptr;
+      if (!copy) {
+        Log::Error("Engine.Instantiate: " + c->GetTypeName() + " on '" + src->GetName() +
+                   "' is not a registered component type and is not cloned");
+        continue;
+      }
+      copy->_enabled = c->_enabled;
+      Component& added = dst->AttachComponent(std::move(copy), c->_typeId);
+      remap[c.get()] = &added;
+    }
+  }
+  for (auto& [src, dst] : pairs) {
+    for (const auto& c : src->_components) {
+      if (c->_destroyRequested) continue;
+      auto it = remap.find(c.get());
+      if (it == remap.end()) continue;
+      auto* target = static_cast<Component*>(it->second);
+      auto* source = const_cast<Component*>(c.get());
+      CopyFields([source](FieldVisitor& v) { source->Describe(v); },
+                 [target](FieldVisitor& v) { target->Describe(v); }, remap);
+    }
+  }
+  NoteStructureChanged();
+  return cloneRoot;
+}
+
+SceneObject& Engine::Instantiate(const SceneObject& original) {
+  return Instantiate(original, original.GetTransform().GetPosition(), original.GetTransform().GetRotation(),
+                     nullptr);
+}
+
+SceneObject& Engine::Instantiate(const SceneObject& original, Transform* parent) {
+  Scene* scene = parent != nullptr ? parent->GetSceneObject().GetScene() : &SceneForNewObject();
+  if (scene == nullptr) scene = &SceneForNewObject();
+  std::vector<SceneObject*> created;
+  SceneObject* root = CloneTree(original, scene, created);
+  if (parent != nullptr) {
+    root->_transform.SetParent(parent, false);
+  }
+  for (SceneObject* o : created) o->UpdateActiveState();
+  ActivateNewObjects(created);
+  return *root;
+}
+
+SceneObject& Engine::Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+                                 Transform* parent) {
+  Scene* scene = parent != nullptr ? parent->GetSceneObject().GetScene() : &SceneForNewObject();
+  if (scene == nullptr) scene = &SceneForNewObject();
+  std::vector<SceneObject*> created;
+  SceneObject* root = CloneTree(original, scene, created);
+  if (parent != nullptr) root->_transform.SetParent(parent, false);
+  root->_transform.SetPosition(position);
+  root->_transform.SetRotation(rotation);
+  for (SceneObject* o : created) o->UpdateActiveState();
+  ActivateNewObjects(created);
+  return *root;
+}
+
+}  // namespace Platform

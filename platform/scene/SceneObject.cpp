@@ -1,0 +1,79 @@
+#include "platform/scene/SceneObject.h"
+
+#include "platform/log/Log.h"
+#include "platform/scene/Engine.h"
+
+namespace Platform {
+
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : _name(std::move(name)), _transform(*this), _engine(&engine) {}
+
+SceneObject::~SceneObject() {
+  _components.clear();
+}
+
+void SceneObject::SetLayer(int layer) {
+  if (layer < 0 || layer > 31) {
+    Log::Error("SceneObject.SetLayer: layer " + std::to_string(layer) + " of '" + _name +
+               "' is outside 0..31");
+    return;
+  }
+  _layer = layer;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (_activeSelf == active) return;
+  _activeSelf = active;
+  if (!_template) UpdateActiveState();
+}
+
+Component& SceneObject::AddComponent(std::unique_ptr<Component> component, TypeId typeId) {
+  Component& ref = AttachComponent(std::move(component), typeId);
+  if (!_template) _engine->ActivateNewComponent(ref);
+  return ref;
+}
+
+Component& SceneObject::AttachComponent(std::unique_ptr<Component> component, TypeId typeId) {
+  component->_sceneObject = this;
+  component->_typeId = typeId;
+  Component& ref = *component;
+  _components.push_back(std::move(component));
+  if (!_template) _engine->NoteStructureChanged();
+  return ref;
+}
+
+bool SceneObject::ComputeActiveInHierarchy() const {
+  if (_template || !_activeSelf || _destroyRequested) return false;
+  const Transform* parent = _transform.GetParent();
+  return parent == nullptr || parent->GetSceneObject()._activeInHierarchy;
+}
+
+void SceneObject::UpdateActiveState() {
+  bool now = ComputeActiveInHierarchy();
+  if (now == _activeInHierarchy) return;
+  _activeInHierarchy = now;
+  for (std::size_t i = 0; i < _components.size(); ++i) {
+    Component& c = *_components[i];
+    if (!c._created) continue;
+    // Routines stop with their object; a disabled component alone keeps its routines.
+    if (!now && c._routineCount > 0) c.StopAllRoutines();
+    c.UpdateLive();
+    // A hook flipped the object back; that nested change has brought everything in line.
+    if (_activeInHierarchy != now) return;
+  }
+  const auto& children = _transform.GetChildren();
+  for (std::size_t i = 0; i < children.size(); ++i) children[i]->GetSceneObject().UpdateActiveState();
+}
+
+void SceneObject::OnParentChanged() {
+  if (_template) return;
+  const Transform* parent = _transform.GetParent();
+  if (parent != nullptr && parent->GetSceneObject()._scene != _scene &&
+      parent->GetSceneObject()._scene != nullptr) {
+    _engine->MoveToScene(*this, *parent->GetSceneObject()._scene);
+  }
+  _engine->NoteStructureChanged();
+  UpdateActiveState();
+}
+
+}  // namespace Platform

@@ -1,0 +1,137 @@
+#include "platform/scene/Transform.h"
+
+#include <algorithm>
+
+#include "platform/log/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
+
+namespace Platform {
+
+void Transform::SetLocalPosition(Vector3 p) {
+  _localPosition = p;
+  ++_version;
+}
+
+void Transform::SetLocalRotation(Quaternion q) {
+  _localRotation = q.Normalized();
+  ++_version;
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+  _localScale = s;
+  ++_version;
+}
+
+Vector3 Transform::GetPosition() const {
+  Vector3 p = _localPosition;
+  for (const Transform* t = _parent; t != nullptr; t = t->_parent) {
+    p = t->_localRotation * Vector3::Scale(t->_localScale, p) + t->_localPosition;
+  }
+  return p;
+}
+
+Quaternion Transform::GetRotation() const {
+  Quaternion q = _localRotation;
+  for (const Transform* t = _parent; t != nullptr; t = t->_parent) q = t->_localRotation * q;
+  return q;
+}
+
+Vector3 Transform::GetLossyScale() const {
+  Vector3 s = _localScale;
+  for (const Transform* t = _parent; t != nullptr; t = t->_parent) s = Vector3::Scale(t->_localScale, s);
+  return s;
+}
+
+void Transform::SetPosition(Vector3 p) {
+  if (_parent == nullptr) {
+    SetLocalPosition(p);
+    return;
+  }
+  SetLocalPosition(_parent->InverseTransformPoint(p));
+}
+
+void Transform::SetRotation(Quaternion q) {
+  if (_parent == nullptr) {
+    SetLocalRotation(q);
+    return;
+  }
+  SetLocalRotation(_parent->GetRotation().Inverse() * q);
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
+  Vector3 d = worldTarget - GetPosition();
+  if (d.SqrLength() > 1e-12f) SetRotation(Quaternion::LookRotation(d, up));
+}
+
+Matrix4x4 Transform::LocalToWorldMatrix() const {
+  Matrix4x4 m = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+  for (const Transform* t = _parent; t != nullptr; t = t->_parent) {
+    m = Matrix4x4::TRS(t->_localPosition, t->_localRotation, t->_localScale) * m;
+  }
+  return m;
+}
+
+Transform& Transform::GetRoot() {
+  Transform* t = this;
+  while (t->_parent != nullptr) t = t->_parent;
+  return *t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t != nullptr; t = t->_parent) {
+    if (t == &ancestor) return true;
+  }
+  return false;
+}
+
+Transform* Transform::Find(std::string_view name) const {
+  for (Transform* c : _children) {
+    if (c->_owner->GetName() == name) return c;
+  }
+  return nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+  if (parent == _parent) return;
+  if (parent != nullptr && parent->IsChildOf(*this)) {
+    Log::Error("Transform.SetParent: '" + _owner->GetName() +
+               "' cannot become a child of itself or its descendant");
+    return;
+  }
+  if (parent != nullptr && parent->_owner->IsTemplate() != _owner->IsTemplate()) {
+    Log::Error("Transform.SetParent: '" + _owner->GetName() + "' cannot join a template's hierarchy");
+    return;
+  }
+  Vector3 worldPosition = GetPosition();
+  Quaternion worldRotation = GetRotation();
+  Vector3 worldScale = GetLossyScale();
+  if (_parent != nullptr) {
+    auto& siblings = _parent->_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  _parent = parent;
+  if (parent != nullptr) parent->_children.push_back(this);
+  if (keepWorld) {
+    if (parent == nullptr) {
+      _localPosition = worldPosition;
+      _localRotation = worldRotation;
+      _localScale = worldScale;
+    } else {
+      _localPosition = parent->InverseTransformPoint(worldPosition);
+      _localRotation = (parent->GetRotation().Inverse() * worldRotation).Normalized();
+      Vector3 ps = parent->GetLossyScale();
+      _localScale = {ps.x != 0.0f ? worldScale.x / ps.x : 0.0f, ps.y != 0.0f ? worldScale.y / ps.y : 0.0f,
+                     ps.z != 0.0f ? worldScale.z / ps.z : 0.0f};
+    }
+  }
+  ++_version;
+  _owner->OnParentChanged();
+}
+
+}  // namespace Platform

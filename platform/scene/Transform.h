@@ -1,0 +1,97 @@
+#pragma once
+// Position, rotation and scale of a scene object, relative to its parent (local) or to the world.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+namespace Platform {
+
+class SceneObject;
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : _owner(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  SceneObject& GetSceneObject() const { return *_owner; }
+
+  // Local values, relative to the parent.
+  Vector3 GetLocalPosition() const { return _localPosition; }
+  void SetLocalPosition(Vector3 p);
+  Quaternion GetLocalRotation() const { return _localRotation; }
+  void SetLocalRotation(Quaternion q);
+  Vector3 GetLocalScale() const { return _localScale; }
+  void SetLocalScale(Vector3 s);
+  /// Local rotation as Euler degrees.
+  Vector3 GetLocalEulerAngles() const { return _localRotation.EulerAngles(); }
+  void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+
+  // World values.
+  Vector3 GetPosition() const;
+  void SetPosition(Vector3 p);
+  Quaternion GetRotation() const;
+  void SetRotation(Quaternion q);
+  Vector3 GetEulerAngles() const { return GetRotation().EulerAngles(); }
+  void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+  /// World scale, as the product of the local scales up the hierarchy (exact without skew).
+  Vector3 GetLossyScale() const;
+  void SetPositionAndRotation(Vector3 p, Quaternion q);
+
+  /// World directions of the local +z, +x and +y axes.
+  Vector3 Forward() const { return GetRotation() * Vector3::Forward(); }
+  Vector3 Right() const { return GetRotation() * Vector3::Right(); }
+  Vector3 Up() const { return GetRotation() * Vector3::Up(); }
+  /// Turns the object so that its forward is the given world direction.
+  void SetForward(Vector3 direction) { SetRotation(Quaternion::LookRotation(direction)); }
+  /// Turns the object so that its forward points at a world position.
+  void LookAt(Vector3 worldTarget, Vector3 up = Vector3::Up());
+  /// Moves by a world offset.
+  void Translate(Vector3 worldOffset) { SetPosition(GetPosition() + worldOffset); }
+  /// Turns by Euler degrees about the local axes.
+  void Rotate(Vector3 eulerDegrees) { SetLocalRotation(_localRotation * Quaternion::Euler(eulerDegrees)); }
+
+  Matrix4x4 LocalToWorldMatrix() const;
+  Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+  Vector3 TransformPoint(Vector3 localPoint) const { return LocalToWorldMatrix().MultiplyPoint(localPoint); }
+  Vector3 InverseTransformPoint(Vector3 worldPoint) const {
+    return WorldToLocalMatrix().MultiplyPoint(worldPoint);
+  }
+  Vector3 TransformDirection(Vector3 localDirection) const { return GetRotation() * localDirection; }
+
+  // Hierarchy.
+  Transform* GetParent() const { return _parent; }
+  /// Re-parents (nullptr makes it a root). keepWorld keeps the world position, rotation and scale.
+  /// A parent in another scene moves this object (and its children) into that scene. Refused, with
+  /// an error logged, when the parent is this object or one of its descendants.
+  void SetParent(Transform* parent, bool keepWorld = true);
+  std::size_t GetChildCount() const { return _children.size(); }
+  Transform& GetChild(std::size_t index) const { return *_children[index]; }
+  const std::vector<Transform*>& GetChildren() const { return _children; }
+  Transform& GetRoot();
+  bool IsChildOf(const Transform& ancestor) const;
+  /// First direct child whose object has this name, or nullptr.
+  Transform* Find(std::string_view name) const;
+
+  /// Increases whenever this transform's local values or its parent change (not its ancestors').
+  std::uint32_t GetVersion() const { return _version; }
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  SceneObject* _owner;
+  Transform* _parent = nullptr;
+  std::vector<Transform*> _children;
+  Vector3 _localPosition{};
+  Quaternion _localRotation{};
+  Vector3 _localScale{1.0f, 1.0f, 1.0f};
+  std::uint32_t _version = 0;
+};
+
+}  // namespace Platform

@@ -1,0 +1,243 @@
+// Hook order of a small scene over several frames, with objects activated, deactivated and
+// destroyed mid-frame.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
+
+namespace Platform {
+namespace {
+
+std::vector<std::string> g_log;
+
+// Records every hook as "<object>.<tag>:<Hook>".
+class Recorder : public Component {
+ public:
+  std::string tag = "R";
+  std::function<void(Recorder&, const std::string&)> action;  // runs after recording a hook
+
+ protected:
+  void Note(const char* hook) {
+    g_log.push_back(GetName() + "." + tag + ":" + hook);
+    if (action) action(*this, hook);
+  }
+  void OnCreate() override { Note("OnCreate"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnStart() override { Note("OnStart"); }
+  void OnFrame() override { Note("OnFrame"); }
+  void OnLateFrame() override { Note("OnLateFrame"); }
+  void OnPhysicsStep() override { Note("OnPhysicsStep"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  void OnApplicationQuit() override { Note("OnApplicationQuit"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_log.clear(); }
+  // Fixed step = frame time: exactly one physics step per frame.
+  Engine engine{EngineSettings{0.02f, 1}};
+};
+
+TEST_F(LifecycleTest, AddComponentRunsCreateAndEnableAtOnceAndStartBeforeFirstStep) {
+  auto& a = engine.CreateSceneObject("A");
+  a.AddComponent<Recorder>();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"A.R:OnCreate", "A.R:OnEnable"}));
+  g_log.clear();
+  engine.RunFrame();
+  EXPECT_EQ(g_log,
+            (std::vector<std::string>{"A.R:OnStart", "A.R:OnPhysicsStep", "A.R:OnFrame", "A.R:OnLateFrame"}));
+}
+
+TEST_F(LifecycleTest, HookSequenceWithMidFrameChanges) {
+  auto& a = engine.CreateSceneObject("A");
+  auto& b = engine.CreateSceneObject("B");
+  auto& c = engine.CreateSceneObject("C");
+  auto& a1 = a.AddComponent<Recorder>();
+  a1.tag = "1";
+  auto& a2 = a.AddComponent<Recorder>();
+  a2.tag = "2";
+  b.AddComponent<Recorder>();
+  c.AddComponent<Recorder>();
+  Ref<SceneObject> cRef(c);
+  engine.RunFrame();  // frame 1: starts
+  g_log.clear();
+
+  // Frame 2: during A.1's OnFrame, deactivate B (already ahead in the order) and destroy C.
+  a1.action = [&](Recorder&, const std::string& hook) {
+    if (hook == "OnFrame" && Time::FrameCount() == 2) {
+      b.SetActive(false);
+      engine.Destroy(c);
+    }
+  };
+  engine.RunFrame();
+  EXPECT_EQ(g_log, (std::vector<std::string>{
+                       "A.1:OnPhysicsStep", "A.2:OnPhysicsStep", "B.R:OnPhysicsStep", "C.R:OnPhysicsStep",
+                       "A.1:OnFrame", "B.R:OnDisable", "C.R:OnDisable",  // disabled at once, then skipped
+                       "A.2:OnFrame",                                    // A's second component still runs
+                       "A.1:OnLateFrame", "A.2:OnLateFrame",             //
+                       "C.R:OnDestroy",                                  // end of frame
+                   }));
+  EXPECT_TRUE(cRef.IsEmpty());
+  g_log.clear();
+
+  // Frame 3: B comes back during A.2's OnLateFrame; it re-enables but does not start again.
+  a1.action = nullptr;
+  a2.action = [&](Recorder&, const std::string& hook) {
+    if (hook == "OnLateFrame") b.SetActive(true);
+  };
+  engine.RunFrame();
+  EXPECT_EQ(g_log,
+            (std::vector<std::string>{"A.1:OnPhysicsStep", "A.2:OnPhysicsStep", "A.1:OnFrame", "A.2:OnFrame",
+                                      "A.1:OnLateFrame", "A.2:OnLateFrame", "B.R:OnEnable",
+                                      "B.R:OnLateFrame"}));  // later in the order, so it joins
+  g_log.clear();
+  a2.action = nullptr;
+
+  // Frame 4: an object created during OnFrame starts next frame, before its first physics step.
+  a1.action = [&](Recorder&, const std::string& hook) {
+    if (hook == "OnFrame" && Time::FrameCount() == 4) engine.CreateSceneObject("D").AddComponent<Recorder>();
+  };
+  engine.RunFrame();
+  engine.RunFrame();
+  EXPECT_EQ(g_log,
+            (std::vector<std::string>{"A.1:OnPhysicsStep", "A.2:OnPhysicsStep", "B.R:OnPhysicsStep",  //
+                                      "A.1:OnFrame",       "D.R:OnCreate",      "D.R:OnEnable",
+                                      "A.2:OnFrame",       "B.R:OnFrame",       "A.1:OnLateFrame",
+                                      "A.2:OnLateFrame",   "B.R:OnLateFrame",  // D joins from frame 5
+                                      "D.R:OnStart",       "A.1:OnPhysicsStep", "A.2:OnPhysicsStep",
+                                      "B.R:OnPhysicsStep", "D.R:OnPhysicsStep", "A.1:OnFrame",
+                                      "A.2:OnFrame",       "B.R:OnFrame",       "D.R:OnFrame",
+                                      "A.1:OnLateFrame",   "A.2:OnLateFrame",   "B.R:OnLateFrame",
+                                      "D.R:OnLateFrame"}));
+}
+
+TEST_F(LifecycleTest, DisabledBeforeStartStartsWhenEnabled) {
+  auto& a = engine.CreateSceneObject("A");
+  auto& r = a.AddComponent<Recorder>();
+  r.SetEnabled(false);
+  engine.RunFrame();
+  EXPECT_FALSE(r.IsStarted());
+  g_log.clear();
+  r.SetEnabled(true);
+  engine.RunFrame();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"A.R:OnEnable", "A.R:OnStart", "A.R:OnPhysicsStep",
+                                             "A.R:OnFrame", "A.R:OnLateFrame"}));
+}
+
+TEST_F(LifecycleTest, ChildrenFollowParentActivationAndDestruction) {
+  auto& parent = engine.CreateSceneObject("P");
+  auto& child = engine.CreateSceneObject("C");
+  child.GetTransform().SetParent(&parent.GetTransform());
+  parent.AddComponent<Recorder>();
+  child.AddComponent<Recorder>();
+  g_log.clear();
+  parent.SetActive(false);
+  EXPECT_FALSE(child.IsActiveInHierarchy());
+  EXPECT_TRUE(child.IsActiveSelf());
+  parent.SetActive(true);
+  EXPECT_EQ(g_log,
+            (std::vector<std::string>{"P.R:OnDisable", "C.R:OnDisable", "P.R:OnEnable", "C.R:OnEnable"}));
+  g_log.clear();
+  Ref<SceneObject> childRef(child);
+  engine.Destroy(parent);
+  EXPECT_TRUE(childRef);  // still there until the end of the frame
+  engine.RunFrame();
+  EXPECT_EQ(g_log,
+            (std::vector<std::string>{"P.R:OnDisable", "C.R:OnDisable", "P.R:OnDestroy", "C.R:OnDestroy"}));
+  EXPECT_FALSE(childRef);
+}
+
+TEST_F(LifecycleTest, ExceptionInHookIsLoggedAndLoopGoesOn) {
+  struct Thrower : Component {
+    void OnFrame() override { throw std::runtime_error("boom"); }
+  };
+  LogCapture capture;
+  engine.CreateSceneObject("T").AddComponent<Thrower>();
+  engine.CreateSceneObject("A").AddComponent<Recorder>();
+  engine.RunFrame();
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "boom"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "OnFrame"));
+  EXPECT_NE(std::find(g_log.begin(), g_log.end(), "A.R:OnFrame"), g_log.end());
+}
+
+TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
+  auto& a = engine.CreateSceneObject("A");
+  auto& r = a.AddComponent<Recorder>();
+  Ref<Recorder> ref(r);
+  engine.RunFrame();
+  g_log.clear();
+  engine.Destroy(r);
+  EXPECT_EQ(a.GetComponent<Recorder>(), nullptr);
+  engine.RunFrame();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"A.R:OnDisable", "A.R:OnDestroy"}));
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(a.GetComponentCount(), 0u);
+}
+
+TEST_F(LifecycleTest, ShutdownCallsApplicationQuitThenTearsDown) {
+  engine.CreateSceneObject("A").AddComponent<Recorder>();
+  engine.RunFrame();
+  g_log.clear();
+  engine.Shutdown();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"A.R:OnApplicationQuit", "A.R:OnDisable", "A.R:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, PersistentObjectsSurviveSceneUnload) {
+  Scene& first = engine.CreateScene("First");
+  auto& keeper = engine.CreateSceneObject("Keeper", first);
+  auto& local = engine.CreateSceneObject("Local", first);
+  engine.DontDestroyOnLoad(keeper);
+  Ref<SceneObject> keeperRef(keeper);
+  Ref<SceneObject> localRef(local);
+  engine.UnloadScene(first);
+  engine.RunFrame();
+  EXPECT_TRUE(keeperRef);
+  EXPECT_FALSE(localRef);
+  EXPECT_TRUE(keeper.GetScene()->IsPersistent());
+  EXPECT_EQ(engine.GetSceneCount(), 0u);
+}
+
+TEST_F(LifecycleTest, FindFirstObjectOfTypeSkipsInactiveAndFindsBaseClasses) {
+  struct Base : Component {};
+  struct Derived : Base {};
+  auto& hidden = engine.CreateSceneObject("Hidden");
+  hidden.AddComponent<Derived>();
+  hidden.SetActive(false);
+  auto& shown = engine.CreateSceneObject("Shown");
+  auto& d = shown.AddComponent<Derived>();
+  EXPECT_EQ(engine.FindFirstObjectOfType<Base>(), &d);
+  EXPECT_EQ(engine.FindFirstObjectOfType<Derived>(true), hidden.GetComponent<Derived>());
+  EXPECT_EQ(engine.FindFirstObjectOfType<Recorder>(), nullptr);
+}
+
+TEST_F(LifecycleTest, ComponentLookupsInParentsAndChildren) {
+  struct Marker : Component {};
+  auto& root = engine.CreateSceneObject("Root");
+  auto& mid = engine.CreateSceneObject("Mid");
+  auto& leaf = engine.CreateSceneObject("Leaf");
+  mid.GetTransform().SetParent(&root.GetTransform());
+  leaf.GetTransform().SetParent(&mid.GetTransform());
+  auto& m1 = mid.AddComponent<Marker>();
+  auto& m2 = leaf.AddComponent<Marker>();
+  EXPECT_EQ(leaf.GetComponentInParent<Marker>(), &m2);
+  EXPECT_EQ(root.GetComponentInChildren<Marker>(), &m1);
+  std::vector<Marker*> all;
+  root.GetComponentsInChildren(all);
+  EXPECT_EQ(all, (std::vector<Marker*>{&m1, &m2}));
+  mid.SetActive(false);
+  EXPECT_EQ(root.GetComponentInChildren<Marker>(), nullptr);
+  EXPECT_EQ(root.GetComponentInChildren<Marker>(true), &m1);
+}
+
+}  // namespace
+}  // namespace Platform
