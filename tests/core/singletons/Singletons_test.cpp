@@ -117,6 +117,7 @@ TEST_F(SingletonTest, PersistentInstanceFoundBeforeItsOwnCreationStillPersists) 
   SavedManager* manager = SavedManager::Instance();
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(asker->found, manager);
+  EXPECT_EQ(manager->GetName(), "manager");  // the clone's own manager, not one made on demand
   EXPECT_TRUE(manager->GetSceneObject().GetScene()->IsPersistent());
 }
 
