@@ -1,0 +1,121 @@
+#pragma once
+// The input system: the state of every virtual control, a queue of device events, the registered
+// action sets, the named axes and the pointer listeners.
+//
+// Device-free by design. Backends and tests queue events (QueuePointer, QueueKey,
+// QueueGamepadButton, QueueGamepadStick, QueueGamepadTrigger, QueueControl); nothing changes
+// until ProcessEvents, which the engine calls at the start of every frame (its input phase).
+// ProcessEvents applies the events in the order queued: each updates its controls, lets every
+// enabled action bound to a changed control report its started / performed / cancelled moments,
+// and then, for pointer events, calls the pointer listeners. Events queued while processing (an
+// on-screen widget writing a control from a pointer listener) are delivered in the same phase.
+//
+// The SDL translation feeds the same entry points: mouse button 1 and finger events to
+// QueuePointer (positions as PointerEvent.h describes), keys to QueueKey, game-controller buttons,
+// axes (scaled to -1..1, y up) and triggers (0..1) to the gamepad calls.
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/input/InputActionSet.h"
+#include "platform/input/InputControls.h"
+#include "platform/input/InputSettings.h"
+#include "platform/input/PointerEvent.h"
+#include "platform/math/Vector2.h"
+
+namespace Platform {
+
+class InputSystem {
+ public:
+  InputSystem();
+  ~InputSystem();
+  InputSystem(const InputSystem&) = delete;
+  InputSystem& operator=(const InputSystem&) = delete;
+
+  // --- Settings -----------------------------------------------------------------------------
+  /// Replaces the settings (named axes, and the actions of player-input components made later).
+  void SetSettings(InputSettings settings) { _settings = std::move(settings); }
+  const InputSettings& Settings() const { return _settings; }
+  /// Loads the settings from a file; keeps the current ones (and logs) when the file is bad.
+  bool LoadSettings(const std::string& path);
+
+  // --- Backend entry points (queued until ProcessEvents) ------------------------------------
+  /// A press, move or release of the mouse's primary button or of a finger at a window position.
+  void QueuePointer(PointerPhase phase, Vector2 position, PointerSource source = PointerSource::Mouse,
+                    int pointerId = 0);
+  void QueueKey(Key key, bool down);
+  void QueueGamepadButton(GamepadButton button, bool down);
+  /// Stick deflection in -1..1 per axis, y up; a radial dead zone (0.125..0.925) is applied.
+  void QueueGamepadStick(GamepadStick stick, Vector2 value);
+  void QueueGamepadTrigger(GamepadTrigger trigger, float value);
+  /// Writes any control by path, unfiltered; what on-screen widgets use. False (and a warning)
+  /// for an unknown path. A component path ("<Gamepad>/leftStick/x") writes that component only.
+  bool QueueControl(std::string_view path, Vector2 value);
+  void QueueControl(ControlPath path, Vector2 value);
+
+  /// Delivers every queued event; `unscaledTime` stamps the callbacks. Once per frame.
+  void ProcessEvents(double unscaledTime);
+  /// Number of events waiting for the next ProcessEvents.
+  std::size_t PendingEvents() const { return _queue.size(); }
+
+  // --- Reading ------------------------------------------------------------------------------
+  /// Current value of a control path (a component path reads that component as (v, 0)).
+  Vector2 ReadControl(ControlPath path) const;
+  Vector2 ReadControl(std::string_view path) const;
+  bool IsKeyDown(Key key) const;
+  /// True when the key went down (up) during the last ProcessEvents.
+  bool WasKeyPressedThisFrame(Key key) const;
+  bool WasKeyReleasedThisFrame(Key key) const;
+  /// The last pointer position (window pixels, lower-left origin) and whether any pointer is down.
+  Vector2 PointerPosition() const;
+  bool IsPointerPressed() const { return !_pressedPointers.empty(); }
+
+  /// A named axis in -1..1: keys give -1, 0 or +1, controls their value; the input with the
+  /// largest magnitude wins. Not smoothed. An unknown name logs a warning once and reads 0.
+  float GetAxis(std::string_view name) const;
+
+  // --- Action sets and listeners ------------------------------------------------------------
+  /// Registers a set: its enabled actions follow the controls from now on. A set is registered
+  /// with at most one system and unregisters itself when destroyed.
+  void AddActionSet(InputActionSet& set);
+  void RemoveActionSet(InputActionSet& set);
+  void AddPointerListener(PointerListener& listener);
+  void RemovePointerListener(PointerListener& listener);
+
+ private:
+  struct ControlState {
+    Vector2 value;
+    std::uint64_t pressedFrame = 0;
+    std::uint64_t releasedFrame = 0;
+  };
+  struct Event {
+    enum class Kind { Pointer, Control, DpadButton } kind = Kind::Control;
+    PointerEvent pointer;
+    ControlPath control;
+    Vector2 value;
+    GamepadButton button = GamepadButton::DpadUp;
+    bool down = false;
+  };
+
+  void Deliver(const Event& event, double time);
+  void WriteControl(ControlPath path, Vector2 value, double time);
+  void SetControl(int control, Vector2 value, double time);
+  void NotifyActions(int control, double time);
+
+  InputSettings _settings;
+  std::vector<ControlState> _controls;
+  std::deque<Event> _queue;
+  std::vector<InputActionSet*> _sets;
+  std::vector<PointerListener*> _listeners;
+  std::unordered_set<int> _pressedPointers;
+  std::unordered_set<int> _pressedTouches;
+  bool _dpad[4] = {false, false, false, false};
+  std::uint64_t _frame = 0;
+  bool _processing = false;
+  mutable std::unordered_set<std::string> _warnedAxes;
+};
+
+}  // namespace Platform
