@@ -24,7 +24,7 @@
 //   4. pending OnStart of components the steps created
 //   5. OnFrame
 //   6. routines, then delayed calls (Invoke)
-//   7. OnLateFrame
+//   7. OnLateFrame, then subsystems' OnLateFrame (tweens, feedback effects)
 //   8. deferred destruction (OnDestroy, then the memory is freed and every Ref to it empties)
 //   9. subsystems' OnRender
 // Within a phase, components run in scene order: the persistent scene first, then loaded scenes in

@@ -144,6 +144,9 @@ void Engine::RunFrame(float unscaledFrameTime) {
   RunDelayedCalls();
   // 7. Late frame.
   RunHook("OnLateFrame", [](Component* c) { c->OnLateFrame(); });
+  for (std::size_t i = 0; i < _subsystems.size(); ++i) {
+    CallSubsystem(*_subsystems[i], "OnLateFrame", &Subsystem::OnLateFrame);
+  }
   // 8. Deferred destruction.
   ProcessDestruction();
   // 9. Render.

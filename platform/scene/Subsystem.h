@@ -18,6 +18,9 @@ class Subsystem {
   /// Frame step 3, once per physics step after the components' OnPhysicsStep: step the world by
   /// Time::FixedStep() and report contacts and triggers (see HookDispatch).
   virtual void OnFixedStep() {}
+  /// Frame step 7, after the components' OnLateFrame: work that follows the frame's per-frame work
+  /// (tweens, feedback effects), so the frame's render sees its result.
+  virtual void OnLateFrame() {}
   /// Frame step 9: draw, present, play.
   virtual void OnRender() {}
   /// Once, when the engine is destroyed, after every scene object is gone.
