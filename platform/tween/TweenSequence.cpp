@@ -1,0 +1,143 @@
+#include "platform/tween/TweenSequence.h"
+
+#include <algorithm>
+
+#include "platform/scene/SceneObject.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/tween/detail/SequenceData.h"
+
+namespace Platform {
+namespace detail {
+
+namespace {
+Vector3 Read(const TweenSpec& spec, const Transform& t) {
+  return spec.property == TweenSpec::Property::Position ? t.GetPosition() : t.GetLocalScale();
+}
+void Write(const TweenSpec& spec, Transform& t, Vector3 v) {
+  if (spec.property == TweenSpec::Property::Position) {
+    t.SetPosition(v);
+  } else {
+    t.SetLocalScale(v);
+  }
+}
+}  // namespace
+
+bool SequenceData::ApplyUpTo(double time) {
+  elapsed = std::min(time, duration);
+  for (PlacedTween& tween : tweens) {
+    if (tween.done || elapsed < tween.start) continue;
+    SceneObject* object = tween.spec.target.Get();
+    if (object == nullptr || object->IsDestroyed()) return false;
+    Transform& transform = object->GetTransform();
+    if (!tween.begun) {
+      tween.from = Read(tween.spec, transform);
+      tween.begun = true;
+    }
+    const double local = elapsed - tween.start;
+    if (tween.spec.duration <= 0.0f || local >= tween.spec.duration) {
+      // The end value is written exactly, whatever the ease, and never again: after its end a
+      // tween leaves the object to others.
+      Write(tween.spec, transform, tween.spec.end);
+      tween.done = true;
+      continue;
+    }
+    const float t = static_cast<float>(local / tween.spec.duration);
+    Write(tween.spec, transform,
+          Vector3::LerpUnclamped(tween.from, tween.spec.end, EaseValue(tween.spec.ease, t)));
+  }
+  return true;
+}
+
+void SequenceData::Finish() {
+  if (state == State::Complete || state == State::Killed) return;
+  if (!ApplyUpTo(duration)) {
+    state = State::Killed;
+    return;
+  }
+  state = State::Complete;
+  // Moved out first: the callback may start new sequences, or drop the last handle of this one.
+  std::function<void()> callback = std::move(onComplete);
+  onComplete = nullptr;
+  if (callback) callback();
+}
+
+}  // namespace detail
+
+TweenSequence& TweenSequence::Append(TweenSpec tween) {
+  if (!_data || _data->state != detail::SequenceData::State::Created) return *this;
+  detail::PlacedTween placed;
+  placed.start = _data->duration;
+  placed.spec = std::move(tween);
+  placed.spec.duration = std::max(placed.spec.duration, 0.0f);
+  _data->lastStart = placed.start;
+  _data->duration = std::max(_data->duration, placed.start + placed.spec.duration);
+  _data->tweens.push_back(std::move(placed));
+  return *this;
+}
+
+TweenSequence& TweenSequence::Join(TweenSpec tween) {
+  if (!_data || _data->state != detail::SequenceData::State::Created) return *this;
+  detail::PlacedTween placed;
+  placed.start = _data->lastStart;
+  placed.spec = std::move(tween);
+  placed.spec.duration = std::max(placed.spec.duration, 0.0f);
+  _data->duration = std::max(_data->duration, placed.start + placed.spec.duration);
+  _data->tweens.push_back(std::move(placed));
+  return *this;
+}
+
+TweenSequence& TweenSequence::AppendInterval(float seconds) {
+  if (!_data || _data->state != detail::SequenceData::State::Created) return *this;
+  _data->lastStart = _data->duration;
+  _data->duration += std::max(seconds, 0.0f);
+  return *this;
+}
+
+TweenSequence& TweenSequence::OnComplete(std::function<void()> callback) {
+  if (_data) _data->onComplete = std::move(callback);
+  return *this;
+}
+
+TweenSequence& TweenSequence::SetUnscaled(bool unscaled) {
+  if (_data) _data->unscaled = unscaled;
+  return *this;
+}
+
+TweenSequence& TweenSequence::Play() {
+  if (!_data || _data->state != detail::SequenceData::State::Created) return *this;
+  if (_data->system == nullptr) {
+    // Without a system (a sequence that names no live object) there is nothing to animate.
+    _data->Finish();
+    return *this;
+  }
+  _data->state = detail::SequenceData::State::Playing;
+  return *this;
+}
+
+void TweenSequence::Complete() {
+  if (_data) _data->Finish();
+}
+
+void TweenSequence::Kill() {
+  if (!_data || _data->state == detail::SequenceData::State::Complete) return;
+  _data->state = detail::SequenceData::State::Killed;
+  _data->onComplete = nullptr;
+}
+
+bool TweenSequence::IsPlaying() const {
+  return _data && _data->state == detail::SequenceData::State::Playing;
+}
+bool TweenSequence::IsComplete() const {
+  return _data && _data->state == detail::SequenceData::State::Complete;
+}
+bool TweenSequence::IsKilled() const {
+  return _data && _data->state == detail::SequenceData::State::Killed;
+}
+float TweenSequence::Duration() const {
+  return _data ? static_cast<float>(_data->duration) : 0.0f;
+}
+float TweenSequence::Elapsed() const {
+  return _data ? static_cast<float>(_data->elapsed) : 0.0f;
+}
+
+}  // namespace Platform
