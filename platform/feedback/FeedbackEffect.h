@@ -1,0 +1,48 @@
+#pragma once
+// One effect of a feedback set, as configured in templates. A single record type serves every kind
+// of effect so a set lists its effects in one ordered list; each kind reads only its own fields.
+//
+//   FloatingText  text, color, size, lifetime, speed (rise, units per second), offset
+//   ParticleBurst count, color, size, lifetime, speed (units per second), gravity, offset
+//   Sound         clip (a sound name), volume
+//   ScalePunch    target (the set's own object when empty), punch (added scale at the peak),
+//                 lifetime (seconds), vibrato (oscillations)
+// Every kind: label (to find it by name), delay (seconds of game time after Play).
+
+#include <span>
+#include <string>
+
+#include "platform/core/Ref.h"
+#include "platform/data/FieldVisitor.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
+#include "platform/scene/SceneObject.h"
+
+namespace Platform {
+
+enum class FeedbackType { FloatingText, ParticleBurst, Sound, ScalePunch };
+
+std::span<const EnumEntry> EnumEntries(FeedbackType);
+
+struct FeedbackEffect {
+  FeedbackType type = FeedbackType::FloatingText;
+  std::string label;
+  float delay = 0.0f;
+  Vector3 offset;
+  Color color = Color::White();
+  float lifetime = 1.0f;
+  float size = 0.5f;
+  float speed = 1.0f;
+  std::string text;
+  int count = 10;
+  float gravity = 0.0f;
+  std::string clip;
+  float volume = 1.0f;
+  Ref<SceneObject> target;
+  Vector3 punch{0.2f, 0.2f, 0.2f};
+  int vibrato = 1;
+
+  void Describe(FieldVisitor& v);
+};
+
+}  // namespace Platform

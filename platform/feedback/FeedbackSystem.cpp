@@ -1,0 +1,172 @@
+#include "platform/feedback/FeedbackSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Random.h"
+#include "platform/math/Mathf.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
+
+namespace Platform {
+namespace {
+
+// Texts hold their colour for the first half of their life and fade out over the second.
+float TextFade(float age, float lifetime) {
+  if (lifetime <= 0.0f) return 0.0f;
+  const float t = age / lifetime;
+  return t < 0.5f ? 1.0f : Mathf::Clamp01(2.0f * (1.0f - t));
+}
+
+// Uniform on the unit sphere.
+Vector3 RandomDirection() {
+  const float z = Random::Range(-1.0f, 1.0f);
+  const float angle = Random::Range(0.0f, 2.0f * Mathf::Pi);
+  const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+  return {r * std::cos(angle), r * std::sin(angle), z};
+}
+
+// Offset of a punched scale at normalised time t: swings (2 * vibrato - 1) half waves, dying out
+// linearly, so it is exactly zero at both ends.
+float PunchWave(float t, int vibrato) {
+  const int halfWaves = 2 * std::max(vibrato, 1) - 1;
+  return std::sin(Mathf::Pi * t * static_cast<float>(halfWaves)) * (1.0f - t);
+}
+
+}  // namespace
+
+FeedbackSystem& FeedbackSystem::Of(Engine& engine) {
+  if (FeedbackSystem* system = engine.GetSubsystem<FeedbackSystem>()) return *system;
+  return engine.AddSubsystem(std::make_unique<FeedbackSystem>());
+}
+
+void FeedbackSystem::PlayEffect(const FeedbackEffect& effect, Vector3 position, SceneObject* owner) {
+  if (effect.delay > 0.0f) {
+    _pending.push_back({effect, position, Ref<SceneObject>(owner), effect.delay});
+    return;
+  }
+  Fire(effect, position, owner);
+}
+
+void FeedbackSystem::Fire(const FeedbackEffect& effect, Vector3 position, SceneObject* owner) {
+  const Vector3 at = position + effect.offset;
+  switch (effect.type) {
+    case FeedbackType::FloatingText: {
+      if (effect.lifetime <= 0.0f) return;
+      FloatingTextItem item;
+      item.text = effect.text;
+      item.position = at;
+      item.color = effect.color;
+      item.size = effect.size;
+      item.lifetime = effect.lifetime;
+      item.riseSpeed = effect.speed;
+      item.startAlpha = effect.color.a;
+      _texts.push_back(std::move(item));
+      return;
+    }
+    case FeedbackType::ParticleBurst: {
+      if (effect.lifetime <= 0.0f || effect.count <= 0) return;
+      for (int i = 0; i < effect.count; ++i) {
+        ParticleItem p;
+        p.position = at;
+        p.velocity = RandomDirection() * effect.speed;
+        p.color = effect.color;
+        p.size = effect.size;
+        p.lifetime = effect.lifetime;
+        p.gravity = effect.gravity;
+        p.startAlpha = effect.color.a;
+        _particles.push_back(p);
+      }
+      return;
+    }
+    case FeedbackType::Sound: {
+      if (effect.clip.empty()) return;
+      const FeedbackSound sound{effect.clip, effect.volume, at};
+      if (_soundPlayer) _soundPlayer(sound);
+      soundPlayed.Invoke(sound);
+      return;
+    }
+    case FeedbackType::ScalePunch: {
+      SceneObject* target = effect.target.Get() != nullptr ? effect.target.Get() : owner;
+      if (target == nullptr || effect.lifetime <= 0.0f) return;
+      // A punch replayed while one runs restarts from the scale before the first, so repeated
+      // punches never ratchet the object's size up.
+      for (Punch& p : _punches) {
+        if (p.target == target) {
+          p.punch = effect.punch;
+          p.age = 0.0f;
+          p.lifetime = effect.lifetime;
+          p.vibrato = effect.vibrato;
+          return;
+        }
+      }
+      _punches.push_back({Ref<SceneObject>(target), target->GetTransform().GetLocalScale(), effect.punch,
+                          0.0f, effect.lifetime, effect.vibrato});
+      return;
+    }
+  }
+}
+
+void FeedbackSystem::Update(float seconds) {
+  const float dt = std::max(seconds, 0.0f);
+
+  // Delayed effects fire once their delay has run out; firing may not add to the list we walk.
+  std::vector<Pending> due;
+  for (auto it = _pending.begin(); it != _pending.end();) {
+    it->remaining -= dt;
+    if (it->remaining <= 0.0f) {
+      due.push_back(std::move(*it));
+      it = _pending.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const Pending& p : due) Fire(p.effect, p.position, p.owner.Get());
+
+  for (FloatingTextItem& t : _texts) {
+    t.age += dt;
+    t.position.y += t.riseSpeed * dt;
+    t.color.a = t.startAlpha * TextFade(t.age, t.lifetime);
+  }
+  std::erase_if(_texts, [](const FloatingTextItem& t) { return t.age >= t.lifetime; });
+
+  for (ParticleItem& p : _particles) {
+    p.age += dt;
+    p.velocity.y -= p.gravity * dt;
+    p.position += p.velocity * dt;
+    p.color.a = p.startAlpha * Mathf::Clamp01(1.0f - p.age / p.lifetime);
+  }
+  std::erase_if(_particles, [](const ParticleItem& p) { return p.age >= p.lifetime; });
+
+  for (Punch& p : _punches) {
+    SceneObject* target = p.target.Get();
+    if (target == nullptr || target->IsDestroyed()) {
+      p.age = p.lifetime;  // gone with its object
+      p.target.Reset();
+      continue;
+    }
+    p.age += dt;
+    const float t = Mathf::Clamp01(p.age / p.lifetime);
+    target->GetTransform().SetLocalScale(p.baseScale + p.punch * PunchWave(t, p.vibrato));
+  }
+  std::erase_if(_punches, [](const Punch& p) { return p.age >= p.lifetime; });
+}
+
+void FeedbackSystem::Clear() {
+  for (const Punch& p : _punches)
+    if (SceneObject* target = p.target.Get()) target->GetTransform().SetLocalScale(p.baseScale);
+  _texts.clear();
+  _particles.clear();
+  _punches.clear();
+  _pending.clear();
+}
+
+bool FeedbackSystem::IsBusy() const {
+  return !_texts.empty() || !_particles.empty() || !_punches.empty() || !_pending.empty();
+}
+
+void FeedbackSystem::OnLateFrame() {
+  Update(Time::FrameTime());
+}
+
+}  // namespace Platform

@@ -1,0 +1,110 @@
+#pragma once
+// The feedback system: the live items that feedback sets spawn, advanced by game time each frame.
+// Items belong to the system, not to the set that played them, so they outlive the set's object.
+//
+// Renderers read FloatingTexts() and Particles() each frame (world positions, colours with their
+// current alpha, sizes) and draw them; nothing here draws. Sounds go to the sound player hook
+// (SetSoundPlayer) and are also announced on `soundPlayed`.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/Delegate.h"
+#include "platform/core/Ref.h"
+#include "platform/feedback/FeedbackEffect.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
+#include "platform/scene/Subsystem.h"
+
+namespace Platform {
+
+class Engine;
+
+/// A text rising from where it was spawned while it fades out.
+struct FloatingTextItem {
+  std::string text;
+  Vector3 position;   // world position now
+  Color color;        // alpha already faded
+  float size = 0.5f;  // height in world units
+  float age = 0.0f;
+  float lifetime = 1.0f;
+  float riseSpeed = 1.0f;  // world units per second, upwards
+  float startAlpha = 1.0f;
+};
+
+/// One particle of a burst.
+struct ParticleItem {
+  Vector3 position;
+  Vector3 velocity;
+  Color color;  // alpha already faded
+  float size = 0.1f;
+  float age = 0.0f;
+  float lifetime = 1.0f;
+  float gravity = 0.0f;  // downward acceleration, units per second squared
+  float startAlpha = 1.0f;
+};
+
+/// A sound a feedback asked for.
+struct FeedbackSound {
+  std::string clip;
+  float volume = 1.0f;
+  Vector3 position;
+};
+
+class FeedbackSystem : public Subsystem {
+ public:
+  FeedbackSystem() = default;
+
+  /// The engine's feedback system, added to it when missing.
+  static FeedbackSystem& Of(Engine& engine);
+
+  /// Plays one effect now (or after its delay) at a world position; `owner` is the object a
+  /// scale punch without a target acts on.
+  void PlayEffect(const FeedbackEffect& effect, Vector3 position, SceneObject* owner);
+  /// Advances every item by `seconds` of game time: delayed effects fire, items move and fade,
+  /// expired items are removed, punches restore their target's scale when they end.
+  void Update(float seconds);
+  /// Removes every item, restoring punched scales.
+  void Clear();
+
+  /// Live items, read-only, valid until the next Update, PlayEffect or Clear.
+  std::span<const FloatingTextItem> FloatingTexts() const { return _texts; }
+  std::span<const ParticleItem> Particles() const { return _particles; }
+  /// True while anything spawned is alive or still waiting for its delay.
+  bool IsBusy() const;
+
+  /// Where sounds go (the audio device); without one they are only announced.
+  void SetSoundPlayer(std::function<void(const FeedbackSound&)> player) { _soundPlayer = std::move(player); }
+  Delegate<const FeedbackSound&> soundPlayed;
+
+  void OnLateFrame() override;
+  void OnDetach() override { Clear(); }
+
+ private:
+  struct Punch {
+    Ref<SceneObject> target;
+    Vector3 baseScale;
+    Vector3 punch;
+    float age = 0.0f;
+    float lifetime = 1.0f;
+    int vibrato = 1;
+  };
+  struct Pending {
+    FeedbackEffect effect;
+    Vector3 position;
+    Ref<SceneObject> owner;
+    float remaining = 0.0f;
+  };
+  void Fire(const FeedbackEffect& effect, Vector3 position, SceneObject* owner);
+
+  std::vector<FloatingTextItem> _texts;
+  std::vector<ParticleItem> _particles;
+  std::vector<Punch> _punches;
+  std::vector<Pending> _pending;
+  std::function<void(const FeedbackSound&)> _soundPlayer;
+};
+
+}  // namespace Platform
