@@ -1,8 +1,11 @@
 #include "platform/input/InputSystem.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/log/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
 
 namespace Platform {
 namespace {
@@ -45,7 +48,24 @@ Vector2 WriteComponent(Vector2 current, ControlComponent component, float v) {
 
 }  // namespace
 
-InputSystem::InputSystem() : _controls(static_cast<std::size_t>(InputControls::Count())) {}
+InputSystem::InputSystem() : _controls(static_cast<std::size_t>(InputControls::Count())) {
+  // Quietly empty when the file is missing: tests and tools set their own settings.
+  if (std::filesystem::exists(InputSettings::DefaultPath())) LoadSettings(InputSettings::DefaultPath());
+}
+
+InputSystem& InputSystem::Of(Engine& engine) {
+  if (InputSystem* system = engine.GetSubsystem<InputSystem>()) return *system;
+  return engine.AddSubsystem(std::make_unique<InputSystem>());
+}
+
+InputSystem* InputSystem::Current() {
+  Engine* engine = Engine::Current();
+  return engine != nullptr ? &Of(*engine) : nullptr;
+}
+
+void InputSystem::OnFrameBegin() {
+  ProcessEvents(Time::UnscaledTime());
+}
 
 InputSystem::~InputSystem() {
   for (InputActionSet* set : _sets)

@@ -25,13 +25,22 @@
 #include "platform/input/InputSettings.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/math/Vector2.h"
+#include "platform/scene/Subsystem.h"
 
 namespace Platform {
 
-class InputSystem {
+class Engine;
+
+class InputSystem : public Subsystem {
  public:
+  /// Starts with the shipped settings file when it can be read, else with no actions or axes.
   InputSystem();
-  ~InputSystem();
+  ~InputSystem() override;
+
+  /// The engine's input system, added to it when missing.
+  static InputSystem& Of(Engine& engine);
+  /// The running engine's input system, or nullptr without an engine.
+  static InputSystem* Current();
   InputSystem(const InputSystem&) = delete;
   InputSystem& operator=(const InputSystem&) = delete;
 
@@ -76,6 +85,9 @@ class InputSystem {
   /// A named axis in -1..1: keys give -1, 0 or +1, controls their value; the input with the
   /// largest magnitude wins. Not smoothed. An unknown name logs a warning once and reads 0.
   float GetAxis(std::string_view name) const;
+
+  /// Frame step 1: ProcessEvents at the frame's unscaled time.
+  void OnFrameBegin() override;
 
   // --- Action sets and listeners ------------------------------------------------------------
   /// Registers a set: its enabled actions follow the controls from now on. A set is registered
