@@ -77,7 +77,7 @@ TEST_F(FeedbackFixture, ParticleBurstSpreadsAtItsSpeedInItsColour) {
   EXPECT_TRUE(system.Particles().empty());
 }
 
-TEST_F(FeedbackFixture, TheSameSeedGivesTheSameBurst) {
+TEST(FeedbackSystem, TheSameSeedGivesTheSameBurst) {
   auto positions = [](std::uint32_t seed) {
     Engine engine{EngineSettings{Frame, seed}};
     FeedbackSet& set = engine.CreateSceneObject("Block").AddComponent<FeedbackSet>();
