@@ -151,12 +151,7 @@ KVSaveObject Read(KVSaveObjectType type, std::string_view text) {
 }
 
 std::optional<KVSaveObjectType> GuessType(std::string_view text) {
-  json doc;
-  try {
-    doc = Parse(text);
-  } catch (const KVSaveFormatError&) {
-    return std::nullopt;
-  }
+  const json doc = Parse(text);
   if (doc.is_array()) return KVSaveObjectType::IntList;
   if (!doc.is_object()) return std::nullopt;
   const std::pair<std::size_t, KVSaveObjectType> scores[] = {

@@ -15,7 +15,8 @@ void Write(const KVSaveObject& object, std::string& out);
 /// Keys are matched by name; missing keys keep their defaults; unknown keys are ignored unless no key
 /// matches at all (then the text holds another record). Throws KVSaveFormatError.
 KVSaveObject Read(KVSaveObjectType type, std::string_view text);
-/// The record type whose fields the keys of a JSON object name, if the text is such an object.
+/// The record type whose fields the keys of a JSON object name (IntList for an array); nothing if the keys
+/// name none. Throws KVSaveFormatError if the text is not JSON.
 std::optional<KVSaveObjectType> GuessType(std::string_view text);
 }  // namespace KVJsonRecord
 
