@@ -1,6 +1,6 @@
 # Warnings shared by every target of the project.
 add_library(zv_warnings INTERFACE)
-target_compile_options(zv_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
+target_compile_options(zv_warnings INTERFACE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wno-unused-parameter)
 if(ZV_WERROR)
   target_compile_options(zv_warnings INTERFACE -Werror)
 endif()

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the fuzz preset (clang, AddressSanitizer + UndefinedBehaviorSanitizer) and runs every libFuzzer
+# target for about a minute. A target fuzz/<name>.cpp is seeded with the folders listed, one per line,
+# in fuzz/<name>.seeds. Fails on any crash, leak, out-of-memory, timeout or sanitizer report.
+# Usage: scripts/fuzz.sh [seconds per target, default 60] [target name filter]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+filter=${2:-}
+./scripts/setup.sh
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:symbolize=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+out=build/fuzz/runs
+mkdir -p "$out"
+failed=0
+for target in build/fuzz/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  name=${name#fuzz_}
+  [[ -z "$filter" || "$name" == *"$filter"* ]] || continue
+  corpus="$out/$name/corpus"
+  mkdir -p "$corpus"
+  seeds=()
+  if [ -f "fuzz/$name.seeds" ]; then
+    while IFS= read -r dir; do [ -n "$dir" ] && seeds+=("$dir"); done <"fuzz/$name.seeds"
+  fi
+  echo "== fuzz_$name for ${seconds}s"
+  # Every input is at most a few kilobytes, so any allocation near 64 MB is a reader trusting a length.
+  if ! "$target" "$corpus" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 \
+      -malloc_limit_mb=64 -artifact_prefix="$out/$name/" -print_final_stats=1 >"$out/$name/log" 2>&1 \
+      || grep -qE "runtime error|ERROR: (Address|Leak|Undefined)Sanitizer" "$out/$name/log"; then
+    echo "fuzz_$name FAILED; see $out/$name/log" >&2
+    tail -n 40 "$out/$name/log" >&2
+    failed=1
+  else
+    grep -E "^stat::number_of_executed_units|^Done" "$out/$name/log" || true
+  fi
+done
+exit $failed
