@@ -27,10 +27,11 @@ std::set<std::string>& UnreadableFiles() {
 }
 
 void ReportUnreadable(const std::string& path, const std::string& reason) {
+  // Reported once: the game loads its records more than once at start.
+  if (!UnreadableFiles().insert(path).second) return;
   Platform::Log::Error(std::string(Tag) + "Cannot read save file " + path + ": " + reason +
                        "; it is ignored and will be kept as " + path +
                        std::string(KVSaveLoadManager::UnreadableSuffix) + " at the next save");
-  UnreadableFiles().insert(path);
 }
 
 // Moves an unreadable file out of the way before a save replaces it.

@@ -75,6 +75,8 @@ TEST(GameDataStore, EachRecordIsDecidedOnItsOwn) {
   EXPECT_EQ(next.LevelData, KVLevelData{});
   EXPECT_EQ(next.UserSettings, KVUserSettings{});
   EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "ZentrovanUserSettings"));
+  next.LoadConfigurations();  // the game loads twice at start: one report is enough
+  EXPECT_EQ(log.Count(Platform::LogLevel::Error), 1u);
   ASSERT_TRUE(next.SaveConfigurations());
   EXPECT_EQ(ReadBytes(data.SaveFolder() / "ZentrovanUserSettings.unreadable"), broken);
 }
