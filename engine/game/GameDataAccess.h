@@ -1,0 +1,32 @@
+#pragma once
+// GameDataAccess: how the engine layer reaches the game's save records. The records' owner (the
+// game data manager) lives in the game layer above, so the game layer installs a provider here and
+// the game manager asks it for the current owner each time it needs the records.
+
+#include <functional>
+
+#include "tools/save/records/KVLevelData.h"
+#include "tools/save/records/KVPlayerData.h"
+
+namespace Korvane::Engine {
+
+class GameDataAccess {
+ public:
+  virtual ~GameDataAccess() = default;
+
+  /// Replaces the records with what is stored, or with their defaults.
+  virtual void LoadConfigurations() = 0;
+  /// Writes every record.
+  virtual void SaveConfigurations() = 0;
+  /// The player record, valid until the next load.
+  virtual KVPlayerData& GetPlayerData() = 0;
+  /// The level record, valid until the next load.
+  virtual KVLevelData& GetLevelData() = 0;
+
+  /// The records' owner now, from the installed provider; nullptr when none is installed.
+  static GameDataAccess* Current();
+  /// Installs the provider (an empty function removes it). Called by the game layer's registration.
+  static void SetProvider(std::function<GameDataAccess*()> provider);
+};
+
+}  // namespace Korvane::Engine

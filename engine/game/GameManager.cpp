@@ -1,0 +1,140 @@
+#include "engine/game/GameManager.h"
+
+#include "engine/game/GameDataAccess.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/data/FieldVisitor.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Time.h"
+
+namespace Korvane::Engine {
+
+namespace {
+
+// Points wrap around at the 32-bit limits instead of overflowing.
+std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+GameDataAccess* Records() {
+  GameDataAccess* data = GameDataAccess::Current();
+  if (data == nullptr) Platform::Log::Error("[GameManager] No game data manager is installed");
+  return data;
+}
+
+}  // namespace
+
+void GameManager::OnCreate() {
+  KVPersistentSingleton::OnCreate();
+  if (!IsTheInstance()) return;
+  Platform::Analytics::Current().Initialize();
+  if (GameDataAccess* data = Records()) {
+    data->LoadConfigurations();
+    Points = data->GetPlayerData().currency;
+    CurrentLevel = data->GetLevelData().CurrentLevel;
+  }
+  Platform::Time::SetTargetFrameRate(60);
+}
+
+void GameManager::OnStart() {
+  GameEvent::Trigger(GameEventTypes::LevelStart);
+}
+
+void GameManager::OnEnable() {
+  Tools::EventRegister::KVEventStartListening<GamePointsEvent>(this);
+  Tools::EventRegister::KVEventStartListening<GameEvent>(this);
+}
+
+void GameManager::OnDisable() {
+  Tools::EventRegister::KVEventStopListening<GamePointsEvent>(this);
+  Tools::EventRegister::KVEventStopListening<GameEvent>(this);
+}
+
+void GameManager::AddPoints(std::int32_t pointsToAdd) {
+  Points = WrapAdd(Points, pointsToAdd);
+}
+
+void GameManager::SetPoints(std::int32_t points) {
+  Points = points;
+}
+
+void GameManager::RemovePoints(std::int32_t pointsToRemove) {
+  Points = WrapSub(Points, pointsToRemove);
+}
+
+void GameManager::OnKVEvent(GamePointsEvent pointsEvent) {
+  switch (pointsEvent.PointsMethod) {
+    case PointsMethods::Add:
+      AddPoints(pointsEvent.Points);
+      break;
+    case PointsMethods::Set:
+      SetPoints(pointsEvent.Points);
+      break;
+    case PointsMethods::Remove:
+      RemovePoints(pointsEvent.Points);
+      break;
+    default:
+      break;
+  }
+  if (GameDataAccess* data = Records()) {
+    data->GetPlayerData().currency = Points;
+    data->SaveConfigurations();
+  }
+}
+
+void GameManager::OnKVEvent(GameEvent gameEvent) {
+  switch (gameEvent.EventType) {
+    case GameEventTypes::LevelComplete:
+      if (GameDataAccess* data = Records()) {
+        data->GetLevelData().CurrentLevel = WrapAdd(data->GetLevelData().CurrentLevel, 1);
+        data->SaveConfigurations();
+      }
+      break;
+    case GameEventTypes::ArtComplete:
+      if (GameDataAccess* data = Records()) {
+        data->GetLevelData().ArtLevel = WrapAdd(data->GetLevelData().ArtLevel, 1);
+      }
+      StartRoutine(TriggerGameEvent(GameEventTypes::LoadNewArt, 1.0f));
+      break;
+    case GameEventTypes::Pause:
+      Platform::Time::SetTimeScale(0.0f);
+      break;
+    case GameEventTypes::UnPause:
+      Platform::Time::SetTimeScale(1.0f);
+      break;
+    case GameEventTypes::Save:
+      if (GameDataAccess* data = Records()) data->SaveConfigurations();
+      break;
+    case GameEventTypes::Load:
+      if (GameDataAccess* data = Records()) data->LoadConfigurations();
+      break;
+    default:
+      break;
+  }
+}
+
+Platform::Routine GameManager::TriggerGameEvent(GameEventTypes gameEventType, float delay) {
+  // Game time: a paused game (time scale 0) holds the wait.
+  co_await Platform::WaitSeconds{delay};
+  GameEvent::Trigger(gameEventType);
+}
+
+Platform::Routine GameManager::LevelInitialization() {
+  co_await Platform::NextFrame{};
+  GameEvent::Trigger(GameEventTypes::Load);
+  GameEvent::Trigger(GameEventTypes::LevelStart);
+}
+
+std::int32_t GameManager::ProxyLevelNumber(std::int32_t levelNumber) const {
+  if (_buildSceneCount <= 0) return levelNumber;
+  return levelNumber % _buildSceneCount;
+}
+
+void GameManager::Describe(Platform::FieldVisitor& visitor) {
+  Component::Describe(visitor);
+  visitor.Field("CurrentLevel", CurrentLevel);
+}
+
+}  // namespace Korvane::Engine
