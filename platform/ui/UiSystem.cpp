@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -76,11 +77,21 @@ void UiSystem::OnAttach(Engine& engine) {
 }
 
 void UiSystem::OnDetach() {
+  if (_input != nullptr) _input->RemovePointerListener(*this);
+  _input = nullptr;
   DisconnectWindow();
   _pointers.clear();
 }
 
 void UiSystem::OnFrameBegin() {
+  // The input system may be added after this one: listen to it once it is there.
+  if (_input == nullptr && _engine != nullptr) {
+    _input = _engine->GetSubsystem<InputSystem>();
+    if (_input != nullptr) {
+      _input->AddPointerListener(*this);
+      DisconnectWindow();  // its events now come through the input system
+    }
+  }
   RootCanvases(_canvases);
   ApplyScreenSize(_canvases);
 }
@@ -234,6 +245,21 @@ void UiSystem::QueueCanvases(RenderQueue& queue, RenderDevice& device) {
     _graphics.clear();
     CollectGraphics(canvas->GetSceneObject(), _graphics);
     for (Graphic* g : _graphics) g->QueueDraw(queue, device);
+  }
+}
+
+void UiSystem::OnPointerEvent(const PointerEvent& event) {
+  const int id = event.source == PointerSource::Touch ? event.pointerId + 1 : 0;
+  switch (event.phase) {
+    case PointerPhase::Down:
+      PointerDown(event.position, id);
+      break;
+    case PointerPhase::Move:
+      PointerMove(event.position, id);
+      break;
+    case PointerPhase::Up:
+      PointerUp(event.position, id);
+      break;
   }
 }
 

@@ -9,10 +9,14 @@
 // the object that took the down, wherever the pointer is released; a click follows when the pointer
 // is released over the same clickable object it went down on; enter and exit follow the hovered
 // object; a drag starts once the pointer moves DragThreshold pixels while down.
+//
+// Pointer input arrives from the engine's input system when there is one (this system listens to
+// its pointer events at the frame's input phase), else from a window connected with ConnectWindow.
 
 #include <map>
 #include <vector>
 
+#include "platform/input/PointerEvent.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/Subsystem.h"
 #include "platform/ui/PointerEvents.h"
@@ -27,7 +31,9 @@ class RenderDevice;
 class RenderQueue;
 class Window;
 
-class UiSystem : public Subsystem {
+class InputSystem;
+
+class UiSystem : public Subsystem, public PointerListener {
  public:
   static constexpr float DragThreshold = 6.0f;  ///< pixels
 
@@ -37,6 +43,8 @@ class UiSystem : public Subsystem {
   void OnAttach(Engine& engine) override;
   void OnFrameBegin() override;
   void OnDetach() override;
+  /// Pointer events from the input system (touches get pointer ids from 1 up, the mouse 0).
+  void OnPointerEvent(const PointerEvent& event) override;
 
   /// Screen size in pixels given to every canvas (the window's drawable size when drawn).
   void SetScreenSize(Vector2 pixels);
@@ -74,6 +82,7 @@ class UiSystem : public Subsystem {
   void HandleSdlEvent(const SDL_Event& event);
 
   Engine* _engine = nullptr;
+  InputSystem* _input = nullptr;
   Vector2 _screenSize{720.0f, 1280.0f};
   std::map<int, Pointer> _pointers;
   Window* _window = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/scene/Engine.h"
@@ -147,6 +148,18 @@ TEST_F(UiTest, ButtonsClickOnlyWhenPressedAndReleasedOverThem) {
   }
   clicks = 0;
   ui.Click({360, 100});
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, PointerEventsOfTheInputSystemReachButtonsAtTheFramesInputPhase) {
+  InputSystem& input = engine.AddSubsystem(std::make_unique<InputSystem>());
+  int clicks = 0;
+  Button("AddBall", {0.5f, 0.5f}, {0, 0}, {200, 80}, &clicks);
+  engine.RunFrame();  // the user interface finds the input system
+  input.QueuePointer(PointerPhase::Down, {360, 640}, PointerSource::Touch, 2);
+  input.QueuePointer(PointerPhase::Up, {365, 645}, PointerSource::Touch, 2);
+  EXPECT_EQ(clicks, 0);
+  engine.RunFrame();
   EXPECT_EQ(clicks, 1);
 }
 
