@@ -1,0 +1,7 @@
+#include "game/data/GameDataManager.h"
+
+void GameDataManager::OnCreate() {
+  KVPersistentSingleton::OnCreate();
+  if (!IsTheInstance()) return;
+  LoadConfigurations();
+}
