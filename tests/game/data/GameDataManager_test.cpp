@@ -42,9 +42,22 @@ TEST_F(GameDataManagerTest, AskingForTheInstanceCreatesOneWithTheStoredRecords) 
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->PlayerData.currency, 321);
   manager->PlayerData.currency += 10;
-  ASSERT_TRUE(manager->SaveConfigurations());
+  manager->SaveConfigurations();
   manager->LoadConfigurations();
   EXPECT_EQ(manager->PlayerData.currency, 331);
+}
+
+TEST_F(GameDataManagerTest, TheEngineLayerReachesTheRecordsThroughTheInstalledAccess) {
+  GameDataManager::InstallGameDataAccess();
+  Korvane::Engine::GameDataAccess* access = Korvane::Engine::GameDataAccess::Current();
+  ASSERT_EQ(access, GameDataManager::Instance());
+  EXPECT_EQ(access->GetPlayerData().currency, 321);
+  access->GetLevelData().ArtLevel = 6;
+  access->SaveConfigurations();
+  GameDataStore fresh;
+  fresh.LoadConfigurations();
+  EXPECT_EQ(fresh.LevelData.ArtLevel, 6);
+  Korvane::Engine::GameDataAccess::SetProvider({});
 }
 
 }  // namespace
