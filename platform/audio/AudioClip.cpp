@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstring>
+#include <string>
 
 #include "platform/log/Log.h"
 
@@ -10,12 +12,50 @@ namespace Platform {
 
 namespace {
 std::atomic<std::uint64_t> nextSerial{1};
+
+std::uint32_t ReadU32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-std::shared_ptr<const AudioClip> AudioClip::FromWavBytes(std::string name,
-                                                         std::span<const std::uint8_t> bytes) {
+// SDL's reader allocates whatever a chunk header claims, so a broken or hostile file could ask for
+// gigabytes. Every chunk must fit in the bytes we actually have before SDL sees them.
+bool ChunksFit(std::span<const std::uint8_t> bytes, std::string& reason) {
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    reason = "not a WAV file";
+    return false;
+  }
+  bool format = false, data = false;
+  std::size_t offset = 12;
+  while (offset + 8 <= bytes.size()) {
+    const std::string id(reinterpret_cast<const char*>(bytes.data() + offset), 4);
+    const std::uint32_t size = ReadU32(bytes.data() + offset + 4);
+    const std::size_t left = bytes.size() - offset - 8;
+    if (size > left) {
+      reason = "chunk \"" + id + "\" claims " + std::to_string(size) + " bytes, the file has " +
+               std::to_string(left) + " left";
+      return false;
+    }
+    format |= id == "fmt ";
+    data |= id == "data";
+    offset += 8 + static_cast<std::size_t>(size) + (size & 1u);  // chunks are padded to even sizes
+  }
+  if (!format || !data) {
+    reason = format ? "no sample data" : "no format chunk";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string name, std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) {
     Log::Error("[Audio] Cannot read sound \"" + name + "\": the file is empty");
+    return nullptr;
+  }
+  if (std::string reason; !ChunksFit(bytes, reason)) {
+    Log::Error("[Audio] Cannot read sound \"" + name + "\": " + reason);
     return nullptr;
   }
   // SDL's WAV reader needs no open audio device, so clips load the same way headless.
@@ -38,7 +78,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromWavBytes(std::string name,
     return nullptr;
   }
   auto clip = std::shared_ptr<AudioClip>(new AudioClip());
-  clip->_name = std::move(name);
+  clip->SetName(std::move(name));
   clip->_file.assign(bytes.begin(), bytes.end());
   clip->_frequency = spec.freq;
   clip->_channels = spec.channels;

@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/Asset.h"
+
 namespace Platform {
 
-class AudioClip {
+class AudioClip : public Asset {
  public:
   /// Decodes WAV file bytes. Returns nullptr, logging the name and the reason, when they are not a
-  /// WAV file that can be read. The name is how the clip shows up in logs and look-ups.
-  static std::shared_ptr<const AudioClip> FromWavBytes(std::string name, std::span<const std::uint8_t> bytes);
+  /// WAV file that can be read. The name (GetName) is how the clip shows up in logs and look-ups.
+  static std::shared_ptr<AudioClip> FromWavBytes(std::string name, std::span<const std::uint8_t> bytes);
 
-  const std::string& Name() const { return _name; }
   /// Length in seconds at pitch 1.
   float Length() const { return _length; }
   /// Sample frames per second of the file.
@@ -29,7 +30,6 @@ class AudioClip {
 
  private:
   AudioClip() = default;
-  std::string _name;
   std::vector<std::uint8_t> _file;
   float _length = 0.0f;
   int _frequency = 0;

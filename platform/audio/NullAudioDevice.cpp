@@ -4,7 +4,7 @@ namespace Platform {
 
 AudioVoice NullAudioDevice::Play(const std::shared_ptr<const AudioClip>& clip, float, float, bool) {
   if (clip == nullptr) return {};
-  ++_plays[clip->Name()];
+  ++_plays[clip->GetName()];
   ++_total;
   return {-1, _nextSerial++};
 }

@@ -79,7 +79,8 @@ struct SdlAudioDevice::Impl {
       SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
       Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
       if (chunk == nullptr) {
-        Log::Error("[Audio] Cannot convert sound \"" + clip->Name() + "\" for the output: " + Mix_GetError());
+        Log::Error("[Audio] Cannot convert sound \"" + clip->GetName() +
+                   "\" for the output: " + Mix_GetError());
         return nullptr;
       }
       entry.byPitch[pitchKey].chunk = chunk;
@@ -192,13 +193,13 @@ AudioVoice SdlAudioDevice::Play(const std::shared_ptr<const AudioClip>& clip, fl
   if (chunk == nullptr) return {};
   const int channel = _impl->FreeChannel();
   if (channel < 0) {
-    Log::Warning("[Audio] Every channel is busy; \"" + clip->Name() + "\" is not played");
+    Log::Warning("[Audio] Every channel is busy; \"" + clip->GetName() + "\" is not played");
     return {};
   }
   // The volume goes on before the start, so no buffer is mixed at the channel's old volume.
   Mix_Volume(channel, ToMixerVolume(volume));
   if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-    Log::Warning("[Audio] Cannot play \"" + clip->Name() + "\": " + Mix_GetError());
+    Log::Warning("[Audio] Cannot play \"" + clip->GetName() + "\": " + Mix_GetError());
     return {};
   }
   const std::uint64_t serial = _impl->nextSerial++;

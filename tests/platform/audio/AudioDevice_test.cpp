@@ -33,20 +33,36 @@ TEST(AudioClip, ShippedSoundsDecodeWithTheirLength) {
                  Case{"boost", 0.42f}, Case{"click", 0.035f}}) {
     auto clip = ShippedClip(c.name);
     ASSERT_NE(clip, nullptr) << c.name;
-    EXPECT_EQ(clip->Name(), c.name);
+    EXPECT_EQ(clip->GetName(), c.name);
     EXPECT_EQ(clip->Frequency(), 44100);
     EXPECT_EQ(clip->Channels(), 1);
     EXPECT_NEAR(clip->Length(), c.seconds, 1e-4) << c.name;
   }
 }
 
-TEST(AudioClip, BytesThatAreNoWavAreLoggedWithTheNameAndGiveNoClip) {
-  LogCapture log;
+TEST(AudioClip, BytesThatAreNoReadableWavAreLoggedWithTheNameAndGiveNoClip) {
+  const std::vector<std::uint8_t> hit = ReadFile(std::string(ZV_ASSETS_DIR) + "/sounds/hit.wav");
+  ASSERT_GT(hit.size(), 44u);
+  // The data chunk of hit.wav claims 3 GB: refused on its header, before anything is allocated.
+  std::vector<std::uint8_t> claimsTooMuch = hit;
+  claimsTooMuch[40] = 0x00, claimsTooMuch[41] = 0x00, claimsTooMuch[42] = 0x00, claimsTooMuch[43] = 0xB0;
+  std::vector<std::uint8_t> cut(hit.begin(), hit.begin() + 36);  // the format chunk and no data
   std::vector<std::uint8_t> junk{'R', 'I', 'F', 'F', 1, 2, 3, 4, 'W', 'A', 'V', 'E', 9, 9};
-  EXPECT_EQ(AudioClip::FromWavBytes("broken", junk), nullptr);
-  EXPECT_EQ(AudioClip::FromWavBytes("nothing", {}), nullptr);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"broken\""));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"nothing\""));
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* reason;
+  };
+  const Case cases[] = {{"empty", {}, "empty"},
+                        {"junk", junk, "no format chunk"},
+                        {"cut", cut, "no sample data"},
+                        {"huge", claimsTooMuch, "chunk \"data\" claims"}};
+  for (const Case& c : cases) {
+    LogCapture log;
+    EXPECT_EQ(AudioClip::FromWavBytes(c.name, c.bytes), nullptr) << c.name;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("\"") + c.name + "\"")) << c.name;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.reason)) << c.name;
+  }
 }
 
 TEST(NullAudioDevice, CountsPlaysPerClipAndReportsNothingPlaying) {

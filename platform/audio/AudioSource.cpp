@@ -1,0 +1,108 @@
+#include "platform/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/data/FieldVisitor.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Time.h"
+
+namespace Platform {
+
+namespace {
+float ClampVolume(float v) {
+  return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
+float ClampPitch(float p) {
+  return std::isfinite(p) ? std::clamp(p, AudioSource::kMinPitch, AudioSource::kMaxPitch) : 1.0f;
+}
+}  // namespace
+
+float AudioSource::GetVolume() const {
+  return ClampVolume(_volume);
+}
+
+void AudioSource::SetVolume(float volume) {
+  _volume = ClampVolume(volume);
+  if (_playing) AudioSystem::Device().SetVolume(_main.voice, _volume);
+}
+
+float AudioSource::GetPitch() const {
+  return ClampPitch(_pitch);
+}
+
+void AudioSource::SetPitch(float pitch) {
+  _pitch = ClampPitch(pitch);
+}
+
+double AudioSource::EndTime(const AudioClip& clip, float pitch, bool loop) {
+  if (loop) return std::numeric_limits<double>::infinity();
+  return Time::UnscaledTime() + static_cast<double>(clip.Length()) / ClampPitch(pitch);
+}
+
+void AudioSource::Play() {
+  if (_clip == nullptr) return;
+  if (!IsActiveAndEnabled()) {
+    Log::Warning("[AudioSource] Cannot play on \"" + GetName() + "\": the source is not active and enabled");
+    return;
+  }
+  AudioDevice& device = AudioSystem::Device();
+  if (_playing) device.Stop(_main.voice);
+  _main.voice = device.Play(_clip, GetVolume(), GetPitch(), _loop);
+  _main.endTime = EndTime(*_clip, GetPitch(), _loop);
+  _playing = true;
+}
+
+void AudioSource::Stop() {
+  AudioDevice& device = AudioSystem::Device();
+  if (_playing) device.Stop(_main.voice);
+  _playing = false;
+  for (const Sounding& shot : _oneShots) device.Stop(shot.voice);
+  _oneShots.clear();
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
+  if (clip == nullptr || !IsActiveAndEnabled()) return;
+  DropEndedOneShots();
+  const float volume = ClampVolume(GetVolume() * volumeScale);
+  _oneShots.push_back(
+      {AudioSystem::Device().Play(clip, volume, GetPitch(), false), EndTime(*clip, GetPitch(), false)});
+}
+
+bool AudioSource::IsPlaying() const {
+  const double now = Time::UnscaledTime();
+  if (_playing && now < _main.endTime) return true;
+  DropEndedOneShots();
+  return !_oneShots.empty();
+}
+
+void AudioSource::DropEndedOneShots() const {
+  const double now = Time::UnscaledTime();
+  std::erase_if(_oneShots, [now](const Sounding& s) { return now >= s.endTime; });
+}
+
+void AudioSource::Describe(FieldVisitor& visitor) {
+  Component::Describe(visitor);
+  visitor.Field("clip", _clip);
+  visitor.Field("volume", _volume);
+  visitor.Field("pitch", _pitch);
+  visitor.Field("loop", _loop);
+  visitor.Field("playOnStart", _playOnStart);
+}
+
+void AudioSource::OnStart() {
+  if (_playOnStart) Play();
+}
+
+// A source that is switched off or goes with its object falls silent, as the player would expect.
+void AudioSource::OnDisable() {
+  Stop();
+}
+
+void AudioSource::OnDestroy() {
+  Stop();
+}
+
+}  // namespace Platform

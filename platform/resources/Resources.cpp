@@ -1,0 +1,155 @@
+#include "platform/resources/Resources.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/log/Log.h"
+
+namespace Platform {
+
+namespace {
+// Bigger files are no picture or sound of a casual game; refusing them keeps a stray file from
+// being read whole into memory.
+constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
+
+struct Cache {
+  std::mutex mutex;
+  std::optional<std::filesystem::path> root;
+  std::map<std::string, std::shared_ptr<Image>, std::less<>> images;
+  std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
+};
+
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
+// Names come from scene and data files: one that climbs out of its folder or names an absolute path
+// is refused rather than followed.
+bool StaysInside(const std::filesystem::path& relative) {
+  if (relative.empty() || relative.is_absolute() || relative.has_root_name() ||
+      relative.has_root_directory()) {
+    return false;
+  }
+  for (const auto& part : relative) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadWhole(const std::filesystem::path& path, std::string_view what,
+                                                   std::string_view name) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::exists(status)) {
+    Log::Error("[Resources] " + std::string(what) + " \"" + std::string(name) +
+               "\" not found: " + path.string());
+    return std::nullopt;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    Log::Error("[Resources] " + std::string(what) + " \"" + std::string(name) +
+               "\" is not a file: " + path.string());
+    return std::nullopt;
+  }
+  const auto size = std::filesystem::file_size(path, error);
+  if (error || size > kMaxFileBytes) {
+    Log::Error("[Resources] " + std::string(what) + " \"" + std::string(name) +
+               "\" is too large: " + path.string());
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in.good() && !in.eof()) {
+    Log::Error("[Resources] " + std::string(what) + " \"" + std::string(name) +
+               "\" cannot be read: " + path.string());
+    return std::nullopt;
+  }
+  return bytes;
+}
+}  // namespace
+
+std::filesystem::path Resources::AssetsRoot() {
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  if (cache.root) return *cache.root;
+  // The same folder the rest of the engine's asset loading uses.
+  if (const char* fromEnvironment = std::getenv("ZENTROVAN_ASSETS_DIR");
+      fromEnvironment && *fromEnvironment) {
+    return fromEnvironment;
+  }
+  return ZV_ASSETS_DIR;
+}
+
+void Resources::SetAssetsRoot(std::filesystem::path root) {
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  cache.root = std::move(root);
+  cache.images.clear();
+  cache.clips.clear();
+}
+
+std::filesystem::path Resources::Folder() {
+  return AssetsRoot() / "resources";
+}
+
+std::shared_ptr<Image> Resources::LoadImage(std::string_view name) {
+  Cache& cache = TheCache();
+  {
+    std::lock_guard lock(cache.mutex);
+    if (auto it = cache.images.find(name); it != cache.images.end()) return it->second;
+  }
+  const std::filesystem::path relative(std::string(name) + ".png");
+  if (!StaysInside(relative)) {
+    Log::Error("[Resources] Picture name \"" + std::string(name) + "\" leaves the resources folder");
+    return nullptr;
+  }
+  auto bytes = ReadWhole(Folder() / relative, "Picture", name);
+  if (!bytes) return nullptr;
+  auto image = Image::DecodePng(std::string(name), *bytes);
+  if (image == nullptr) return nullptr;
+  image->SetPath("resources/" + relative.generic_string());
+  std::lock_guard lock(cache.mutex);
+  // Failures are not cached: a picture added or fixed later loads at the next try.
+  return cache.images.emplace(std::string(name), std::move(image)).first->second;
+}
+
+std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {
+  Cache& cache = TheCache();
+  {
+    std::lock_guard lock(cache.mutex);
+    if (auto it = cache.clips.find(path); it != cache.clips.end()) return it->second;
+  }
+  const std::filesystem::path relative{std::string(path)};
+  if (!StaysInside(relative)) {
+    Log::Error("[Resources] Sound path \"" + std::string(path) + "\" leaves the assets folder");
+    return nullptr;
+  }
+  auto bytes = ReadWhole(AssetsRoot() / relative, "Sound", path);
+  if (!bytes) return nullptr;
+  auto clip = AudioClip::FromWavBytes(relative.stem().string(), *bytes);
+  if (clip == nullptr) return nullptr;
+  clip->SetPath(relative.generic_string());
+  std::lock_guard lock(cache.mutex);
+  return cache.clips.emplace(std::string(path), std::move(clip)).first->second;
+}
+
+void Resources::ClearCache() {
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  cache.images.clear();
+  cache.clips.clear();
+}
+
+std::size_t Resources::CachedCount() {
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  return cache.images.size() + cache.clips.size();
+}
+
+}  // namespace Platform
