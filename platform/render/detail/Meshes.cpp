@@ -78,7 +78,7 @@ MeshData MakeQuad() {
 
 const MeshData& BuiltInMesh(MeshKind kind) {
   static const MeshData cube = MakeCube();
-  static const MeshData sphere = MakeSphere(32, 18);
+  static const MeshData sphere = MakeSphere(24, 14);
   static const MeshData quad = MakeQuad();
   switch (kind) {
     case MeshKind::Cube:
