@@ -1,0 +1,260 @@
+#pragma once
+// Internal: the physics world's state over Bullet: proxies for shapes and bodies, the pending work
+// that enters the world at the next step or query, contact tracking and the queries.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/detail/Bullet.h"
+#include "platform/physics/detail/DynamicsWorld.h"
+#include "platform/scene/Transform.h"
+
+namespace Platform {
+class CollisionShape;
+class PhysicsBody;
+class CharacterMover;
+class SceneObject;
+}  // namespace Platform
+
+namespace Platform::detail {
+
+struct BodyProxy;
+struct ShapeProxy;
+struct ObjectRecord;
+class PhysicsWorldImpl;
+
+enum class Motion : std::uint8_t { Static, Kinematic, Dynamic };
+
+// What every Bullet collision object's user pointer points at.
+struct ObjectTag {
+  Motion motion = Motion::Static;
+  bool trigger = false;
+  bool mover = false;
+  std::uint32_t queryLayers = 0;  // layers of the shapes inside, for queries
+  BodyProxy* body = nullptr;      // the body it belongs to (its rigid body or a trigger following it)
+  ShapeProxy* shape = nullptr;    // the one shape it stands for; nullptr for a compound body
+};
+
+inline const ObjectTag& TagOf(const btCollisionObject* o) { return *static_cast<const ObjectTag*>(o->getUserPointer()); }
+
+// Which pairs of world objects may meet at all (after the layer matrix).
+inline bool PairAllowed(const ObjectTag& a, const ObjectTag& b) {
+  if (a.body != nullptr && a.body == b.body) return false;
+  if (a.trigger || b.trigger) return a.motion != Motion::Static || b.motion != Motion::Static;
+  return a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
+}
+
+// Geometry, shared between shapes of equal kind and size.
+struct GeometryKey {
+  int kind = 0;  // 0 box, 1 sphere, 2..4 capsule along x, y, z
+  float a = 0, b = 0, c = 0;
+  bool operator==(const GeometryKey&) const = default;
+};
+struct GeometryKeyHash {
+  std::size_t operator()(const GeometryKey& k) const;
+};
+
+class GeometryCache {
+ public:
+  ~GeometryCache();
+  btCollisionShape* Acquire(const GeometryKey& key);
+  void Release(btCollisionShape* shape);
+
+ private:
+  struct Entry {
+    std::unique_ptr<btCollisionShape> shape;
+    int users = 0;
+  };
+  std::unordered_map<GeometryKey, Entry, GeometryKeyHash> _entries;
+  std::unordered_map<const btCollisionShape*, GeometryKey> _keys;
+};
+
+struct ShapeProxy {
+  CollisionShape* component = nullptr;
+  ObjectRecord* record = nullptr;
+  std::int64_t id = 0;
+  BodyProxy* body = nullptr;           // the body it moves with, or nullptr
+  btCollisionShape* geometry = nullptr;
+  GeometryKey key;
+  btCollisionObject object;            // its own world object (static collider, trigger, mover)
+  bool ownObject = false;              // object is in use
+  bool inWorld = false;                // object is in the Bullet world
+  bool queued = false;                 // waits in the build queue
+  int childIndex = -1;                 // in the body's compound shape
+  btTransform relative = btTransform::getIdentity();  // pose relative to the body
+  ObjectTag tag;
+  int touching = 0;                    // tracked pairs it is part of
+  bool isMover = false;
+  bool trigger = false;
+  int layer = 0;
+};
+
+struct BodyProxy {
+  PhysicsBody* component = nullptr;
+  ObjectRecord* record = nullptr;
+  std::unique_ptr<btRigidBody> rigid;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<ShapeProxy*> shapes;  // attached shapes, solid and trigger, in attach order
+  ObjectTag tag;
+  bool inWorld = false;
+  bool queued = false;
+  bool hasTarget = false;
+  btTransform target;
+  btVector3 velocityBefore{0, 0, 0};
+  Vector3 writtenPosition;
+  Quaternion writtenRotation;
+  Vector3 scale{1, 1, 1};
+  int layer = 0;
+};
+
+// One per scene object with physics components; watches its transform and layer.
+struct ObjectRecord final : TransformWatch {
+  PhysicsWorldImpl* world = nullptr;
+  SceneObject* object = nullptr;
+  std::vector<ShapeProxy*> shapes;
+  BodyProxy* body = nullptr;
+  bool dirty = false;
+  bool layerDirty = false;
+  void OnTransformChanged(Transform& transform) override;
+  void OnLayerChanged(SceneObject& object) override;
+};
+
+// A pair of shapes touching in a step, lower identity first.
+struct TouchingPair {
+  ShapeProxy* a;
+  ShapeProxy* b;
+  std::int64_t idA;
+  std::int64_t idB;
+  bool trigger;
+  std::uint32_t firstPoint;
+  std::uint32_t pointCount;
+};
+
+// A report held for later: the end of a pair whose other side left the world.
+struct PendingEnd {
+  Ref<CollisionShape> thisShape;
+  Ref<CollisionShape> otherShape;
+  Ref<PhysicsBody> otherBody;
+  Ref<SceneObject> otherObject;
+  bool trigger;
+};
+
+class PhysicsWorldImpl {
+ public:
+  PhysicsWorldImpl();
+  ~PhysicsWorldImpl();
+
+  // Components.
+  void AddShape(CollisionShape& shape);
+  void RemoveShape(CollisionShape& shape);
+  void ShapeChanged(CollisionShape& shape);
+  void ShapeDestroyed(CollisionShape& shape);
+  void AddBody(PhysicsBody& body);
+  void RemoveBody(PhysicsBody& body);
+  void BodyChanged(PhysicsBody& body, std::uint32_t what);
+
+  // The step and its parts.
+  void Step(float seconds);
+  void Sync();
+  void SetGravity(Vector3 g);
+  Vector3 Gravity() const { return _gravity; }
+  float contactOffset = 0.01f;
+
+  // Queries (after Sync).
+  bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t mask, QueryTriggers triggers,
+               RaycastHit* hit);
+  std::size_t RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t mask,
+                         QueryTriggers triggers, std::vector<RaycastHit>& out);
+  bool ConvexCast(const btConvexShape& shape, Vector3 origin, Quaternion rotation, Vector3 direction, float maxDistance,
+                  std::uint32_t mask, QueryTriggers triggers, RaycastHit* hit, const btCollisionObject* ignore);
+  std::size_t Overlap(btCollisionShape& shape, Vector3 center, Quaternion rotation, std::uint32_t mask,
+                      QueryTriggers triggers, std::vector<CollisionShape*>* out, bool firstOnly);
+
+  // The character mover's move (in CharacterMover.cpp).
+  std::uint32_t MoveCharacter(CharacterMover& mover, Vector3 displacement);
+
+  btDiscreteDynamicsWorld& World() { return *_world; }
+  std::size_t TouchingPairCount() const { return _pairs.size(); }
+  ShapeProxy* ResolveShape(const btCollisionObject* object, int childIndex) const;
+  void MarkDirty(ObjectRecord& record);
+  void MarkLayerDirty(ObjectRecord& record);
+
+ private:
+  ObjectRecord& RecordFor(SceneObject& object);
+  void ReleaseRecordIfUnused(ObjectRecord& record);
+  BodyProxy* FindBodyFor(SceneObject& object) const;
+  void Attach(ShapeProxy& shape, BodyProxy* body);
+  void Detach(ShapeProxy& shape);
+  void QueueShape(ShapeProxy& shape);
+  void QueueBody(BodyProxy& body);
+  void RemoveOwnObject(ShapeProxy& shape);
+  void RemoveBodyFromWorld(BodyProxy& body);
+  void BuildShape(ShapeProxy& shape);
+  void BuildBody(BodyProxy& body);
+  void PlaceOwnObject(ShapeProxy& shape, bool updateAabb);
+  void PlaceFollowers(BodyProxy& body);
+  void ApplyBodyProperties(BodyProxy& body);
+  void RefreshGeometry(ShapeProxy& shape, bool& changed);
+  void UpdateRecord(ObjectRecord& record);
+  void RefreshAllFilters();
+  void EndPairsOf(ShapeProxy& shape);
+  void WriteBack();
+  void CollectPairs();
+  void Report();
+  void Deliver(const TouchingPair& pair, int kind);
+  void DeliverPendingEnds();
+  int GroupOf(int layer) const;
+  int MaskOf(int layer, bool detect) const;
+
+  friend struct ObjectRecord;
+
+  // Bullet, in construction order.
+  std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
+  std::unique_ptr<btCollisionDispatcher> _dispatcher;
+  std::unique_ptr<btDbvtBroadphase> _broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+  std::unique_ptr<btOverlapFilterCallback> _filter;
+  std::unique_ptr<DynamicsWorld> _world;
+  btEmptyShape _emptyShape;
+
+  GeometryCache _geometry;
+  std::deque<ShapeProxy> _shapePool;
+  std::vector<ShapeProxy*> _freeShapes;
+  std::deque<BodyProxy> _bodyPool;
+  std::vector<BodyProxy*> _freeBodies;
+  std::deque<ObjectRecord> _recordPool;
+  std::vector<ObjectRecord*> _freeRecords;
+
+  std::vector<ShapeProxy*> _shapeQueue;
+  std::vector<BodyProxy*> _bodyQueue;
+  std::vector<ObjectRecord*> _dirty;
+  std::vector<BodyProxy*> _movingBodies;  // dynamic and kinematic bodies in the world
+  std::uint64_t _matrixVersion = 0;
+  bool _writingBack = false;
+  bool _reporting = false;
+  Vector3 _gravity{0.0f, -9.81f, 0.0f};
+
+  // Contact tracking.
+  std::vector<TouchingPair> _pairs;     // touching after the last step, sorted
+  std::vector<TouchingPair> _current;   // being collected
+  std::vector<ContactPoint> _points;    // points of _current, in pair-canonical form (normal towards a)
+  std::vector<ContactPoint> _scratch;   // one side's view, for a report
+  std::vector<PendingEnd> _pendingEnds;
+  struct RawPoint {
+    ShapeProxy* a;
+    ShapeProxy* b;
+    ContactPoint point;
+    bool trigger;
+  };
+  std::vector<RawPoint> _raw;
+
+  friend class ::Platform::CollisionShape;
+};
+
+}  // namespace Platform::detail
