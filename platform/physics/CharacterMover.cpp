@@ -14,8 +14,8 @@
 namespace Platform {
 
 CharacterMover::CollisionFlags CharacterMover::Move(Vector3 displacement) {
-  if (_world == nullptr || !IsActiveAndEnabled()) return None;
-  return static_cast<CollisionFlags>(_world->Impl().MoveCharacter(*this, displacement));
+  if (GetWorld() == nullptr || !IsActiveAndEnabled()) return None;
+  return static_cast<CollisionFlags>(GetWorld()->Impl().MoveCharacter(*this, displacement));
 }
 
 void CharacterMover::SetDetectCollisions(bool on) {
@@ -38,7 +38,9 @@ void CharacterMover::SetHeight(float height) {
   NoteGeometryChanged();
 }
 
-void CharacterMover::SetSlopeLimit(float degrees) { _slopeLimit = Mathf::Clamp(degrees, 0.0f, 180.0f); }
+void CharacterMover::SetSlopeLimit(float degrees) {
+  _slopeLimit = Mathf::Clamp(degrees, 0.0f, 180.0f);
+}
 
 void CharacterMover::Describe(FieldVisitor& visitor) {
   CollisionShape::Describe(visitor);
@@ -74,8 +76,9 @@ class MoverSweep final : public btCollisionWorld::ConvexResultCallback {
   MoverSweep(MoverFilter filter, btVector3 motion) : _filter(filter), _motion(motion) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return _filter.Accepts(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     // Sliding along or leaving a surface is free.
     if (n.dot(_motion) >= -1e-6f) return m_closestHitFraction;
     if (r.m_hitFraction < m_closestHitFraction) {
@@ -209,7 +212,8 @@ std::uint32_t PhysicsWorldImpl::MoveCharacter(CharacterMover& mover, Vector3 dis
       if (phase == Phase::Down && walkable) return;  // standing: no sliding down walkable ground
       if (phase == Phase::Up && n.y < 0.0f) return;  // a ceiling ends the step up
       remaining -= n * Vector3::Dot(remaining, n);
-      if (phase == Phase::Side && !walkable && remaining.y > 0.0f) remaining.y = 0.0f;  // walls are not climbed
+      if (phase == Phase::Side && !walkable && remaining.y > 0.0f)
+        remaining.y = 0.0f;  // walls are not climbed
       if (Vector3::Dot(remaining, delta) <= 0.0f) return;
     }
   };

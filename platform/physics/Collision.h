@@ -28,8 +28,8 @@ struct ContactPoint {
 class Collision {
  public:
   /// Built by the physics world (and by tests that feed hooks directly).
-  Collision(SceneObject& otherObject, CollisionShape& otherShape, PhysicsBody* otherBody, CollisionShape& thisShape,
-            std::span<const ContactPoint> contacts, Vector3 relativeVelocity)
+  Collision(SceneObject& otherObject, CollisionShape& otherShape, PhysicsBody* otherBody,
+            CollisionShape& thisShape, std::span<const ContactPoint> contacts, Vector3 relativeVelocity)
       : _object(&otherObject),
         _shape(&otherShape),
         _body(otherBody),

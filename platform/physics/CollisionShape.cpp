@@ -16,7 +16,9 @@
 namespace Platform {
 
 namespace {
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(Vector3 v) {
+  return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 // Half size of the world box around a box of half size e turned by r.
 Vector3 RotatedExtents(Quaternion r, Vector3 e) {
@@ -59,10 +61,12 @@ Bounds CollisionShape::GetBounds() const {
   Vector3 extents;
   switch (_kind) {
     case Kind::Box:
-      extents = RotatedExtents(rotation, Vector3::Scale(Abs(static_cast<const BoxShape*>(this)->GetSize()), scale) * 0.5f);
+      extents = RotatedExtents(
+          rotation, Vector3::Scale(Abs(static_cast<const BoxShape*>(this)->GetSize()), scale) * 0.5f);
       break;
     case Kind::Sphere: {
-      float r = std::fabs(static_cast<const SphereShape*>(this)->GetRadius()) * std::max({scale.x, scale.y, scale.z});
+      float r = std::fabs(static_cast<const SphereShape*>(this)->GetRadius()) *
+                std::max({scale.x, scale.y, scale.z});
       extents = {r, r, r};
       break;
     }
@@ -71,7 +75,9 @@ Bounds CollisionShape::GetBounds() const {
       int axis = static_cast<int>(c->GetDirection());
       Vector3 unit = axis == 0 ? Vector3::Right() : axis == 1 ? Vector3::Up() : Vector3::Forward();
       float along = axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z;
-      float across = axis == 0 ? std::max(scale.y, scale.z) : axis == 1 ? std::max(scale.x, scale.z) : std::max(scale.x, scale.y);
+      float across = axis == 0   ? std::max(scale.y, scale.z)
+                     : axis == 1 ? std::max(scale.x, scale.z)
+                                 : std::max(scale.x, scale.y);
       float r = c->GetRadius() * across;
       float half = std::max(c->GetHeight() * along * 0.5f - r, 0.0f);
       extents = Abs(rotation * unit) * half + Vector3{r, r, r};

@@ -49,6 +49,8 @@ class CollisionShape : public Component {
   void OnDestroy() override;
   /// Subclasses call it when a size field changes, so the world rebuilds the shape.
   void NoteGeometryChanged();
+  /// The world the shape is in while enabled; nullptr before.
+  PhysicsWorld* GetWorld() const { return _world; }
 
  private:
   friend class detail::PhysicsWorldImpl;

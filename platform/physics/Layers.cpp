@@ -28,7 +28,9 @@ LayerTable& Table() {
   return table;
 }
 
-bool Valid(int layer) { return layer >= 0 && layer < Layers::Count; }
+bool Valid(int layer) {
+  return layer >= 0 && layer < Layers::Count;
+}
 
 }  // namespace
 
@@ -60,7 +62,9 @@ void Layers::SetName(int layer, std::string name) {
   Table().names[static_cast<std::size_t>(layer)] = std::move(name);
 }
 
-bool Layers::Collides(int a, int b) { return Valid(a) && Valid(b) && (Table().matrix[a] & Bit(b)) != 0; }
+bool Layers::Collides(int a, int b) {
+  return Valid(a) && Valid(b) && (Table().matrix[a] & Bit(b)) != 0;
+}
 
 void Layers::SetCollides(int a, int b, bool collides) {
   if (!Valid(a) || !Valid(b)) {
@@ -80,10 +84,16 @@ void Layers::SetCollides(int a, int b, bool collides) {
   ++Table().version;
 }
 
-std::uint32_t Layers::CollisionMask(int layer) { return Valid(layer) ? Table().matrix[layer] : 0u; }
+std::uint32_t Layers::CollisionMask(int layer) {
+  return Valid(layer) ? Table().matrix[layer] : 0u;
+}
 
-std::uint64_t Layers::MatrixVersion() { return Table().version; }
+std::uint64_t Layers::MatrixVersion() {
+  return Table().version;
+}
 
-void Layers::ResetToDefaults() { Table().Reset(); }
+void Layers::ResetToDefaults() {
+  Table().Reset();
+}
 
 }  // namespace Platform

@@ -37,7 +37,8 @@ void PhysicsBody::SetBodyType(BodyType type) {
 
 void PhysicsBody::SetMass(float mass) {
   if (!(mass > 0.0f)) {
-    Log::Warning("PhysicsBody.SetMass: the mass of '" + GetName() + "' must be above 0, not " + std::to_string(mass));
+    Log::Warning("PhysicsBody.SetMass: the mass of '" + GetName() + "' must be above 0, not " +
+                 std::to_string(mass));
     return;
   }
   if (mass == _mass) return;

@@ -37,15 +37,29 @@ void PhysicsWorld::OnDetach() {
   _engine = nullptr;
 }
 
-void PhysicsWorld::OnFixedStep() { Step(Time::FixedStep()); }
+void PhysicsWorld::OnFixedStep() {
+  Step(Time::FixedStep());
+}
 
-Vector3 PhysicsWorld::GetGravity() const { return _impl->Gravity(); }
-void PhysicsWorld::SetGravity(Vector3 gravity) { _impl->SetGravity(gravity); }
-float PhysicsWorld::GetContactOffset() const { return _impl->contactOffset; }
-void PhysicsWorld::SetContactOffset(float offset) { _impl->contactOffset = std::max(offset, 0.0f); }
+Vector3 PhysicsWorld::GetGravity() const {
+  return _impl->Gravity();
+}
+void PhysicsWorld::SetGravity(Vector3 gravity) {
+  _impl->SetGravity(gravity);
+}
+float PhysicsWorld::GetContactOffset() const {
+  return _impl->contactOffset;
+}
+void PhysicsWorld::SetContactOffset(float offset) {
+  _impl->contactOffset = std::max(offset, 0.0f);
+}
 
-void PhysicsWorld::Step(float seconds) { _impl->Step(seconds); }
-void PhysicsWorld::SyncTransforms() { _impl->Sync(); }
+void PhysicsWorld::Step(float seconds) {
+  _impl->Step(seconds);
+}
+void PhysicsWorld::SyncTransforms() {
+  _impl->Sync();
+}
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                            std::uint32_t layerMask, QueryTriggers triggers) {
@@ -57,26 +71,28 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
   return _impl->Raycast(origin, direction, maxDistance, layerMask, triggers, nullptr);
 }
 
-std::size_t PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, std::vector<RaycastHit>& out,
-                                     std::uint32_t layerMask, QueryTriggers triggers) {
+std::size_t PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                     std::vector<RaycastHit>& out, std::uint32_t layerMask,
+                                     QueryTriggers triggers) {
   return _impl->RaycastAll(origin, direction, maxDistance, layerMask, triggers, out);
 }
 
-bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
-                              std::uint32_t layerMask, QueryTriggers triggers) {
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
+                              float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
   btSphereShape sphere(std::max(std::fabs(radius), 1e-4f));
-  return _impl->ConvexCast(sphere, origin, Quaternion::Identity(), direction, maxDistance, layerMask, triggers, &hit,
-                           nullptr);
+  return _impl->ConvexCast(sphere, origin, Quaternion::Identity(), direction, maxDistance, layerMask,
+                           triggers, &hit, nullptr);
 }
 
 bool PhysicsWorld::BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit& hit,
-                           Quaternion orientation, float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
+                           Quaternion orientation, float maxDistance, std::uint32_t layerMask,
+                           QueryTriggers triggers) {
   btVector3 h(std::max(std::fabs(halfExtents.x), 1e-4f), std::max(std::fabs(halfExtents.y), 1e-4f),
               std::max(std::fabs(halfExtents.z), 1e-4f));
   btBoxShape box(h);
   box.setMargin(std::min(0.04f, 0.2f * h[h.minAxis()]));
-  return _impl->ConvexCast(box, center, orientation.Normalized(), direction, maxDistance, layerMask, triggers, &hit,
-                           nullptr);
+  return _impl->ConvexCast(box, center, orientation.Normalized(), direction, maxDistance, layerMask, triggers,
+                           &hit, nullptr);
 }
 
 std::size_t PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::vector<CollisionShape*>& out,
@@ -86,7 +102,8 @@ std::size_t PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::vecto
 }
 
 std::size_t PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
-                                     std::vector<CollisionShape*>& out, std::uint32_t layerMask, QueryTriggers triggers) {
+                                     std::vector<CollisionShape*>& out, std::uint32_t layerMask,
+                                     QueryTriggers triggers) {
   btVector3 h(std::max(std::fabs(halfExtents.x), 1e-4f), std::max(std::fabs(halfExtents.y), 1e-4f),
               std::max(std::fabs(halfExtents.z), 1e-4f));
   btBoxShape box(h);
@@ -94,7 +111,8 @@ std::size_t PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quater
   return _impl->Overlap(box, center, orientation.Normalized(), layerMask, triggers, &out, false);
 }
 
-bool PhysicsWorld::CheckSphere(Vector3 center, float radius, std::uint32_t layerMask, QueryTriggers triggers) {
+bool PhysicsWorld::CheckSphere(Vector3 center, float radius, std::uint32_t layerMask,
+                               QueryTriggers triggers) {
   btSphereShape sphere(std::max(std::fabs(radius), 1e-4f));
   return _impl->Overlap(sphere, center, Quaternion::Identity(), layerMask, triggers, nullptr, true) > 0;
 }
@@ -104,6 +122,8 @@ std::size_t PhysicsWorld::GetWorldObjectCount() {
   return static_cast<std::size_t>(_impl->World().getNumCollisionObjects());
 }
 
-std::size_t PhysicsWorld::GetTouchingPairCount() const { return _impl->TouchingPairCount(); }
+std::size_t PhysicsWorld::GetTouchingPairCount() const {
+  return _impl->TouchingPairCount();
+}
 
 }  // namespace Platform

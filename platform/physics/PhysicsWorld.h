@@ -67,24 +67,27 @@ class PhysicsWorld final : public Subsystem {
   bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                std::uint32_t layerMask = Layers::AllMask, QueryTriggers triggers = QueryTriggers::Collide);
   /// True when the ray hits anything.
-  bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask = Layers::AllMask,
-               QueryTriggers triggers = QueryTriggers::Collide);
+  bool Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+               std::uint32_t layerMask = Layers::AllMask, QueryTriggers triggers = QueryTriggers::Collide);
   /// Every hit of the ray (one per shape), nearest first; returns their number.
   std::size_t RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, std::vector<RaycastHit>& out,
-                         std::uint32_t layerMask = Layers::AllMask, QueryTriggers triggers = QueryTriggers::Collide);
+                         std::uint32_t layerMask = Layers::AllMask,
+                         QueryTriggers triggers = QueryTriggers::Collide);
   /// Sweeps a sphere from origin along direction; the first hit within maxDistance.
   bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
                   std::uint32_t layerMask = Layers::AllMask, QueryTriggers triggers = QueryTriggers::Collide);
   /// Sweeps a box (half extents, rotation) from center along direction; the first hit.
-  bool BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit& hit, Quaternion orientation,
-               float maxDistance, std::uint32_t layerMask = Layers::AllMask,
+  bool BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit& hit,
+               Quaternion orientation, float maxDistance, std::uint32_t layerMask = Layers::AllMask,
                QueryTriggers triggers = QueryTriggers::Collide);
   /// Fills out with every shape overlapping the sphere (in identity order); returns their number.
   std::size_t OverlapSphere(Vector3 center, float radius, std::vector<CollisionShape*>& out,
-                            std::uint32_t layerMask = Layers::AllMask, QueryTriggers triggers = QueryTriggers::Collide);
+                            std::uint32_t layerMask = Layers::AllMask,
+                            QueryTriggers triggers = QueryTriggers::Collide);
   /// Same for a box.
-  std::size_t OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, std::vector<CollisionShape*>& out,
-                         std::uint32_t layerMask = Layers::AllMask, QueryTriggers triggers = QueryTriggers::Collide);
+  std::size_t OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                         std::vector<CollisionShape*>& out, std::uint32_t layerMask = Layers::AllMask,
+                         QueryTriggers triggers = QueryTriggers::Collide);
   /// True when any shape overlaps the sphere.
   bool CheckSphere(Vector3 center, float radius, std::uint32_t layerMask = Layers::AllMask,
                    QueryTriggers triggers = QueryTriggers::Collide);

@@ -18,7 +18,9 @@ void SceneObject::SetLayer(int layer) {
                "' is outside 0..31");
     return;
   }
+  if (layer == _layer) return;
   _layer = layer;
+  if (_transform._watch != nullptr) _transform._watch->OnLayerChanged(*this);
 }
 
 void SceneObject::SetActive(bool active) {

@@ -11,16 +11,19 @@ namespace Platform {
 void Transform::SetLocalPosition(Vector3 p) {
   _localPosition = p;
   ++_version;
+  if (_watchedInSubtree != 0) NotifyChanged();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
   _localRotation = q.Normalized();
   ++_version;
+  if (_watchedInSubtree != 0) NotifyChanged();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
   _localScale = s;
   ++_version;
+  if (_watchedInSubtree != 0) NotifyChanged();
 }
 
 Vector3 Transform::GetPosition() const {
@@ -111,12 +114,14 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   Vector3 worldPosition = GetPosition();
   Quaternion worldRotation = GetRotation();
   Vector3 worldScale = GetLossyScale();
+  if (_parent != nullptr && _watchedInSubtree != 0) _parent->AddWatchedCount(-std::int64_t{_watchedInSubtree});
   if (_parent != nullptr) {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   _parent = parent;
   if (parent != nullptr) parent->_children.push_back(this);
+  if (parent != nullptr && _watchedInSubtree != 0) parent->AddWatchedCount(_watchedInSubtree);
   if (keepWorld) {
     if (parent == nullptr) {
       _localPosition = worldPosition;
@@ -131,7 +136,26 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
   }
   ++_version;
+  if (_watchedInSubtree != 0) NotifyChanged();
   _owner->OnParentChanged();
+}
+
+void Transform::SetWatch(TransformWatch* watch) {
+  if ((watch != nullptr) != (_watch != nullptr)) AddWatchedCount(watch != nullptr ? 1 : -1);
+  _watch = watch;
+}
+
+void Transform::AddWatchedCount(std::int64_t delta) {
+  for (Transform* t = this; t != nullptr; t = t->_parent) {
+    t->_watchedInSubtree = static_cast<std::uint32_t>(static_cast<std::int64_t>(t->_watchedInSubtree) + delta);
+  }
+}
+
+void Transform::NotifyChanged() {
+  if (_watch != nullptr) _watch->OnTransformChanged(*this);
+  for (Transform* child : _children) {
+    if (child->_watchedInSubtree != 0) child->NotifyChanged();
+  }
 }
 
 }  // namespace Platform

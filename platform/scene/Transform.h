@@ -13,6 +13,20 @@
 namespace Platform {
 
 class SceneObject;
+class Transform;
+
+/// Internal: told when a watched object's world placement or layer changes, so a subsystem (the
+/// physics world) can keep up without scanning every object each step.
+class TransformWatch {
+ public:
+  /// The transform's world position, rotation or scale changed (by itself, a parent, or re-parenting).
+  virtual void OnTransformChanged(Transform& transform) = 0;
+  /// The object's layer changed.
+  virtual void OnLayerChanged(SceneObject& object) = 0;
+
+ protected:
+  ~TransformWatch() = default;
+};
 
 class Transform {
  public:
@@ -82,6 +96,11 @@ class Transform {
   /// Increases whenever this transform's local values or its parent change (not its ancestors').
   std::uint32_t GetVersion() const { return _version; }
 
+  /// Internal: the one watch told of changes to this transform's world placement (the physics
+  /// world's); nullptr removes it.
+  void SetWatch(TransformWatch* watch);
+  TransformWatch* GetWatch() const { return _watch; }
+
  private:
   friend class SceneObject;
   friend class Engine;
@@ -92,6 +111,11 @@ class Transform {
   Quaternion _localRotation{};
   Vector3 _localScale{1.0f, 1.0f, 1.0f};
   std::uint32_t _version = 0;
+  // Watched transforms in this subtree (itself included): changes walk only towards them.
+  std::uint32_t _watchedInSubtree = 0;
+  TransformWatch* _watch = nullptr;
+  void NotifyChanged();
+  void AddWatchedCount(std::int64_t delta);
 };
 
 }  // namespace Platform

@@ -29,9 +29,9 @@ class SweepCallback final : public btCollisionWorld::ClosestConvexResultCallback
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-    btVector3 normal = normalInWorldSpace
-                           ? result.m_hitNormalLocal
-                           : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                          : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                result.m_hitNormalLocal;
     // Leaving or grazing a surface is no hit: a body that has just bounced must be free to go.
     if (normal.dot(m_convexToWorld - m_convexFromWorld) >= -SIMD_EPSILON) return m_closestHitFraction;
     child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
@@ -47,7 +47,9 @@ class SweepCallback final : public btCollisionWorld::ClosestConvexResultCallback
 
 }  // namespace
 
-void DynamicsWorld::createPredictiveContacts(btScalar) { releasePredictiveContacts(); }
+void DynamicsWorld::createPredictiveContacts(btScalar) {
+  releasePredictiveContacts();
+}
 
 void DynamicsWorld::integrateTransforms(btScalar timeStep) {
   btTransform predicted;
@@ -69,8 +71,8 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
 void DynamicsWorld::SweepBody(btRigidBody& body, btScalar timeStep) {
   btCollisionShape* shape = body.getCollisionShape();
   btSphereShape sphere(body.getCcdSweptSphereRadius());
-  const btConvexShape* swept =
-      shape->isConvex() ? static_cast<const btConvexShape*>(shape) : static_cast<const btConvexShape*>(&sphere);
+  const btConvexShape* swept = shape->isConvex() ? static_cast<const btConvexShape*>(shape)
+                                                 : static_cast<const btConvexShape*>(&sphere);
   btOverlappingPairCache& pairs = *getBroadphase()->getOverlappingPairCache();
 
   btScalar remaining = timeStep;

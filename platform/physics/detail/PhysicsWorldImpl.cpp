@@ -33,7 +33,9 @@ class LayerFilter final : public btOverlapFilterCallback {
 
 constexpr float kMinSize = 1e-4f;
 
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(Vector3 v) {
+  return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 // Geometry of a shape component under the given world scale.
 GeometryKey KeyOf(const CollisionShape& shape, Vector3 scale) {
@@ -50,8 +52,9 @@ GeometryKey KeyOf(const CollisionShape& shape, Vector3 scale) {
     }
     case CollisionShape::Kind::Sphere:
       key.kind = 1;
-      key.a = std::max(std::fabs(static_cast<const SphereShape&>(shape).GetRadius()) * std::max({s.x, s.y, s.z}),
-                       kMinSize);
+      key.a =
+          std::max(std::fabs(static_cast<const SphereShape&>(shape).GetRadius()) * std::max({s.x, s.y, s.z}),
+                   kMinSize);
       break;
     case CollisionShape::Kind::Capsule: {
       const auto& c = static_cast<const CapsuleShape&>(shape);
@@ -164,7 +167,9 @@ void ObjectRecord::OnTransformChanged(Transform&) {
   if (!world->_writingBack) world->MarkDirty(*this);
 }
 
-void ObjectRecord::OnLayerChanged(SceneObject&) { world->MarkLayerDirty(*this); }
+void ObjectRecord::OnLayerChanged(SceneObject&) {
+  world->MarkLayerDirty(*this);
+}
 
 // ---- Construction ---------------------------------------------------------------------------------
 
@@ -175,7 +180,8 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   _filter = std::make_unique<LayerFilter>();
   _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
-  _world = std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _configuration.get());
+  _world = std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                           _configuration.get());
   _world->setGravity(ToBt(_gravity));
   // Only moving objects need new bounds each step; static ones are updated when they move.
   _world->setForceUpdateAllAabbs(false);
@@ -183,22 +189,16 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
-  // Components normally leave first; take whatever is left out of Bullet before it goes.
+  // Components leave the world before the engine detaches it; take whatever is left out of Bullet
+  // before the objects it points at go.
   for (int i = _world->getNumCollisionObjects() - 1; i >= 0; --i) {
     _world->removeCollisionObject(_world->getCollisionObjectArray()[i]);
   }
-  for (ShapeProxy& s : _shapePool) {
-    if (s.component != nullptr) s.component->_proxy = nullptr;
-  }
-  for (BodyProxy& b : _bodyPool) {
-    if (b.component != nullptr) b.component->_proxy = nullptr;
-  }
-  for (ObjectRecord& r : _recordPool) {
-    if (r.object != nullptr) r.object->GetTransform().SetWatch(nullptr);
-  }
 }
 
-int PhysicsWorldImpl::GroupOf(int layer) const { return static_cast<int>(Layers::Bit(layer)); }
+int PhysicsWorldImpl::GroupOf(int layer) const {
+  return static_cast<int>(Layers::Bit(layer));
+}
 
 int PhysicsWorldImpl::MaskOf(int layer, bool detect) const {
   return detect ? static_cast<int>(Layers::CollisionMask(layer)) : 0;
@@ -535,7 +535,8 @@ void PhysicsWorldImpl::ApplyBodyProperties(BodyProxy& body) {
   PhysicsBody& c = *body.component;
   btRigidBody& r = *body.rigid;
   btCollisionShape* shape = r.getCollisionShape();
-  int flags = r.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  int flags =
+      r.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   switch (c._bodyType) {
     case PhysicsBody::BodyType::Dynamic: {
       btVector3 inertia(0, 0, 0);
@@ -563,7 +564,8 @@ void PhysicsWorldImpl::ApplyBodyProperties(BodyProxy& body) {
   r.setRestitution(c._restitution);
   r.setFriction(c._friction);
   bool gravity = c._useGravity && body.tag.motion == Motion::Dynamic;
-  r.setFlags(gravity ? (r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (r.getFlags() | BT_DISABLE_WORLD_GRAVITY));
+  r.setFlags(gravity ? (r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
+                     : (r.getFlags() | BT_DISABLE_WORLD_GRAVITY));
   r.setGravity(gravity ? ToBt(_gravity) : btVector3(0, 0, 0));
   float inner = 0.0f;
   for (ShapeProxy* s : body.shapes) {
@@ -663,7 +665,8 @@ void PhysicsWorldImpl::BuildBody(BodyProxy& body) {
     s->tag.motion = body.tag.motion;
     s->tag.queryLayers = Layers::Bit(s->layer);
     s->object.setCollisionShape(s->geometry);
-    s->object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    s->object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
     PlaceOwnObject(*s, false);
     _world->addCollisionObject(&s->object, GroupOf(s->layer), MaskOf(s->layer, detect));
     s->object.forceActivationState(DISABLE_DEACTIVATION);
@@ -876,7 +879,8 @@ void PhysicsWorldImpl::CollectPairs() {
   _points.clear();
   for (const RawPoint& r : _raw) {
     if (_current.empty() || _current.back().a != r.a || _current.back().b != r.b) {
-      _current.push_back({r.a, r.b, r.a->id, r.b->id, r.trigger, static_cast<std::uint32_t>(_points.size()), 0});
+      _current.push_back(
+          {r.a, r.b, r.a->id, r.b->id, r.trigger, static_cast<std::uint32_t>(_points.size()), 0});
     }
     _points.push_back(r.point);
     ++_current.back().pointCount;
@@ -998,7 +1002,8 @@ void PhysicsWorldImpl::Report() {
     } else {
       TouchingPair& p = _current[j++];
       bool wasTrigger = _pairs[i++].trigger;
-      events.push_back({kStay, p.trigger || wasTrigger, SideOf(*p.a), SideOf(*p.b), p.firstPoint, p.pointCount});
+      events.push_back(
+          {kStay, p.trigger || wasTrigger, SideOf(*p.a), SideOf(*p.b), p.firstPoint, p.pointCount});
     }
   }
   _pairs.swap(_current);
@@ -1064,8 +1069,9 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
     int child = r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : -1;
     ShapeProxy* s = _world->ResolveShape(r.m_collisionObject, child);
     if (!_filter.AcceptsShape(s)) return m_closestHitFraction;
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (_all) {
       hits.push_back({r.m_hitFraction, s, n});
       m_collisionObject = r.m_collisionObject;
@@ -1097,8 +1103,9 @@ class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
     int child = r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : -1;
     ShapeProxy* s = _world->ResolveShape(r.m_hitCollisionObject, child);
     if (!_filter.AcceptsShape(s)) return m_closestHitFraction;
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (rejectLeaving && n.dot(_motion) >= -SIMD_EPSILON) return m_closestHitFraction;
     if (r.m_hitFraction < m_closestHitFraction) {
       m_closestHitFraction = r.m_hitFraction;
@@ -1167,13 +1174,15 @@ bool PhysicsWorldImpl::Raycast(Vector3 origin, Vector3 direction, float maxDista
   if (cb.hits.empty()) return false;
   if (hit != nullptr) {
     const auto& h = cb.hits.front();
-    FillHit(*hit, *h.shape, origin + dir * (maxDistance * h.fraction), FromBt(h.normal), maxDistance * h.fraction);
+    FillHit(*hit, *h.shape, origin + dir * (maxDistance * h.fraction), FromBt(h.normal),
+            maxDistance * h.fraction);
   }
   return true;
 }
 
-std::size_t PhysicsWorldImpl::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t mask,
-                                         QueryTriggers triggers, std::vector<RaycastHit>& out) {
+std::size_t PhysicsWorldImpl::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                         std::uint32_t mask, QueryTriggers triggers,
+                                         std::vector<RaycastHit>& out) {
   out.clear();
   Vector3 dir = direction.Normalized();
   if (dir == Vector3::Zero() || !(maxDistance > 0.0f)) return 0;
@@ -1181,19 +1190,21 @@ std::size_t PhysicsWorldImpl::RaycastAll(Vector3 origin, Vector3 direction, floa
   maxDistance = std::min(maxDistance, 1e8f);
   RayCollector cb(*this, {mask, triggers == QueryTriggers::Collide, nullptr}, true);
   _world->rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), cb);
-  std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const RayCollector::Hit& x, const RayCollector::Hit& y) {
-    return x.fraction != y.fraction ? x.fraction < y.fraction : x.shape->id < y.shape->id;
-  });
+  std::stable_sort(cb.hits.begin(), cb.hits.end(),
+                   [](const RayCollector::Hit& x, const RayCollector::Hit& y) {
+                     return x.fraction != y.fraction ? x.fraction < y.fraction : x.shape->id < y.shape->id;
+                   });
   for (const auto& h : cb.hits) {
     RaycastHit& hit = out.emplace_back();
-    FillHit(hit, *h.shape, origin + dir * (maxDistance * h.fraction), FromBt(h.normal), maxDistance * h.fraction);
+    FillHit(hit, *h.shape, origin + dir * (maxDistance * h.fraction), FromBt(h.normal),
+            maxDistance * h.fraction);
   }
   return out.size();
 }
 
-bool PhysicsWorldImpl::ConvexCast(const btConvexShape& shape, Vector3 origin, Quaternion rotation, Vector3 direction,
-                                  float maxDistance, std::uint32_t mask, QueryTriggers triggers, RaycastHit* hit,
-                                  const btCollisionObject* ignore) {
+bool PhysicsWorldImpl::ConvexCast(const btConvexShape& shape, Vector3 origin, Quaternion rotation,
+                                  Vector3 direction, float maxDistance, std::uint32_t mask,
+                                  QueryTriggers triggers, RaycastHit* hit, const btCollisionObject* ignore) {
   Vector3 dir = direction.Normalized();
   if (dir == Vector3::Zero() || !(maxDistance > 0.0f)) return false;
   Sync();
@@ -1210,8 +1221,8 @@ bool PhysicsWorldImpl::ConvexCast(const btConvexShape& shape, Vector3 origin, Qu
 }
 
 std::size_t PhysicsWorldImpl::Overlap(btCollisionShape& shape, Vector3 center, Quaternion rotation,
-                                      std::uint32_t mask, QueryTriggers triggers, std::vector<CollisionShape*>* out,
-                                      bool firstOnly) {
+                                      std::uint32_t mask, QueryTriggers triggers,
+                                      std::vector<CollisionShape*>* out, bool firstOnly) {
   if (out != nullptr) out->clear();
   Sync();
   btCollisionObject probe;
@@ -1219,7 +1230,8 @@ std::size_t PhysicsWorldImpl::Overlap(btCollisionShape& shape, Vector3 center, Q
   probe.setWorldTransform(MakeTransform(center, rotation));
   OverlapCollector cb(*this, {mask, triggers == QueryTriggers::Collide, nullptr}, probe);
   _world->contactTest(&probe, cb);
-  std::sort(cb.shapes.begin(), cb.shapes.end(), [](const ShapeProxy* x, const ShapeProxy* y) { return x->id < y->id; });
+  std::sort(cb.shapes.begin(), cb.shapes.end(),
+            [](const ShapeProxy* x, const ShapeProxy* y) { return x->id < y->id; });
   if (out != nullptr) {
     for (ShapeProxy* s : cb.shapes) {
       out->push_back(s->component);

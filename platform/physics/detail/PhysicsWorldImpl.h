@@ -41,7 +41,9 @@ struct ObjectTag {
   ShapeProxy* shape = nullptr;    // the one shape it stands for; nullptr for a compound body
 };
 
-inline const ObjectTag& TagOf(const btCollisionObject* o) { return *static_cast<const ObjectTag*>(o->getUserPointer()); }
+inline const ObjectTag& TagOf(const btCollisionObject* o) {
+  return *static_cast<const ObjectTag*>(o->getUserPointer());
+}
 
 // Which pairs of world objects may meet at all (after the layer matrix).
 inline bool PairAllowed(const ObjectTag& a, const ObjectTag& b) {
@@ -79,17 +81,17 @@ struct ShapeProxy {
   CollisionShape* component = nullptr;
   ObjectRecord* record = nullptr;
   std::int64_t id = 0;
-  BodyProxy* body = nullptr;           // the body it moves with, or nullptr
+  BodyProxy* body = nullptr;  // the body it moves with, or nullptr
   btCollisionShape* geometry = nullptr;
   GeometryKey key;
-  btCollisionObject object;            // its own world object (static collider, trigger, mover)
-  bool ownObject = false;              // object is in use
-  bool inWorld = false;                // object is in the Bullet world
-  bool queued = false;                 // waits in the build queue
-  int childIndex = -1;                 // in the body's compound shape
+  btCollisionObject object;  // its own world object (static collider, trigger, mover)
+  bool ownObject = false;    // object is in use
+  bool inWorld = false;      // object is in the Bullet world
+  bool queued = false;       // waits in the build queue
+  int childIndex = -1;       // in the body's compound shape
   btTransform relative = btTransform::getIdentity();  // pose relative to the body
   ObjectTag tag;
-  int touching = 0;                    // tracked pairs it is part of
+  int touching = 0;  // tracked pairs it is part of
   bool isMover = false;
   bool trigger = false;
   int layer = 0;
@@ -167,12 +169,13 @@ class PhysicsWorldImpl {
   float contactOffset = 0.01f;
 
   // Queries (after Sync).
-  bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t mask, QueryTriggers triggers,
-               RaycastHit* hit);
+  bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t mask,
+               QueryTriggers triggers, RaycastHit* hit);
   std::size_t RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t mask,
                          QueryTriggers triggers, std::vector<RaycastHit>& out);
-  bool ConvexCast(const btConvexShape& shape, Vector3 origin, Quaternion rotation, Vector3 direction, float maxDistance,
-                  std::uint32_t mask, QueryTriggers triggers, RaycastHit* hit, const btCollisionObject* ignore);
+  bool ConvexCast(const btConvexShape& shape, Vector3 origin, Quaternion rotation, Vector3 direction,
+                  float maxDistance, std::uint32_t mask, QueryTriggers triggers, RaycastHit* hit,
+                  const btCollisionObject* ignore);
   std::size_t Overlap(btCollisionShape& shape, Vector3 center, Quaternion rotation, std::uint32_t mask,
                       QueryTriggers triggers, std::vector<CollisionShape*>* out, bool firstOnly);
 
@@ -241,10 +244,10 @@ class PhysicsWorldImpl {
   Vector3 _gravity{0.0f, -9.81f, 0.0f};
 
   // Contact tracking.
-  std::vector<TouchingPair> _pairs;     // touching after the last step, sorted
-  std::vector<TouchingPair> _current;   // being collected
-  std::vector<ContactPoint> _points;    // points of _current, in pair-canonical form (normal towards a)
-  std::vector<ContactPoint> _scratch;   // one side's view, for a report
+  std::vector<TouchingPair> _pairs;    // touching after the last step, sorted
+  std::vector<TouchingPair> _current;  // being collected
+  std::vector<ContactPoint> _points;   // points of _current, in pair-canonical form (normal towards a)
+  std::vector<ContactPoint> _scratch;  // one side's view, for a report
   std::vector<PendingEnd> _pendingEnds;
   struct RawPoint {
     ShapeProxy* a;
