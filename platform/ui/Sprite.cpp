@@ -1,10 +1,11 @@
 #include "platform/ui/Sprite.h"
 
-#include <stb_image.h>
-
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/log/Log.h"
+#include "platform/resources/Image.h"
 
 namespace Platform {
 
@@ -31,17 +32,34 @@ std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, std::vector<st
   return sprite;
 }
 
-std::shared_ptr<Sprite> Sprite::LoadPng(const std::string& path) {
-  int width = 0, height = 0, channels = 0;
-  stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-  if (pixels == nullptr) {
-    Log::Error("[Sprite] Cannot read picture " + path + ": " +
-               (stbi_failure_reason() ? stbi_failure_reason() : "?"));
+std::shared_ptr<Sprite> Sprite::FromImage(const Image& image) {
+  if (image.IsEmpty()) {
+    Log::Error("[Sprite] Image " + image.GetName() + " has no pixels");
     return nullptr;
   }
-  std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-  stbi_image_free(pixels);
-  auto sprite = FromPixels(width, height, std::move(rgba), std::filesystem::path(path).stem().string());
+  // Images keep their bottom row first, sprites their top row.
+  const auto pixels = image.Pixels32();
+  const std::size_t row = static_cast<std::size_t>(image.Width()) * 4;
+  std::vector<std::uint8_t> rgba(pixels.size());
+  for (int y = 0; y < image.Height(); ++y) {
+    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y * row), row,
+                rgba.begin() + static_cast<std::ptrdiff_t>((image.Height() - 1 - y) * row));
+  }
+  return FromPixels(image.Width(), image.Height(), std::move(rgba), image.GetName());
+}
+
+std::shared_ptr<Sprite> Sprite::LoadPng(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    Log::Error("[Sprite] Cannot open picture " + path);
+    return nullptr;
+  }
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                        std::istreambuf_iterator<char>());
+  // The image decoder refuses oversized or broken files (and logs why).
+  const auto image = Image::DecodePng(std::filesystem::path(path).stem().string(), bytes);
+  if (!image) return nullptr;
+  auto sprite = FromImage(*image);
   if (sprite) sprite->SetPath(path);
   return sprite;
 }

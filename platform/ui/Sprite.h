@@ -15,6 +15,8 @@
 
 namespace Platform {
 
+class Image;
+
 class Sprite : public Asset {
  public:
   /// A shape sprite: a rounded rectangle of this colour (radius in canvas units; 0 for sharp corners).
@@ -22,6 +24,8 @@ class Sprite : public Asset {
   /// A picture sprite from RGBA pixels, rows top-first. Null, after logging, when sizes disagree.
   static std::shared_ptr<Sprite> FromPixels(int width, int height, std::vector<std::uint8_t> rgba,
                                             std::string name = {});
+  /// A picture sprite of an image (pictures loaded by the resources, rows bottom first).
+  static std::shared_ptr<Sprite> FromImage(const Image& image);
   /// A picture sprite from a PNG file. Null, after logging why, when it cannot be read.
   static std::shared_ptr<Sprite> LoadPng(const std::string& path);
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderQueue.h"
+#include "platform/render/Screenshot.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TextLabel.h"
@@ -267,6 +270,29 @@ TEST_F(UiTest, CanvasesQueueInOrderOnTheNullDevice) {
   NullRenderDevice device;
   ui.QueueCanvases(queue, device);
   EXPECT_EQ(queue.ScreenSpriteQuads(), 1u + 4u);  // the panel and four glyphs
+}
+
+TEST(Sprite, LoadsPicturesTopRowFirstAndRefusesBrokenFiles) {
+  const auto dir = std::filesystem::temp_directory_path();
+  FrameCapture picture;
+  picture.width = 2;
+  picture.height = 2;
+  picture.rgba = {255, 0, 0,   255, 0,   255, 0,   255,  // top row: red, green
+                  0,   0, 255, 255, 255, 255, 255, 0};   // bottom row: blue, clear
+  const std::string path = (dir / "zv_sprite_test.png").string();
+  ASSERT_TRUE(WritePng(picture, path));
+  const auto sprite = Sprite::LoadPng(path);
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->Width(), 2);
+  EXPECT_EQ(sprite->Pixels(), picture.rgba);
+  EXPECT_EQ(sprite->GetName(), "zv_sprite_test");
+
+  const std::string broken = (dir / "zv_sprite_broken.png").string();
+  std::ofstream(broken, std::ios::binary) << "\x89PNG not really";
+  LogCapture log;
+  EXPECT_EQ(Sprite::LoadPng(broken), nullptr);
+  EXPECT_EQ(Sprite::LoadPng((dir / "zv_no_such_picture.png").string()), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 2u);
 }
 
 }  // namespace
