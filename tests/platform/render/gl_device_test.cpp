@@ -8,6 +8,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/GlRenderDevice.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/gl_test_support.h"
 #include "platform/window/Window.h"
 
 namespace Platform {
@@ -16,12 +17,7 @@ namespace {
 class GlDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WindowSettings settings;
-    settings.mode = WindowMode::Offscreen;
-    settings.width = 96;
-    settings.height = 64;
-    LogCapture quiet;
-    window = Window::Open(settings);
+    window = Testing::OpenOffscreenWindow(96, 64);
     if (!window) GTEST_SKIP() << "No OpenGL 3.3 context can be created here";
     device = GlRenderDevice::Create(*window, {.samples = 1});
     ASSERT_NE(device, nullptr);

@@ -10,6 +10,7 @@
 #include "platform/render/GlRenderDevice.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/gl_test_support.h"
 #include "platform/window/Window.h"
 
 namespace Platform {
@@ -17,15 +18,6 @@ namespace {
 
 constexpr int Width = 160;
 constexpr int Height = 120;
-
-std::unique_ptr<Window> OpenOffscreen(int width, int height) {
-  WindowSettings settings;
-  settings.mode = WindowMode::Offscreen;
-  settings.width = width;
-  settings.height = height;
-  LogCapture quiet;
-  return Window::Open(settings);
-}
 
 Matrix4x4 At(Vector3 position, float scale) {
   return Matrix4x4::TRS(position, Quaternion::Identity(), Vector3::One() * scale);
@@ -39,7 +31,7 @@ int Off(std::array<std::uint8_t, 4> pixel, int r, int g, int b) {
 class RenderQueueFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = OpenOffscreen(Width, Height);
+    window = Testing::OpenOffscreenWindow(Width, Height);
     if (!window) GTEST_SKIP() << "No OpenGL 3.3 context can be created here";
     device = GlRenderDevice::Create(*window, {.samples = 1});
     ASSERT_NE(device, nullptr);
