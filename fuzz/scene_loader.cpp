@@ -1,0 +1,35 @@
+// Feeds arbitrary bytes to the scene, template, data-asset and material readers. They must report
+// problems and never crash, hang or leak.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/PlatformComponents.h"
+#include "platform/data/AssetLibrary.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Engine.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Platform::LogCapture quiet;  // keeps the console clear; entries are dropped below
+  quiet.Clear();
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  Platform::Engine engine;
+  Platform::RegisterPlatformComponents(engine.GetRegistry());
+  // Asset names in the input resolve against an empty folder.
+  engine.GetAssets().SetRoot("/nonexistent-zentrovan-fuzz-assets");
+  Platform::LoadErrors errors;
+  if (Platform::SceneLoader::LoadFromText(engine, text, "fuzz.json", Platform::SceneLoadMode::Single,
+                                          &errors)) {
+    engine.RunFrame();
+  }
+  errors.messages.clear();
+  Platform::SceneLoader::ReadTemplate(engine.GetAssets(), text, "fuzz.json", errors);
+  errors.messages.clear();
+  Platform::SceneLoader::ReadDataAsset(engine.GetAssets(), text, "fuzz.json", errors);
+  errors.messages.clear();
+  Platform::SceneLoader::ReadMaterial(engine.GetAssets(), text, "fuzz.json", errors);
+  return 0;
+}

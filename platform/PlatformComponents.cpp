@@ -1,0 +1,17 @@
+#include "platform/PlatformComponents.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshRenderer.h"
+
+namespace Platform {
+
+void RegisterPlatformComponents(ComponentRegistry& registry) {
+  registry.Register<MeshRenderer>("MeshRenderer");
+  registry.Register<Camera>("Camera");
+  registry.Register<Animator>("Animator");
+  // Physics, audio, rendering and UI components register here too, one line each.
+}
+
+}  // namespace Platform

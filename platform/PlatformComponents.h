@@ -1,0 +1,12 @@
+#pragma once
+// Registers the component and data-asset types of the engine layer for data files. Each layer has
+// one such function; the app (and tests that load files) call them all before loading anything.
+
+namespace Platform {
+
+class ComponentRegistry;
+
+/// Registers MeshRenderer, Camera, Animator and the other engine-layer components.
+void RegisterPlatformComponents(ComponentRegistry& registry);
+
+}  // namespace Platform

@@ -1,0 +1,16 @@
+#pragma once
+// DataAsset: shared configuration loaded from assets/data/<name>.json (e.g. upgrade prices).
+// A subclass lists its fields in Describe and is registered with ComponentRegistry::RegisterDataAsset.
+
+#include "platform/data/Asset.h"
+#include "platform/data/FieldVisitor.h"
+
+namespace Platform {
+
+class DataAsset : public Asset {
+ public:
+  /// Lists the fields read from the file. Call the base first.
+  virtual void Describe(FieldVisitor& visitor) {}
+};
+
+}  // namespace Platform

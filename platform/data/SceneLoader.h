@@ -1,0 +1,59 @@
+#pragma once
+// Reading scene, template, data-asset and material files (format: assets/SCHEMA.md).
+// A file with any error (bad JSON, unknown component type, unknown or ill-typed field, dangling
+// reference) is reported in the log, one line per problem as "<file>: <field path>: <problem>",
+// and nothing of it is applied: a scene that fails to load creates no object at all.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/data/DataAsset.h"
+#include "platform/data/Template.h"
+#include "platform/graphics/Material.h"
+
+namespace Platform {
+
+class Engine;
+class Scene;
+class AssetLibrary;
+
+enum class SceneLoadMode {
+  /// Unloads every loaded scene but the persistent one first.
+  Single,
+  /// Keeps the loaded scenes.
+  Additive,
+};
+
+/// The problems found in one file, each already prefixed with the file and field path.
+struct LoadErrors {
+  std::vector<std::string> messages;
+  bool Empty() const { return messages.empty(); }
+  /// The messages, one per line.
+  std::string Joined() const;
+};
+
+namespace SceneLoader {
+
+/// Loads a scene by name (scenes/<name>.json under the assets folder) or by file path (a value
+/// ending in ".json"; relative paths are tried from the working folder, then the assets folder).
+/// The new scene becomes the active scene. nullptr when it cannot load (problems logged).
+Scene* Load(Engine& engine, std::string_view nameOrPath, SceneLoadMode mode = SceneLoadMode::Single,
+            LoadErrors* errors = nullptr);
+/// Loads a scene from JSON text; fileLabel names it in messages.
+Scene* LoadFromText(Engine& engine, std::string_view json, std::string_view fileLabel,
+                    SceneLoadMode mode = SceneLoadMode::Additive, LoadErrors* errors = nullptr);
+/// Checks a scene text without creating anything; true when it would load.
+bool Validate(Engine& engine, std::string_view json, std::string_view fileLabel, LoadErrors& errors);
+
+/// Reads a template, data asset or material from JSON text (nullptr and errors on failure).
+std::shared_ptr<Template> ReadTemplate(AssetLibrary& assets, std::string_view json,
+                                       std::string_view fileLabel, LoadErrors& errors);
+std::shared_ptr<DataAsset> ReadDataAsset(AssetLibrary& assets, std::string_view json,
+                                         std::string_view fileLabel, LoadErrors& errors);
+std::shared_ptr<Material> ReadMaterial(AssetLibrary& assets, std::string_view json,
+                                       std::string_view fileLabel, LoadErrors& errors);
+
+}  // namespace SceneLoader
+}  // namespace Platform

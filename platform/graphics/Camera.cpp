@@ -1,0 +1,60 @@
+#include "platform/graphics/Camera.h"
+
+#include <algorithm>
+
+#include "platform/data/FieldVisitor.h"
+#include "platform/scene/SceneObject.h"
+
+namespace Platform {
+
+std::span<const EnumEntry> EnumEntries(Camera::Projection) {
+  static constexpr EnumEntry entries[] = {{"Perspective", 0}, {"Orthographic", 1}};
+  return entries;
+}
+
+Camera* Camera::Main() {
+  for (Camera* c : _enabled) {
+    if (c->GetSceneObject().CompareTag(MainCameraTag)) return c;
+  }
+  return _enabled.empty() ? nullptr : _enabled.front();
+}
+
+void Camera::OnEnable() {
+  _enabled.push_back(this);
+}
+
+void Camera::OnDisable() {
+  _enabled.erase(std::remove(_enabled.begin(), _enabled.end(), this), _enabled.end());
+}
+
+Matrix4x4 Camera::GetViewMatrix() const {
+  // Our forward is +z; GL's view space looks down -z, so flip z after the inverse placement.
+  const Transform& t = GetTransform();
+  Matrix4x4 world = Matrix4x4::TRS(t.GetPosition(), t.GetRotation(), Vector3::One());
+  Matrix4x4 flip;
+  flip(2, 2) = -1.0f;
+  return flip * world.Inverse();
+}
+
+Matrix4x4 Camera::GetProjectionMatrix(float aspect) const {
+  if (aspect <= 0.0f) aspect = 1.0f;
+  if (IsOrthographic()) {
+    float h = orthographicSize;
+    return Matrix4x4::Orthographic(-h * aspect, h * aspect, -h, h, nearClip, farClip);
+  }
+  return Matrix4x4::Perspective(fieldOfView, aspect, nearClip, farClip);
+}
+
+void Camera::Describe(FieldVisitor& v) {
+  Component::Describe(v);
+  v.Field("projection", projection);
+  v.Field("fieldOfView", fieldOfView);
+  v.Field("orthographicSize", orthographicSize);
+  v.Field("nearClip", nearClip);
+  v.Field("farClip", farClip);
+  v.Field("backgroundColor", backgroundColor);
+  v.Field("cullingMask", cullingMask);
+  v.Field("depth", depth);
+}
+
+}  // namespace Platform
