@@ -33,6 +33,7 @@
 // one disabled, deactivated or destroyed during a phase is skipped for the rest of it.
 // An exception escaping a hook is logged at error level and the engine goes on with the next one.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -153,6 +154,7 @@ class Component : public Object {
   bool _startQueued = false;
   bool _destroyRequested = false;
   bool _destroyHookDone = false;
+  std::uint8_t _hooks = 0xFF;  // which per-frame hooks this class overrides (see detail::HookMask)
   int _routineCount = 0;
   int _invokeCount = 0;
   std::unique_ptr<detail::InvokeTable> _invokables;

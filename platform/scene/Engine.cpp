@@ -5,12 +5,17 @@
 #include <cmath>
 
 #include "platform/core/Random.h"
+#include "platform/data/AssetLibrary.h"
+#include "platform/data/ComponentRegistry.h"
 #include "platform/data/FieldCopy.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/data/Template.h"
 #include "platform/log/Log.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/ComponentTypes.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/detail/HookCall.h"
+#include "platform/scene/detail/HookMask.h"
 #include "platform/scene/detail/InvokeTable.h"
 
 namespace Platform {
@@ -37,6 +42,8 @@ Engine::Engine(EngineSettings settings) : _settings(settings) {
   Random::SetSeed(settings.randomSeed);
   _persistent.reset(new Scene(*this, "Persistent", {}, true));
   _routines = std::make_unique<detail::RoutineScheduler>();
+  _registry = std::make_unique<ComponentRegistry>();
+  _assets = std::make_unique<AssetLibrary>(*this, *_registry);
 }
 
 Engine::~Engine() {
@@ -60,6 +67,8 @@ Engine::~Engine() {
     CallSubsystem(**it, "OnDetach", &Subsystem::OnDetach);
   }
   _subsystems.clear();
+  _assets.reset();  // templates' objects go before the registry that made them
+  _registry.reset();
   _routines.reset();
   _current = nullptr;
 }
@@ -67,12 +76,11 @@ Engine::~Engine() {
 // ---- Frames -------------------------------------------------------------------------------
 
 template <class F>
-void Engine::RunHook(const char* hookName, F&& call) {
-  RefreshFrameOrder();
+void Engine::RunHook(const std::vector<Component*>& order, const char* hookName, F&& call) {
   // The order is rebuilt between phases only, and nothing is freed before the end of the frame,
   // so every pointer in it stays valid through the phase.
-  for (std::size_t i = 0, n = _frameOrder.size(); i < n; ++i) {
-    Component* c = _frameOrder[i];
+  for (std::size_t i = 0, n = order.size(); i < n; ++i) {
+    Component* c = order[i];
     if (!c->_live || !c->_started) continue;
     try {
       call(c);
@@ -87,9 +95,17 @@ void Engine::RunHook(const char* hookName, F&& call) {
 void Engine::RefreshFrameOrder() {
   if (_frameOrderVersion == _structureVersion) return;
   _frameOrder.clear();
+  _physicsOrder.clear();
+  _onFrameOrder.clear();
+  _lateOrder.clear();
   auto add = [this](const Scene& scene) {
     for (const auto& o : scene._objects) {
-      for (const auto& c : o->_components) _frameOrder.push_back(c.get());
+      for (const auto& c : o->_components) {
+        _frameOrder.push_back(c.get());
+        if (c->_hooks & detail::HookPhysicsStep) _physicsOrder.push_back(c.get());
+        if (c->_hooks & detail::HookFrame) _onFrameOrder.push_back(c.get());
+        if (c->_hooks & detail::HookLateFrame) _lateOrder.push_back(c.get());
+      }
     }
   };
   add(*_persistent);
@@ -125,7 +141,8 @@ void Engine::RunFrame(float unscaledFrameTime) {
     t.fixedTime += t.fixedStep;
     ++steps;
     t.inFixedStep = true;
-    RunHook("OnPhysicsStep", [](Component* c) { c->OnPhysicsStep(); });
+    RefreshFrameOrder();
+    RunHook(_physicsOrder, "OnPhysicsStep", [](Component* c) { c->OnPhysicsStep(); });
     for (std::size_t i = 0; i < _subsystems.size(); ++i) {
       CallSubsystem(*_subsystems[i], "OnFixedStep", &Subsystem::OnFixedStep);
     }
@@ -138,12 +155,14 @@ void Engine::RunFrame(float unscaledFrameTime) {
   // 4. Starts of components the steps created.
   RunPendingStarts();
   // 5. Frame.
-  RunHook("OnFrame", [](Component* c) { c->OnFrame(); });
+  RefreshFrameOrder();
+  RunHook(_onFrameOrder, "OnFrame", [](Component* c) { c->OnFrame(); });
   // 6. Routines, then delayed calls.
   _routines->ResumeDue();
   RunDelayedCalls();
   // 7. Late frame.
-  RunHook("OnLateFrame", [](Component* c) { c->OnLateFrame(); });
+  RefreshFrameOrder();
+  RunHook(_lateOrder, "OnLateFrame", [](Component* c) { c->OnLateFrame(); });
   for (std::size_t i = 0; i < _subsystems.size(); ++i) {
     CallSubsystem(*_subsystems[i], "OnLateFrame", &Subsystem::OnLateFrame);
   }
@@ -629,6 +648,40 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Vector3 position, 
   for (SceneObject* o : created) o->UpdateActiveState();
   ActivateNewObjects(created);
   return *root;
+}
+
+}  // namespace Platform
+
+namespace Platform {
+
+SceneObject& Engine::Instantiate(const Template& original) {
+  return Instantiate(original.GetRoot());
+}
+
+SceneObject& Engine::Instantiate(const Template& original, Vector3 position, Quaternion rotation,
+                                 Transform* parent) {
+  return Instantiate(original.GetRoot(), position, rotation, parent);
+}
+
+Scene* Engine::LoadScene(std::string_view nameOrPath, bool additive) {
+  return SceneLoader::Load(*this, nameOrPath, additive ? SceneLoadMode::Additive : SceneLoadMode::Single);
+}
+
+void Engine::AdoptObjects(std::vector<std::unique_ptr<SceneObject>> objects, Scene& scene) {
+  std::vector<SceneObject*> adopted;
+  adopted.reserve(objects.size());
+  for (auto& o : objects) {
+    o->_template = false;
+    o->_scene = &scene;
+    adopted.push_back(o.get());
+    scene._objects.push_back(std::move(o));
+  }
+  NoteStructureChanged();
+  // Parents come before their children, so one pass settles every active state.
+  for (SceneObject* o : adopted) {
+    o->_activeInHierarchy = o->ComputeActiveInHierarchy();
+  }
+  ActivateNewObjects(adopted);
 }
 
 }  // namespace Platform

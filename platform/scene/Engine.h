@@ -25,9 +25,12 @@
 
 namespace Platform {
 
+class ComponentRegistry;
+class AssetLibrary;
+class Template;
+
 namespace detail {
 class RoutineScheduler;
-class CloneContext;
 }  // namespace detail
 
 struct EngineSettings {
@@ -112,6 +115,18 @@ class Engine {
   SceneObject& Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
                            Transform* parent = nullptr);
   SceneObject& Instantiate(const SceneObject& original, Transform* parent);
+  /// Clones a template's root (at the template's own position and rotation, or the given ones).
+  SceneObject& Instantiate(const Template& original);
+  SceneObject& Instantiate(const Template& original, Vector3 position, Quaternion rotation,
+                           Transform* parent = nullptr);
+
+  // ---- Data files ---------------------------------------------------------------------------
+  /// The component and data-asset types data files may name (register before loading).
+  ComponentRegistry& GetRegistry() { return *_registry; }
+  /// Templates, data assets and materials by name, from the assets folder.
+  AssetLibrary& GetAssets() { return *_assets; }
+  /// Loads assets/scenes/<name>.json or a .json path (see SceneLoader::Load); nullptr on failure.
+  Scene* LoadScene(std::string_view nameOrPath, bool additive = false);
 
   // ---- Subsystems ---------------------------------------------------------------------------
   /// Adds a subsystem (owned by the engine) and calls its OnAttach.
@@ -142,12 +157,14 @@ class Engine {
   /// Scene loading and cloning: runs OnCreate then OnEnable of every component of these objects,
   /// object by object, after the whole set exists.
   void ActivateNewObjects(const std::vector<SceneObject*>& objects);
+  /// Scene loading: takes objects built as detached trees (parents before children) into a scene
+  /// and brings them to life as ActivateNewObjects does.
+  void AdoptObjects(std::vector<std::unique_ptr<SceneObject>> objects, Scene& scene);
 
  private:
   friend class Component;
   friend class SceneObject;
   friend class Transform;
-  friend class detail::CloneContext;
 
   struct DestroyRequest {
     Ref<SceneObject> object;
@@ -167,7 +184,7 @@ class Engine {
   };
 
   template <class F>
-  void RunHook(const char* hookName, F&& call);
+  void RunHook(const std::vector<Component*>& order, const char* hookName, F&& call);
   void RefreshFrameOrder();
   void RunPendingStarts();
   void RunDelayedCalls();
@@ -188,8 +205,13 @@ class Engine {
   Scene* _activeScene = nullptr;
   std::vector<std::unique_ptr<Subsystem>> _subsystems;
   std::unique_ptr<detail::RoutineScheduler> _routines;
+  std::unique_ptr<ComponentRegistry> _registry;
+  std::unique_ptr<AssetLibrary> _assets;
 
-  std::vector<Component*> _frameOrder;
+  std::vector<Component*> _frameOrder;    // every component, scene order
+  std::vector<Component*> _physicsOrder;  // those overriding OnPhysicsStep
+  std::vector<Component*> _onFrameOrder;  // those overriding OnFrame
+  std::vector<Component*> _lateOrder;     // those overriding OnLateFrame
   std::uint64_t _structureVersion = 1;
   std::uint64_t _frameOrderVersion = 0;
   std::vector<Ref<Component>> _startQueue;

@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/detail/HookMask.h"
 
 namespace Platform {
 
@@ -38,6 +39,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component, TypeI
 Component& SceneObject::AttachComponent(std::unique_ptr<Component> component, TypeId typeId) {
   component->_sceneObject = this;
   component->_typeId = typeId;
+  component->_hooks = detail::HookMask(*component);
   Component& ref = *component;
   _components.push_back(std::move(component));
   if (!_template) _engine->NoteStructureChanged();

@@ -239,5 +239,23 @@ TEST_F(LifecycleTest, ComponentLookupsInParentsAndChildren) {
   EXPECT_EQ(root.GetComponentInChildren<Marker>(true), &m1);
 }
 
+TEST_F(LifecycleTest, HooksInheritedFromAnIntermediateClassStillRun) {
+  struct Counts : Component {
+    int frames = 0, lates = 0;
+    void OnFrame() override { ++frames; }
+  };
+  struct Inherits : Counts {};  // overrides nothing itself
+  struct LateOnly : Component {
+    int lates = 0;
+    void OnLateFrame() override { ++lates; }
+  };
+  auto& o = engine.CreateSceneObject("O");
+  auto& inherits = o.AddComponent<Inherits>();
+  auto& late = o.AddComponent<LateOnly>();
+  engine.RunFrames(3);
+  EXPECT_EQ(inherits.frames, 3);
+  EXPECT_EQ(late.lates, 3);
+}
+
 }  // namespace
 }  // namespace Platform
