@@ -1,0 +1,68 @@
+#include "app/zentrovan/App.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/PlatformComponents.h"
+#include "platform/data/AssetLibrary.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
+
+namespace Zentrovan {
+
+namespace {
+
+// Every layer's component types, so data files may name them.
+void RegisterComponents(Platform::ComponentRegistry& registry) {
+  Platform::RegisterPlatformComponents(registry);
+}
+
+std::size_t CountObjects(Platform::Engine& engine) {
+  std::size_t n = engine.GetPersistentScene().GetObjectCount();
+  for (std::size_t i = 0; i < engine.GetSceneCount(); ++i) n += engine.GetSceneAt(i).GetObjectCount();
+  return n;
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& options) {
+  std::uint32_t seed = options.seed;
+  if (!options.seedGiven) {
+    seed = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  }
+  Platform::Engine engine(Platform::EngineSettings{options.frameTime, seed});
+  RegisterComponents(engine.GetRegistry());
+  if (!options.assetsDir.empty()) {
+    if (!std::filesystem::is_directory(options.assetsDir)) {
+      std::fprintf(stderr, "zentrovan: the assets folder '%s' does not exist\n", options.assetsDir.c_str());
+      return 2;
+    }
+    engine.GetAssets().SetRoot(options.assetsDir);
+  }
+
+  if (!options.headless) {
+    std::fprintf(stderr, "zentrovan: this build runs headless only for now; use --headless\n");
+    return 2;
+  }
+
+  Platform::Scene* scene = engine.LoadScene(options.scene);
+  if (scene == nullptr) {
+    std::fprintf(stderr, "zentrovan: cannot load the scene '%s' (from %s); the problems are listed above\n",
+                 options.scene.c_str(), engine.GetAssets().GetRoot().string().c_str());
+    return 1;
+  }
+  std::string sceneName = scene->GetName();
+  int frames = 0;
+  for (; frames < options.frames && !engine.IsQuitRequested(); ++frames) engine.RunFrame();
+  std::size_t objects = CountObjects(engine);
+  double gameTime = Platform::Time::GameTime();
+  engine.Shutdown();
+  std::printf("zentrovan: scene '%s', %d frames, %.3f s of game time, %zu objects, seed %u\n",
+              sceneName.c_str(), frames, gameTime, objects, seed);
+  return 0;
+}
+
+}  // namespace Zentrovan

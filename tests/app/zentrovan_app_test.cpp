@@ -1,0 +1,56 @@
+// The zentrovan executable, run as a player or a script would.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Result {
+  int code;
+  std::string output;
+};
+
+Result RunZentrovan(const std::string& args) {
+  std::string cmd = std::string(ZV_BINARY_DIR) + "/app/zentrovan " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[512];
+  while (p != nullptr && fgets(buf, sizeof buf, p) != nullptr) out += buf;
+  int status = p != nullptr ? pclose(p) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(ZentrovanApp, HeadlessRunPrintsOneLineSummary) {
+  Result r = RunZentrovan("--headless --frames 30 --seed 7");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("30 frames, 0.500 s of game time"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("seed 7"), std::string::npos) << r.output;
+}
+
+TEST(ZentrovanApp, SceneThatCannotLoadFailsWithAClearMessage) {
+  auto dir = std::filesystem::temp_directory_path() / "zv_app_test";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "broken.json")
+      << R"({"objects": [{"components": [{"type": "Camera", "fieldOfView": "wide"}]}]})";
+  Result r = RunZentrovan("--headless --frames 1 --scene " + (dir / "broken.json").string());
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find("objects[0].components[0].fieldOfView: expected a number"), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("cannot load the scene"), std::string::npos) << r.output;
+  Result missing = RunZentrovan("--headless --scene no_such_scene");
+  EXPECT_EQ(missing.code, 1);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ZentrovanApp, HelpAndBadArguments) {
+  EXPECT_EQ(RunZentrovan("--help").code, 0);
+  EXPECT_NE(RunZentrovan("--frames minus").code, 0);
+  EXPECT_NE(RunZentrovan("--headless --assets /no/such/folder").code, 0);
+}
+
+}  // namespace
