@@ -44,12 +44,12 @@ void TweenSystem::RemoveEnded() {
 
 void TweenSystem::Update(float frameTime, float unscaledFrameTime) {
   _updating = true;
-  // Only the sequences playing now: one played from a callback starts moving next frame.
-  std::vector<std::shared_ptr<SequenceData>> playing;
-  playing.reserve(_sequences.size());
+  // Only the sequences playing now: one played from a callback starts moving next frame. Raw
+  // pointers are safe here: nothing leaves _sequences before the loop ends (callbacks only append).
+  _toUpdate.clear();
   for (const auto& s : _sequences)
-    if (s->state == SequenceData::State::Playing) playing.push_back(s);
-  for (const std::shared_ptr<SequenceData>& s : playing) {
+    if (s->state == SequenceData::State::Playing) _toUpdate.push_back(s.get());
+  for (SequenceData* s : _toUpdate) {
     if (s->state != SequenceData::State::Playing) continue;
     const double step = s->unscaled ? unscaledFrameTime : frameTime;
     const double time = s->elapsed + std::max(step, 0.0);

@@ -43,6 +43,7 @@ class TweenSystem : public Subsystem {
 
   // Every sequence made on this system and not yet ended, in the order made.
   std::vector<std::shared_ptr<detail::SequenceData>> _sequences;
+  std::vector<detail::SequenceData*> _toUpdate;  // kept to reuse its storage every frame
   bool _updating = false;
 };
 
