@@ -89,6 +89,11 @@ void InputSystem::QueuePointer(PointerPhase phase, Vector2 position, PointerSour
   _queue.push_back(e);
 }
 
+void InputSystem::QueueTap(Vector2 position, PointerSource source) {
+  QueuePointer(PointerPhase::Down, position, source, 0);
+  QueuePointer(PointerPhase::Up, position, source, 0);
+}
+
 void InputSystem::QueueKey(Key key, bool down) {
   QueueControl(ControlPath{InputControls::KeyControl(key)}, {down ? 1.0f : 0.0f, 0.0f});
 }

@@ -55,6 +55,9 @@ class InputSystem : public Subsystem {
   /// A press, move or release of the mouse's primary button or of a finger at a window position.
   void QueuePointer(PointerPhase phase, Vector2 position, PointerSource source = PointerSource::Mouse,
                     int pointerId = 0);
+  /// A press and release at one position, both delivered at the next input phase: what tests and
+  /// the autoplayer use to tap the screen ("Tap" starts, is performed and is cancelled in one frame).
+  void QueueTap(Vector2 position, PointerSource source = PointerSource::Touch);
   void QueueKey(Key key, bool down);
   void QueueGamepadButton(GamepadButton button, bool down);
   /// Stick deflection in -1..1 per axis, y up; a radial dead zone (0.125..0.925) is applied.

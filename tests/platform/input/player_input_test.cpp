@@ -17,8 +17,7 @@ struct PlayerInputFixture : ::testing::Test {
     player.FindAction("Tap")->performed.Add([this](const InputCallbackContext&) { ++taps; });
   }
   void Tap() {
-    input.QueuePointer(PointerPhase::Down, {5, 5});
-    input.QueuePointer(PointerPhase::Up, {5, 5});
+    input.QueueTap({5, 5});
     engine.RunFrame();
   }
 };
