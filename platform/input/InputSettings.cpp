@@ -48,14 +48,19 @@ struct Reader {
     };
     if (composite == "2DVector") {
       binding.kind = InputBinding::Kind::Composite2D;
-      if (!(part("up", binding.up) & part("down", binding.down) & part("left", binding.left) &
-            part("right", binding.right)))
-        return std::nullopt;
+      // Every part is read, so each bad one is reported, before the binding is refused.
+      bool ok = part("up", binding.up);
+      ok = part("down", binding.down) && ok;
+      ok = part("left", binding.left) && ok;
+      ok = part("right", binding.right) && ok;
+      if (!ok) return std::nullopt;
       return binding;
     }
     if (composite == "1DAxis") {
       binding.kind = InputBinding::Kind::Axis1D;
-      if (!(part("negative", binding.negative) & part("positive", binding.positive))) return std::nullopt;
+      bool ok = part("negative", binding.negative);
+      ok = part("positive", binding.positive) && ok;
+      if (!ok) return std::nullopt;
       return binding;
     }
     Error(field + ".composite", "unknown composite \"" + composite + "\" (expected 2DVector or 1DAxis)");
