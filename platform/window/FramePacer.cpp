@@ -1,5 +1,6 @@
 #include "platform/window/FramePacer.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace Platform {
@@ -21,8 +22,9 @@ double FramePacer::WaitForNextFrame() {
   if (_targetFrameRate > 0) {
     const auto period =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / _targetFrameRate));
-    _deadline += period;
-    if (now > _deadline + period) _deadline = now;  // fell behind: no burst of catch-up frames
+    // A frame never ends sooner than a period after the previous one; oversleeping is not paid back
+    // with a burst of short frames.
+    _deadline = std::max(_deadline + period, _last + period);
     // Sleep most of the wait (the scheduler may oversleep by a fraction of a millisecond), then yield.
     const auto slack = std::chrono::microseconds(1500);
     if (_deadline - now > slack) std::this_thread::sleep_until(_deadline - slack);

@@ -14,7 +14,7 @@ class FramePacer {
   int TargetFrameRate() const { return _targetFrameRate; }
 
   /// Waits until the next frame is due and returns the real seconds since the previous call.
-  /// A loop that fell more than a frame behind starts afresh instead of rushing to catch up.
+  /// Never less than a period after the previous call returned.
   double WaitForNextFrame();
 
  private:
