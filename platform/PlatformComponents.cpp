@@ -4,6 +4,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/ui/UiComponents.h"
 
 namespace Platform {
 
@@ -11,6 +12,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   registry.Register<MeshRenderer>("MeshRenderer");
   registry.Register<Camera>("Camera");
   registry.Register<Animator>("Animator");
+  RegisterUiComponents(registry);
   // Physics, audio, rendering and UI components register here too, one line each.
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/PlatformComponents.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderQueue.h"
@@ -293,6 +295,47 @@ TEST(Sprite, LoadsPicturesTopRowFirstAndRefusesBrokenFiles) {
   EXPECT_EQ(Sprite::LoadPng(broken), nullptr);
   EXPECT_EQ(Sprite::LoadPng((dir / "zv_no_such_picture.png").string()), nullptr);
   EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+}
+
+}  // namespace
+}  // namespace Platform
+
+namespace Platform {
+namespace {
+
+TEST(UiSceneFile, AMenuLoadsFromASceneFileAndItsButtonClicks) {
+  Engine engine;
+  RegisterPlatformComponents(engine.GetRegistry());  // the user interface's types among them
+  UiSystem& ui = engine.AddSubsystem(std::make_unique<UiSystem>());
+  ui.SetScreenSize({720, 1280});
+  LoadErrors errors;
+  Scene* scene = SceneLoader::LoadFromText(engine, R"({"name": "Menu", "objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [720, 1280]}, {"type": "UiRect"}],
+     "children": [
+      {"name": "Currency", "components": [
+        {"type": "UiRect", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+         "anchoredPosition": [0, -20], "sizeDelta": [400, 80]},
+        {"type": "TextLabel", "text": "110", "fontSize": 56, "alignment": "Center", "outline": 0.05}]},
+      {"name": "AddBall", "components": [
+        {"type": "UiRect", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+         "anchoredPosition": [0, 40], "sizeDelta": [200, 120]},
+        {"type": "UiImage", "color": [0.36, 0.62, 0.95, 1], "cornerRadius": 24},
+        {"type": "UiButton", "interactable": true, "targetGraphic": {"object": "Canvas/AddBall", "component": "UiImage"}},
+        {"type": "TrailRenderer", "emitting": false}]}
+    ]}]})",
+                                           "menu.json", SceneLoadMode::Additive, &errors);
+  ASSERT_NE(scene, nullptr) << errors.Joined();
+  SceneObject* addBall = scene->FindObject("AddBall");
+  ASSERT_NE(addBall, nullptr);
+  UiButton* button = addBall->GetComponent<UiButton>();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->targetGraphic.Get(), addBall->GetComponent<UiImage>());
+  EXPECT_EQ(addBall->GetComponent<UiImage>()->cornerRadius, 24.0f);
+  EXPECT_EQ(scene->FindObject("Currency")->GetComponent<TextLabel>()->GetText(), "110");
+  int clicks = 0;
+  button->onClick.Add([&] { ++clicks; });
+  ui.Click({360, 100});
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
