@@ -2,8 +2,10 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/feedback/FeedbackSet.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/input/PlayerInput.h"
 #include "platform/ui/UiComponents.h"
 
 namespace Platform {
@@ -13,6 +15,8 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   registry.Register<Camera>("Camera");
   registry.Register<Animator>("Animator");
   RegisterUiComponents(registry);
+  registry.Register<PlayerInput>("PlayerInput");
+  registry.Register<FeedbackSet>("FeedbackSet");
   // Physics, audio, rendering and UI components register here too, one line each.
 }
 

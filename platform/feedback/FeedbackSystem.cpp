@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
 #include "platform/math/Mathf.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
 
@@ -31,6 +33,16 @@ Vector3 RandomDirection() {
 float PunchWave(float t, int vibrato) {
   const int halfWaves = 2 * std::max(vibrato, 1) - 1;
   return std::sin(Mathf::Pi * t * static_cast<float>(halfWaves)) * (1.0f - t);
+}
+
+// A bare name ("hit") is the shipped sound sounds/hit.wav; anything with an extension is a path in
+// the assets folder.
+void PlayOnAudioDevice(const FeedbackSound& sound) {
+  const std::string path =
+      sound.clip.find('.') == std::string::npos ? "sounds/" + sound.clip + ".wav" : sound.clip;
+  // A clip that cannot be read is reported by Resources (once per name) and the effect goes on.
+  if (std::shared_ptr<AudioClip> clip = Resources::LoadAudioClip(path))
+    AudioSystem::Device().Play(clip, Mathf::Clamp01(sound.volume), 1.0f, false);
 }
 
 }  // namespace
@@ -82,7 +94,11 @@ void FeedbackSystem::Fire(const FeedbackEffect& effect, Vector3 position, SceneO
     case FeedbackType::Sound: {
       if (effect.clip.empty()) return;
       const FeedbackSound sound{effect.clip, effect.volume, at};
-      if (_soundPlayer) _soundPlayer(sound);
+      if (_soundPlayer) {
+        _soundPlayer(sound);
+      } else {
+        PlayOnAudioDevice(sound);
+      }
       soundPlayed.Invoke(sound);
       return;
     }

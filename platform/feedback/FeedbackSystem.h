@@ -3,8 +3,9 @@
 // Items belong to the system, not to the set that played them, so they outlive the set's object.
 //
 // Renderers read FloatingTexts() and Particles() each frame (world positions, colours with their
-// current alpha, sizes) and draw them; nothing here draws. Sounds go to the sound player hook
-// (SetSoundPlayer) and are also announced on `soundPlayed`.
+// current alpha, sizes) and draw them; nothing here draws. Sounds play on the audio device
+// (AudioSystem::Device(); a bare clip name "hit" is sounds/hit.wav) unless a sound player hook is
+// set (SetSoundPlayer), and are also announced on `soundPlayed`.
 
 #include <cstdint>
 #include <functional>
@@ -76,7 +77,7 @@ class FeedbackSystem : public Subsystem {
   /// True while anything spawned is alive or still waiting for its delay.
   bool IsBusy() const;
 
-  /// Where sounds go (the audio device); without one they are only announced.
+  /// Replaces the audio device as the place sounds go (an empty hook restores it).
   void SetSoundPlayer(std::function<void(const FeedbackSound&)> player) { _soundPlayer = std::move(player); }
   Delegate<const FeedbackSound&> soundPlayed;
 

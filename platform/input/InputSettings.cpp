@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
 
 namespace Platform {
 namespace {

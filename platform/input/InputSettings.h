@@ -75,7 +75,7 @@ class InputSettings {
   static std::optional<InputSettings> Parse(std::string_view text, std::string_view source);
   /// Reads and parses a settings file; nullopt (and an error in the log) when it cannot be read.
   static std::optional<InputSettings> LoadFile(const std::string& path);
-  /// The settings shipped with the game: "assets/input/settings.json".
+  /// The settings shipped with the game: input/settings.json in the assets folder.
   static std::string DefaultPath();
 
   const InputActionSettings* FindAction(std::string_view name) const;

@@ -3,6 +3,7 @@
 #include "platform/data/FieldVisitor.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
 
 namespace Platform {
@@ -11,7 +12,7 @@ InputActionSet& PlayerInput::Actions() {
   if (_actions) return *_actions;
   InputSystem& input = InputSystem::Of(GetSceneObject().GetEngine());
   if (!settingsFile.empty()) {
-    const std::string path = std::string(ZV_ASSETS_DIR) + "/" + settingsFile;
+    const std::string path = (Resources::AssetsRoot() / settingsFile).string();
     if (auto settings = InputSettings::LoadFile(path)) {
       _actions = std::make_unique<InputActionSet>(*settings);
     } else {

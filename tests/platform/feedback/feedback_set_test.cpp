@@ -3,8 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/PlatformComponents.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioDevice.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/feedback/FeedbackSet.h"
 #include "platform/feedback/FeedbackSystem.h"
+#include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 
 using namespace Platform;
@@ -168,4 +173,37 @@ TEST_F(FeedbackFixture, EffectsAreFoundByKindAndLabel) {
   EXPECT_EQ(set.FindEffect("Amount"), &set.effects[1]);
   EXPECT_EQ(set.FindEffect(FeedbackType::Sound), nullptr);
   EXPECT_EQ(set.FindEffect("Nothing"), nullptr);
+}
+
+TEST_F(FeedbackFixture, SetsLoadFromSceneFilesAndBareSoundNamesPlayTheShippedClips) {
+  RegisterPlatformComponents(engine.GetRegistry());
+  auto device = std::make_unique<NullAudioDevice>();
+  NullAudioDevice* null = device.get();
+  std::unique_ptr<AudioDevice> previous = AudioSystem::SetDevice(std::move(device));
+  LogCapture log;
+  Scene* scene = SceneLoader::LoadFromText(engine, R"({"objects": [{"name": "Block", "position": [1, 2, 0],
+    "components": [{"type": "FeedbackSet", "effects": [
+      {"type": "FloatingText", "label": "Amount", "text": "$", "color": "#FFD700", "lifetime": 0.8, "speed": 1.5},
+      {"type": "ParticleBurst", "count": 6, "lifetime": 0.5, "speed": 2, "gravity": 9.8},
+      {"type": "Sound", "clip": "hit", "volume": 0.5}]}]}]})",
+                                           "feedback.json");
+  ASSERT_NE(scene, nullptr) << log.Entries().size();
+  FeedbackSet* set = scene->FindObject("Block")->GetComponent<FeedbackSet>();
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(set->effects.size(), 3u);
+  EXPECT_EQ(set->effects[1].type, FeedbackType::ParticleBurst);
+  EXPECT_FLOAT_EQ(set->effects[1].gravity, 9.8f);
+  set->FindEffect("Amount")->text = "$2";
+  set->Play();
+  EXPECT_EQ(system.FloatingTexts()[0].text, "$2");
+  EXPECT_EQ(system.FloatingTexts()[0].position, Vector3(1, 2, 0));
+  EXPECT_EQ(system.Particles().size(), 6u);
+  EXPECT_EQ(null->TotalPlays(), 1);
+  // A clip that cannot be read is reported and the rest of the set still plays.
+  set->effects[2].clip = "no such sound";
+  set->Play();
+  EXPECT_EQ(null->TotalPlays(), 1);
+  EXPECT_EQ(system.FloatingTexts().size(), 2u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no such sound"));
+  AudioSystem::SetDevice(std::move(previous));
 }
