@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "game/GameComponents.h"
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
@@ -22,6 +23,7 @@ namespace fs = std::filesystem;
 // Every layer's component types; add each layer's registration function here as it lands.
 void RegisterEverything(Platform::ComponentRegistry& registry) {
   Platform::RegisterPlatformComponents(registry);
+  RegisterGameComponents(registry);
 }
 
 std::string Read(const fs::path& p) {

@@ -1,0 +1,110 @@
+#include "game/upgrades/UpgradeManager.h"
+
+#include "core/events/GamePointsEvent.h"
+#include "game/data/GameDataManager.h"
+#include "game/events/UpgradeEvent.h"
+#include "platform/log/Log.h"
+
+using Korvane::Engine::GamePointsEvent;
+using Korvane::Engine::PointsMethods;
+
+namespace {
+
+// The prices are 32-bit integers that wrap rather than overflow.
+std::int32_t Wrap(std::int64_t value) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+std::int32_t WrapMul(std::int32_t a, std::int32_t b) {
+  return Wrap(static_cast<std::int64_t>(static_cast<std::uint32_t>(a)) * static_cast<std::uint32_t>(b));
+}
+std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
+  return Wrap(static_cast<std::int64_t>(a) + static_cast<std::int64_t>(b));
+}
+
+const UpgradesInfo DefaultInfo{};
+
+}  // namespace
+
+std::int32_t UpgradeManager::Price(std::int32_t startValue, std::int32_t increment, std::int32_t level) {
+  const std::int32_t next = WrapAdd(level, 1);
+  const std::int32_t steps = WrapMul(level, next) / 2;
+  return WrapAdd(WrapMul(startValue, next), WrapMul(increment, steps));
+}
+
+const UpgradesInfo* UpgradeManager::Info() const {
+  if (UpgradesInfoSO) return UpgradesInfoSO.get();
+  Platform::Log::Error("[UpgradeManager] No UpgradesInfo data asset is set; using the default values");
+  return &DefaultInfo;
+}
+
+void UpgradeManager::Initialization() {
+  const UpgradesInfo& info = *Info();
+  const KVLevelData& level = GameDataManager::Instance()->LevelData;
+  NextAddBallValue = Price(info.addBallCurrencyStartValue, info.addBallCurrencyIncrement, level.AddBallLevel);
+  NextSpeedUpValue = Price(info.speedCurrencyStartValue, info.speedCurrencyIncrement, level.SpeedUpLevel);
+  NextMergeValue = Price(info.mergeCurrencyStartValue, info.mergeCurrencyIncrement, level.MergeBallLevel);
+}
+
+void UpgradeManager::OnAddBallButtonClick() {
+  const UpgradesInfo& info = *Info();
+  KVLevelData& level = GameDataManager::Instance()->LevelData;
+  level.AddBallLevel = WrapAdd(level.AddBallLevel, 1);
+  // The level is raised first, so the save that the points event causes already holds it.
+  GamePointsEvent::Trigger(PointsMethods::Remove, NextAddBallValue);
+  NextAddBallValue = Price(info.addBallCurrencyStartValue, info.addBallCurrencyIncrement,
+                           GameDataManager::Instance()->LevelData.AddBallLevel);
+  UpgradeEvent::Trigger(UpgradeType::AddBall);
+}
+
+void UpgradeManager::OnSpeedUpButtonClick() {
+  const UpgradesInfo& info = *Info();
+  KVLevelData& level = GameDataManager::Instance()->LevelData;
+  level.SpeedUpLevel = WrapAdd(level.SpeedUpLevel, 1);
+  GamePointsEvent::Trigger(PointsMethods::Remove, NextSpeedUpValue);
+  NextSpeedUpValue = Price(info.speedCurrencyStartValue, info.speedCurrencyIncrement,
+                           GameDataManager::Instance()->LevelData.SpeedUpLevel);
+  UpgradeEvent::Trigger(UpgradeType::Speed);
+}
+
+void UpgradeManager::OnMergeButtonClick() {
+  const UpgradesInfo& info = *Info();
+  KVLevelData& level = GameDataManager::Instance()->LevelData;
+  level.MergeBallLevel = WrapAdd(level.MergeBallLevel, 1);
+  GamePointsEvent::Trigger(PointsMethods::Remove, NextMergeValue);
+  NextMergeValue = Price(info.mergeCurrencyStartValue, info.mergeCurrencyIncrement,
+                         GameDataManager::Instance()->LevelData.MergeBallLevel);
+  UpgradeEvent::Trigger(UpgradeType::Merge);
+}
+
+void UpgradeManager::UpgradeTotalCurrency(std::int32_t delta) {
+  GamePointsEvent::Trigger(PointsMethods::Remove, delta);
+}
+
+std::shared_ptr<Platform::Material> UpgradeManager::GetBallMaterial(std::int32_t index) const {
+  const auto& colors = Info()->ballColorMaterial;
+  if (colors.empty()) {
+    Platform::Log::Error("[UpgradeManager] The UpgradesInfo data asset lists no ball colour");
+    return nullptr;
+  }
+  const auto count = static_cast<std::int64_t>(colors.size());
+  // A non-negative remainder, so a stray negative index still picks a colour.
+  std::int64_t slot = static_cast<std::int64_t>(index) % count;
+  if (slot < 0) slot += count;
+  return colors[static_cast<std::size_t>(slot)];
+}
+
+void UpgradeManager::OnEnable() {
+  Korvane::Tools::EventRegister::KVEventStartListening<Korvane::Engine::GameEvent>(this);
+}
+
+void UpgradeManager::OnDisable() {
+  Korvane::Tools::EventRegister::KVEventStopListening<Korvane::Engine::GameEvent>(this);
+}
+
+void UpgradeManager::Describe(Platform::FieldVisitor& visitor) {
+  Component::Describe(visitor);
+  visitor.Field("UpgradesInfoSO", UpgradesInfoSO);
+  visitor.Field("NextAddBallValue", NextAddBallValue);
+  visitor.Field("NextMergeValue", NextMergeValue);
+  visitor.Field("NextSpeedUpValue", NextSpeedUpValue);
+}
