@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/scene/Engine.h"
 #include "support/EventRecorder.h"
 
 namespace {
@@ -64,6 +65,16 @@ TEST(KVStateMachine, ChangeChangeRestoreEndsWithBothStatesOnTheFirst) {
     EXPECT_EQ(events.events[i].PreviousState, expected[i].previousState);
     EXPECT_EQ(events.events[i].TargetStateMachine, &machine);
   }
+}
+
+TEST(KVStateMachine, EventsCarryTheMachinesTarget) {
+  Platform::Engine engine;
+  Platform::SceneObject& owner = engine.CreateSceneObject("owner");
+  TestSupport::EventRecorder<KVStateChangeEvent<Mood>> events;
+  KVStateMachine<Mood> machine(&owner, true);
+  machine.ChangeState(Mood::Sleepy);
+  ASSERT_EQ(events.events.size(), 1u);
+  EXPECT_EQ(events.events[0].Target.Get(), &owner);
 }
 
 TEST(KVStateMachine, RestoreTwiceCountsAsTwoChanges) {
