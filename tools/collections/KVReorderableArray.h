@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/data/FieldVisitor.h"
+
 namespace Korvane::Tools {
 
 template <class T>
@@ -85,6 +87,9 @@ class KVReorderableArray {
   iterator end() { return array.end(); }
   const_iterator begin() const { return array.begin(); }
   const_iterator end() const { return array.end(); }
+
+  /// Lists the one field, "array", so element lists load from and save to data files.
+  void Describe(Platform::FieldVisitor& visitor) { visitor.Field("array", array); }
 
   /// The underlying list, the only state.
   std::vector<T> array;
