@@ -1,0 +1,13 @@
+#pragma once
+// Registers the framework engine's component types under their file names.
+
+namespace Platform {
+class ComponentRegistry;
+}
+
+namespace Korvane::Engine {
+
+/// Adds "Health" and "DamageOnTouch".
+void RegisterEngineComponents(Platform::ComponentRegistry& registry);
+
+}  // namespace Korvane::Engine
