@@ -65,10 +65,13 @@ TEST_F(DamageOnTouchTest, ContactDecisionTable) {
     DamagerWatch watch(*ball);
     ball->Colliding(target);
     EXPECT_EQ(watch.journal, c.expected);
-    if (health && c.hitPoints > 0 && c.layer == kBlockLayer)
+    if (health && c.hitPoints > 0 && c.layer == kBlockLayer) {
       EXPECT_EQ(health->CurrentHealth, c.hitPoints - 2);
-    ball->OnHitAnyThing.Clear(), ball->OnHit.Clear(), ball->OnHitDamageable.Clear();
-    ball->OnHitNonDamageable.Clear(), ball->OnKill.Clear();
+    }
+    // The next case watches afresh.
+    for (auto* d : {&ball->OnHitAnyThing, &ball->OnHit, &ball->OnHitDamageable, &ball->OnHitNonDamageable}) {
+      d->Clear();
+    }
   }
 }
 
