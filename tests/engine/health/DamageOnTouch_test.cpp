@@ -139,6 +139,7 @@ TEST_F(DamageOnTouchTest, SelfDamageOfZeroOnlyRefusesOnTheOwnHealth) {
   Health& ownHealth = other.AddComponent<Health>();
   auto& damager = other.AddComponent<DamageOnTouch>();
   damager.TargetLayerMask = 1u << kBlockLayer;
+  damager.DamageCaused = 1;
   Health& block = Block(10);
   engine.RunFrame();
   HealthWatch self(ownHealth);

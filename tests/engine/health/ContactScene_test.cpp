@@ -1,0 +1,98 @@
+// A ball with contact damage bouncing between blocks with health, through the real physics world.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/events/KVDamageTakenEvent.h"
+#include "engine/health/DamageOnTouch.h"
+#include "engine/health/Health.h"
+#include "platform/physics/BoxShape.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereShape.h"
+#include "platform/scene/Engine.h"
+#include "support/EventRecorder.h"
+
+namespace {
+
+using Korvane::Engine::DamageOnTouch;
+using Korvane::Engine::Health;
+using Korvane::Engine::KVDamageTakenEvent;
+using Platform::Vector3;
+
+constexpr int kBlockLayer = 9;
+
+class ContactScene : public ::testing::Test {
+ protected:
+  Health& Block(const char* name, Vector3 position, int hitPoints) {
+    Platform::SceneObject& block = engine.CreateSceneObject(name);
+    block.SetLayer(kBlockLayer);
+    block.GetTransform().SetPosition(position);
+    block.AddComponent<Platform::BoxShape>();
+    Health& health = block.AddComponent<Health>();
+    health.InitialHealth = hitPoints;
+    return health;
+  }
+  DamageOnTouch& Ball(Vector3 position, Vector3 velocity) {
+    Platform::SceneObject& ball = engine.CreateSceneObject("ball");
+    ball.GetTransform().SetPosition(position);
+    ball.AddComponent<Platform::SphereShape>().SetRadius(0.25f);
+    auto& body = ball.AddComponent<Platform::PhysicsBody>();
+    body.SetUseGravity(false);
+    body.SetRestitution(1.0f);
+    body.SetVelocity(velocity);
+    auto& damage = ball.AddComponent<DamageOnTouch>();
+    damage.TargetLayerMask = 1u << kBlockLayer;
+    damage.DamageCaused = 2;
+    damage.InvincibilityDuration = 0.1f;
+    return damage;
+  }
+
+  Platform::Engine engine;
+  Platform::PhysicsWorld& world = Platform::PhysicsWorld::Of(engine);
+};
+
+TEST_F(ContactScene, BallBreaksTheBlockItHitsAndReportsTheKill) {
+  Health& block = Block("block", {3, 0, 0}, 3);
+  DamageOnTouch& ball = Ball({0, 0, 0}, {6, 0, 0});
+  TestSupport::EventRecorder<KVDamageTakenEvent> events;
+  int kills = 0;
+  ball.OnKill.Add([&] { ++kills; });
+
+  for (int frame = 0; frame < 120 && events.events.empty(); ++frame) engine.RunFrame();
+  ASSERT_EQ(events.events.size(), 1u);
+  EXPECT_EQ(block.CurrentHealth, 1);
+  EXPECT_EQ(events.events[0].Instigator.Get(), &ball.GetSceneObject());
+  EXPECT_EQ(events.events[0].AffectedGameObject.Get(), &block.GetSceneObject());
+  EXPECT_GT(block.LastDamageDirection.x, 0.0f);  // the ball was moving towards +x
+
+  // The ball bounces back; send it at the block again for the breaking hit.
+  engine.RunFrames(30);
+  ball.GetSceneObject().GetComponent<Platform::PhysicsBody>()->SetVelocity({6, 0, 0});
+  for (int frame = 0; frame < 120 && events.events.size() < 2; ++frame) engine.RunFrame();
+  ASSERT_EQ(events.events.size(), 2u);
+  EXPECT_EQ(block.CurrentHealth, 0);
+  EXPECT_EQ(kills, 1);
+  EXPECT_FALSE(block.GetSceneObject().IsActiveSelf());
+}
+
+TEST_F(ContactScene, TriggerVolumesOfTheDamagerHurtWhatEntersThem) {
+  Health& block = Block("block", {0, 0, 0}, 5);
+  Platform::SceneObject& zone = engine.CreateSceneObject("spikes");
+  zone.GetTransform().SetPosition({3, 0, 0});
+  zone.AddComponent<Platform::BoxShape>().SetTrigger(true);
+  auto& damage = zone.AddComponent<DamageOnTouch>();
+  damage.TargetLayerMask = 1u << kBlockLayer;
+  damage.DamageCaused = 1;
+  // The block rides a kinematic body into the spikes.
+  auto& body = block.GetSceneObject().AddComponent<Platform::PhysicsBody>();
+  body.SetKinematic(true);
+  for (int frame = 0; frame < 60; ++frame) {
+    block.GetTransform().SetPosition({0.05f * static_cast<float>(frame), 0, 0});
+    engine.RunFrame();
+  }
+  EXPECT_EQ(block.CurrentHealth, 4);  // one entry, no damage while it stays inside
+}
+
+}  // namespace
