@@ -3,7 +3,8 @@
 // in the same run. Counters: draw_calls of the frame (goal: 20 at most), headless_us (the null
 // device's submission of the same queue, measured first in the same benchmark), and
 // ratio_vs_headless = GL submission time / headless submission time. "finish" variants wait for
-// the GPU (Mesa llvmpipe here) to complete each frame.
+// the GPU (Mesa llvmpipe here) to complete each frame. The "scene" benchmarks run the same frame as
+// scene objects through the render subsystem, collection from the scene included.
 
 #include <benchmark/benchmark.h>
 
@@ -12,9 +13,16 @@
 #include <memory>
 #include <string>
 
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/log/Log.h"
 #include "platform/render/GlRenderDevice.h"
 #include "platform/render/RenderQueue.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -69,7 +77,7 @@ void QueueGameFrame(RenderQueue& queue) {
   queue.AddScreenText("123456", {360, 1200}, menu);
 }
 
-CameraView Camera() {
+CameraView DefaultView() {
   CameraView view;
   view.position = {0, 0, -12};
   return view;
@@ -78,7 +86,7 @@ CameraView Camera() {
 // Mean seconds of one submission of the queue to the null device.
 double HeadlessSubmitSeconds(const RenderQueue& queue, int repetitions) {
   NullRenderDevice device;
-  const CameraView camera = Camera();
+  const CameraView camera = DefaultView();
   const auto start = Clock::now();
   for (int i = 0; i < repetitions; ++i) queue.RenderFrame(device, camera, {}, Width, Height);
   return std::chrono::duration<double>(Clock::now() - start).count() / repetitions;
@@ -88,7 +96,7 @@ void BM_GameFrameHeadless(benchmark::State& state) {
   RenderQueue queue;
   QueueGameFrame(queue);
   NullRenderDevice device;
-  const CameraView camera = Camera();
+  const CameraView camera = DefaultView();
   for (auto _ : state) queue.RenderFrame(device, camera, {}, Width, Height);
   state.counters["draw_calls"] = device.Stats().drawCalls;
 }
@@ -132,7 +140,7 @@ void BM_GameFrameGl(benchmark::State& state) {
   RenderQueue queue;
   QueueGameFrame(queue);
   const double headless = HeadlessSubmitSeconds(queue, 200);
-  const CameraView camera = Camera();
+  const CameraView camera = DefaultView();
   for (int i = 0; i < 3; ++i) queue.RenderFrame(*device, camera, {}, Width, Height);  // warm: uploads, atlas
   device->Finish();
   double total = 0;
@@ -157,6 +165,107 @@ BENCHMARK(BM_GameFrameGl)
     ->Args({4, 1})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
+
+// The same frame as a scene: 4096 block objects with their own material instances, 64 balls with a
+// number label and a trail each, through the render subsystem (collection from the scene included).
+void BuildScene(Engine& engine) {
+  SceneObject& cameraObject = engine.CreateSceneObject("Main Camera");
+  cameraObject.SetTag(Camera::MainCameraTag);
+  cameraObject.GetTransform().SetPosition({0, 0, -12});
+  cameraObject.AddComponent<Camera>();
+  auto shared = std::make_shared<Material>();
+  SceneObject& picture = engine.CreateSceneObject("PixelBlocks");
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      SceneObject& block = engine.CreateSceneObject("Block");
+      block.GetTransform().SetParent(&picture.GetTransform(), false);
+      block.GetTransform().SetLocalPosition(
+          {(x - 32) * 0.1f, (y - 32) * 0.1f + 1, ((x * 7 + y * 13) % 21 - 10) * 0.01f});
+      block.GetTransform().SetLocalScale(Vector3::One() * 0.1f);
+      MeshRenderer& r = block.AddComponent<MeshRenderer>();
+      r.SetSharedMaterial(shared);
+      r.GetMaterial().SetMainColor(Color(0.4f + x / 160.0f, 0.5f, 0.6f + y / 200.0f));
+    }
+  }
+  for (int i = 0; i < 64; ++i) {
+    SceneObject& ball = engine.CreateSceneObject("Ball");
+    ball.GetTransform().SetPosition({std::cos(i * 0.7f) * 2.5f, -3.0f + std::sin(i * 1.3f) * 1.5f, -0.5f});
+    ball.GetTransform().SetLocalScale(Vector3::One() * 0.3f);
+    MeshRenderer& r = ball.AddComponent<MeshRenderer>();
+    r.mesh = MeshKind::Sphere;
+    r.GetMaterial().SetMainColor(Color(0.9f, 0.5f, 0.4f));
+    ball.AddComponent<TrailRenderer>();
+    SceneObject& number = engine.CreateSceneObject("Number");
+    number.GetTransform().SetParent(&ball.GetTransform(), false);
+    number.GetTransform().SetLocalPosition({0, 0, -0.52f});
+    TextLabel& label = number.AddComponent<TextLabel>();
+    label.text = std::to_string(2 << (i % 10));
+    label.fontSize = 0.5f;
+  }
+}
+
+// Mean seconds of the render subsystem's frame (collect and submit) on the null device.
+double HeadlessSceneSeconds(int repetitions) {
+  Engine engine;
+  RenderSystem& render = engine.AddSubsystem(std::make_unique<RenderSystem>(Width, Height));
+  BuildScene(engine);
+  engine.RunFrames(2);
+  double total = 0;
+  for (int i = 0; i < repetitions; ++i) {
+    render.OnRender();
+    total += render.LastFrameSeconds();
+  }
+  return total / repetitions;
+}
+
+void BM_GameSceneHeadless(benchmark::State& state) {
+  Engine engine;
+  RenderSystem& render = engine.AddSubsystem(std::make_unique<RenderSystem>(Width, Height));
+  BuildScene(engine);
+  engine.RunFrames(2);
+  for (auto _ : state) render.OnRender();
+  state.counters["draw_calls"] = render.Stats().drawCalls;
+  state.counters["instances"] = render.Stats().meshInstances;
+}
+BENCHMARK(BM_GameSceneHeadless)->Unit(benchmark::kMicrosecond);
+
+void BM_GameSceneGl(benchmark::State& state) {
+  WindowSettings settings;
+  settings.mode = WindowMode::Offscreen;
+  settings.width = Width;
+  settings.height = Height;
+  std::unique_ptr<Window> window;
+  {
+    LogCapture quiet;
+    window = Window::Open(settings);
+  }
+  std::unique_ptr<GlRenderDevice> device;
+  if (window) device = GlRenderDevice::Create(*window, {.samples = static_cast<int>(state.range(0))});
+  if (!device) {
+    state.SkipWithError("no OpenGL 3.3 context here");
+    return;
+  }
+  const double headless = HeadlessSceneSeconds(100);
+  Engine engine;
+  GlRenderDevice* gl = device.get();
+  RenderSystem& render =
+      engine.AddSubsystem(std::make_unique<RenderSystem>(std::move(window), std::move(device)));
+  BuildScene(engine);
+  engine.RunFrames(3);
+  gl->Finish();
+  double total = 0;
+  for (auto _ : state) {
+    render.OnRender();
+    total += render.LastFrameSeconds();
+  }
+  gl->Finish();
+  const double mean = total / static_cast<double>(state.iterations());
+  state.counters["draw_calls"] = render.Stats().drawCalls;
+  state.counters["headless_us"] = headless * 1e6;
+  state.counters["ratio_vs_headless"] = mean / headless;
+  state.SetLabel(std::to_string(state.range(0)) + "x samples");
+}
+BENCHMARK(BM_GameSceneGl)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
