@@ -264,6 +264,7 @@ void UiSystem::OnPointerEvent(const PointerEvent& event) {
 }
 
 void UiSystem::ConnectWindow(Window& window) {
+  if (_window == &window) return;
   DisconnectWindow();
   _window = &window;
   _windowListener = window.AddEventListener([this](const SDL_Event& e) { HandleSdlEvent(e); });
