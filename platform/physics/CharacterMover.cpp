@@ -154,6 +154,8 @@ std::uint32_t PhysicsWorldImpl::MoveCharacter(CharacterMover& mover, Vector3 dis
   const float moveLength = displacement.Length();
 
   Vector3 pos = start + offset;
+  // Edges up to this height count as ground to land on (the top of a step just climbed).
+  const float stepTop = pos.y - halfSegment - radius + mover._stepOffset + 1e-3f;
   std::uint32_t flags = CharacterMover::None;
   std::vector<MoverHit> hits;
 
@@ -170,6 +172,7 @@ std::uint32_t PhysicsWorldImpl::MoveCharacter(CharacterMover& mover, Vector3 dis
     }
   }
 
+  bool landed = false;
   auto slide = [&](Vector3 delta, Phase phase) {
     Vector3 remaining = delta;
     for (int i = 0; i < 5 && remaining.SqrLength() > 1e-12f; ++i) {
@@ -209,7 +212,11 @@ std::uint32_t PhysicsWorldImpl::MoveCharacter(CharacterMover& mover, Vector3 dis
       }
       remaining -= dir * travel;
       bool walkable = n.y >= cosLimit;
-      if (phase == Phase::Down && walkable) return;  // standing: no sliding down walkable ground
+      // Landing: on walkable ground, or on the edge of a step no higher than the step offset.
+      if (phase == Phase::Down && (walkable || (n.y > 0.0f && point.y <= stepTop))) {
+        landed = true;
+        return;
+      }
       if (phase == Phase::Up && n.y < 0.0f) return;  // a ceiling ends the step up
       remaining -= n * Vector3::Dot(remaining, n);
       if (phase == Phase::Side && !walkable && remaining.y > 0.0f)
@@ -219,13 +226,28 @@ std::uint32_t PhysicsWorldImpl::MoveCharacter(CharacterMover& mover, Vector3 dis
   };
 
   Vector3 horizontal{displacement.x, 0.0f, displacement.z};
+  auto run = [&](float stepUp) {
+    float up = std::max(displacement.y, 0.0f) + stepUp;
+    if (up > 0.0f) slide({0.0f, up, 0.0f}, Phase::Up);
+    if (horizontal.SqrLength() > 0.0f) slide(horizontal, Phase::Side);
+    float down = stepUp + std::max(-displacement.y, 0.0f);
+    if (down > 0.0f) slide({0.0f, -down, 0.0f}, Phase::Down);
+  };
   bool wasGrounded = (mover._flags & CharacterMover::Below) != 0;
-  float stepUp = wasGrounded && horizontal.SqrLength() > 0.0f ? mover._stepOffset : 0.0f;
-  float up = std::max(displacement.y, 0.0f) + stepUp;
-  if (up > 0.0f) slide({0.0f, up, 0.0f}, Phase::Up);
-  if (horizontal.SqrLength() > 0.0f) slide(horizontal, Phase::Side);
-  float down = stepUp + std::max(-displacement.y, 0.0f);
-  if (down > 0.0f) slide({0.0f, -down, 0.0f}, Phase::Down);
+  if (wasGrounded && horizontal.SqrLength() > 0.0f && mover._stepOffset > 0.0f) {
+    // Try the move lifted by the step offset; if it lands nowhere (a ledge too high, or a drop)
+    // take it again at the ground's height.
+    const Vector3 before = pos;
+    run(mover._stepOffset);
+    if (!landed) {
+      pos = before;
+      flags = CharacterMover::None;
+      hits.clear();
+      run(0.0f);
+    }
+  } else {
+    run(0.0f);
+  }
 
   Vector3 end = pos - offset;
   t.SetPosition(end);

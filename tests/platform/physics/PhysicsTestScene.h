@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/log/Log.h"
 #include "platform/physics/BoxShape.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Layers.h"

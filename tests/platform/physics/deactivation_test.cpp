@@ -1,0 +1,71 @@
+// Deactivating, disabling or destroying an object takes its shapes and body out of the world and
+// ends its contacts on the other side.
+
+#include "PhysicsTestScene.h"
+
+namespace PhysicsTest {
+namespace {
+
+class Deactivation : public PhysicsScene {
+ protected:
+  Deactivation() {
+    floor = &Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    Record(*floor);
+    crate = &engine.CreateSceneObject("Crate");
+    crate->GetTransform().SetPosition({0, 0.5f, 0});
+    crate->AddComponent<BoxShape>();
+    crate->AddComponent<PhysicsBody>();
+    Record(*crate);
+    Steps(3);
+    log.clear();
+  }
+  SceneObject* floor;
+  SceneObject* crate;
+};
+
+TEST_F(Deactivation, MidContactTheOtherSideGetsOneEndAndReactivationBeginsAgain) {
+  std::size_t objects = world.GetWorldObjectCount();
+  crate->SetActive(false);
+  EXPECT_EQ(world.GetWorldObjectCount(), objects - 1);
+  Steps(3);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"Floor End Crate"}));
+  EXPECT_TRUE(log[0].contacts.empty());
+
+  log.clear();
+  crate->SetActive(true);
+  Steps(1);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"Floor Begin Crate", "Crate Begin Floor"}));
+}
+
+TEST_F(Deactivation, DisablingTheShapeAloneEndsTheContactForBoth) {
+  crate->GetComponent<BoxShape>()->SetEnabled(false);
+  Steps(1);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"Floor End Crate", "Crate End Floor"}));
+}
+
+TEST_F(Deactivation, DestroyingTheFloorEndsTheContactBeforeItIsFreed) {
+  engine.Destroy(*floor);
+  engine.FlushDestroyed();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"Crate End Floor"}));
+  log.clear();
+  Steps(10);
+  EXPECT_TRUE(log.empty());
+  EXPECT_LT(crate->GetTransform().GetPosition().y, 0.4f) << "with the floor gone the crate falls";
+}
+
+TEST_F(Deactivation, ABodySwitchedOffLeavesItsShapesAsStaticColliders) {
+  auto& body = *crate->GetComponent<PhysicsBody>();
+  body.SetEnabled(false);
+  EXPECT_EQ(crate->GetComponent<BoxShape>()->GetAttachedBody(), nullptr);
+  Steps(2);
+  // Static against static: no contact.
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"Floor End Crate", "Crate End Floor"}));
+  body.SetEnabled(true);
+  body.SetVelocity({0, 2, 0});
+  Steps(1);
+  EXPECT_EQ(crate->GetComponent<BoxShape>()->GetAttachedBody(), &body);
+  EXPECT_GT(crate->GetTransform().GetPosition().y, 0.5f);
+}
+
+}  // namespace
+}  // namespace PhysicsTest
