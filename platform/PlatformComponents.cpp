@@ -1,6 +1,8 @@
 #include "platform/PlatformComponents.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundList.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/feedback/FeedbackSet.h"
 #include "platform/graphics/Camera.h"
@@ -17,6 +19,8 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   RegisterUiComponents(registry);
   registry.Register<PlayerInput>("PlayerInput");
   registry.Register<FeedbackSet>("FeedbackSet");
+  registry.Register<AudioSource>("AudioSource");
+  registry.RegisterDataAsset<SoundList>("SoundList");
   // Physics, audio, rendering and UI components register here too, one line each.
 }
 

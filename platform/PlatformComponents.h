@@ -6,7 +6,8 @@ namespace Platform {
 
 class ComponentRegistry;
 
-/// Registers MeshRenderer, Camera, Animator and the other engine-layer components.
+/// Registers MeshRenderer, Camera, Animator, AudioSource, the SoundList data asset and the other
+/// engine-layer types.
 void RegisterPlatformComponents(ComponentRegistry& registry);
 
 }  // namespace Platform

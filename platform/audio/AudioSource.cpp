@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/Time.h"
 
 namespace Platform {
@@ -19,6 +20,22 @@ float ClampPitch(float p) {
   return std::isfinite(p) ? std::clamp(p, AudioSource::kMinPitch, AudioSource::kMaxPitch) : 1.0f;
 }
 }  // namespace
+
+const std::shared_ptr<AudioClip>& AudioSource::GetClip() const {
+  if (_clip == nullptr ? !_clipPath.empty() : _clip->GetPath() != _clipPath) {
+    _clip = _clipPath.empty() ? nullptr : Resources::LoadAudioClip(_clipPath);
+  }
+  return _clip;
+}
+
+void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
+  _clipPath = clip ? clip->GetPath() : std::string();
+  _clip = std::move(clip);
+}
+
+void AudioSource::SetClipPath(std::string path) {
+  _clipPath = std::move(path);
+}
 
 float AudioSource::GetVolume() const {
   return ClampVolume(_volume);
@@ -43,15 +60,16 @@ double AudioSource::EndTime(const AudioClip& clip, float pitch, bool loop) {
 }
 
 void AudioSource::Play() {
-  if (_clip == nullptr) return;
+  const std::shared_ptr<AudioClip>& clip = GetClip();
+  if (clip == nullptr) return;
   if (!IsActiveAndEnabled()) {
     Log::Warning("[AudioSource] Cannot play on \"" + GetName() + "\": the source is not active and enabled");
     return;
   }
   AudioDevice& device = AudioSystem::Device();
   if (_playing) device.Stop(_main.voice);
-  _main.voice = device.Play(_clip, GetVolume(), GetPitch(), _loop);
-  _main.endTime = EndTime(*_clip, GetPitch(), _loop);
+  _main.voice = device.Play(clip, GetVolume(), GetPitch(), _loop);
+  _main.endTime = EndTime(*clip, GetPitch(), _loop);
   _playing = true;
 }
 
@@ -85,7 +103,7 @@ void AudioSource::DropEndedOneShots() const {
 
 void AudioSource::Describe(FieldVisitor& visitor) {
   Component::Describe(visitor);
-  visitor.Field("clip", _clip);
+  visitor.Field("clip", _clipPath);
   visitor.Field("volume", _volume);
   visitor.Field("pitch", _pitch);
   visitor.Field("loop", _loop);

@@ -4,6 +4,7 @@
 // the null device, headless, as with a sound card: a clip of 2 s at pitch 2 plays for 1 s.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -18,9 +19,13 @@ class AudioSource : public Component {
   static constexpr float kMinPitch = 0.01f;
   static constexpr float kMaxPitch = 8.0f;
 
-  const std::shared_ptr<AudioClip>& GetClip() const { return _clip; }
-  /// The clip Play starts; a clip already playing goes on until stopped or ended.
-  void SetClip(std::shared_ptr<AudioClip> clip) { _clip = std::move(clip); }
+  /// The clip Play starts, loaded from the "clip" field's path on first use.
+  const std::shared_ptr<AudioClip>& GetClip() const;
+  /// Sets the clip (and the "clip" field to its path); a clip already playing goes on.
+  void SetClip(std::shared_ptr<AudioClip> clip);
+  /// Sets the clip by its path in the assets folder, e.g. "sounds/hit.wav", as files name it.
+  void SetClipPath(std::string path);
+  const std::string& GetClipPath() const { return _clipPath; }
   /// 0..1.
   float GetVolume() const;
   /// Kept within 0..1; applies at once to the sound playing.
@@ -61,7 +66,10 @@ class AudioSource : public Component {
   void DropEndedOneShots() const;
   static double EndTime(const AudioClip& clip, float pitch, bool loop);
 
-  std::shared_ptr<AudioClip> _clip;
+  // Files name the clip by path (the "clip" field); the loaded clip is kept beside it. A clip made in
+  // code without a file has no path, so clones of its source start without a clip.
+  std::string _clipPath;
+  mutable std::shared_ptr<AudioClip> _clip;
   float _volume = 1.0f;
   float _pitch = 1.0f;
   bool _loop = false;

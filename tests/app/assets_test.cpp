@@ -57,7 +57,7 @@ TEST(ShippedAssets, EveryJsonFileLoads) {
     } else if (folder == "data") {
       auto json = nlohmann::json::parse(text, nullptr, false);
       // Data-asset types whose classes their layer is still landing; drop a name once it registers.
-      static const std::set<std::string> pendingTypes = {"SoundList"};
+      static const std::set<std::string> pendingTypes = {};
       if (json.is_object() && json.contains("type") && json["type"].is_string() &&
           pendingTypes.count(json["type"].get<std::string>()) != 0 &&
           engine.GetRegistry().FindDataAsset(json["type"].get<std::string>()) == nullptr) {
