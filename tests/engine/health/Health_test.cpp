@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "HealthFixture.h"
+#include "engine/EngineComponents.h"
+#include "engine/health/DamageOnTouch.h"
+#include "platform/animation/Animator.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxShape.h"
 
@@ -238,6 +243,60 @@ TEST_F(HealthTest, EnablingRestoresInitialHealthAndVulnerability) {
   health.GetSceneObject().SetActive(true);
   EXPECT_EQ(health.CurrentHealth, 4);
   EXPECT_FALSE(health.TemporaryInvulnerable);
+}
+
+}  // namespace
+}  // namespace HealthTests
+
+namespace HealthTests {
+namespace {
+
+TEST_F(HealthTest, HitsAndDeathFireTheAnimatorTriggersQuietly) {
+  Platform::SceneObject& object = engine.CreateSceneObject("enemy");
+  auto& animator = object.AddComponent<Platform::Animator>();
+  animator.AddParameter("Death", Platform::AnimatorParameterType::Trigger);  // no "Damage" parameter
+  Health& health = object.AddComponent<Health>();
+  health.InitialHealth = 2;
+  engine.RunFrame();
+  Platform::LogCapture log;
+  Hit(health, 1);
+  EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 0u);
+  EXPECT_FALSE(animator.IsTriggerSet(Platform::Animator::StringToHash("Death")));
+  Hit(health, 1);
+  EXPECT_TRUE(animator.IsTriggerSet(Platform::Animator::StringToHash("Death")));
+}
+
+TEST_F(HealthTest, PermanentInvulnerabilityRefusesEveryHit) {
+  Health& health = MakeBlock();
+  health.Invulnerable = true;
+  engine.RunFrame();
+  HealthWatch watch(health);
+  Hit(health, 50);
+  EXPECT_EQ(watch.journal, std::vector<std::string>{"zero"});
+  EXPECT_EQ(health.CurrentHealth, 10);
+}
+
+TEST_F(HealthTest, SceneFilesSetHealthAndDamageFieldsByName) {
+  Korvane::Engine::RegisterEngineComponents(engine.GetRegistry());
+  Platform::LogCapture log;
+  Platform::Scene* scene = Platform::SceneLoader::LoadFromText(engine, R"({"objects": [
+      {"name": "Block", "components": [{"type": "Health", "InitialHealth": 4, "MaximumHealth": 6,
+        "FlickerColor": [0, 1, 0, 1], "DelayBeforeDestruction": 0.5, "DeathForce": [1, 2]}]},
+      {"name": "Ball", "components": [{"type": "DamageOnTouch", "TargetLayerMask": 256, "DamageCaused": 3,
+        "DamageCausedKnockbackType": "AddForce", "Owner": "Block"}]}]})",
+                                                               "health.json");
+  ASSERT_NE(scene, nullptr) << log.Entries().size();
+  Health* health = scene->FindObject("Block")->GetComponent<Health>();
+  ASSERT_NE(health, nullptr);
+  EXPECT_EQ(health->InitialHealth, 4);
+  EXPECT_EQ(health->MaximumHealth, 6);
+  EXPECT_EQ(health->FlickerColor, (Platform::Color{0, 1, 0, 1}));
+  EXPECT_EQ(health->CurrentHealth, 4);  // enabled on load
+  auto* damage = scene->FindObject("Ball")->GetComponent<Korvane::Engine::DamageOnTouch>();
+  ASSERT_NE(damage, nullptr);
+  EXPECT_EQ(damage->TargetLayerMask, 256u);
+  EXPECT_EQ(damage->DamageCausedKnockbackType, Korvane::Engine::DamageOnTouch::KnockbackStyles::AddForce);
+  EXPECT_EQ(damage->Owner.Get(), scene->FindObject("Block"));
 }
 
 }  // namespace
