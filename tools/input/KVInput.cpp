@@ -17,6 +17,18 @@ KVInput::KVInputAction::KVInputAction(Platform::PlayerInput* playerInput, std::s
   _state->ChangeState(InputActionStates::Off);
 }
 
+KVInput::KVInputAction::~KVInputAction() {
+  if (_registrations <= 0) return;
+  // Quietly: a destructor must not throw, and a player input that is gone took its actions along.
+  Platform::PlayerInput* playerInput = _playerInput.Get();
+  Platform::InputAction* action = playerInput != nullptr ? playerInput->FindAction(ActionID) : nullptr;
+  for (; action != nullptr && _registrations > 0; --_registrations) {
+    action->started.Remove(this, &KVInputAction::TriggerActionStarted);
+    action->performed.Remove(this, &KVInputAction::TriggerActionPerformed);
+    action->canceled.Remove(this, &KVInputAction::TriggerActionCanceled);
+  }
+}
+
 float KVInput::KVInputAction::TimeSinceLastActionStarted() const {
   return static_cast<float>(Platform::Time::UnscaledTime()) - _lastActionStartedAt;
 }
@@ -38,6 +50,7 @@ void KVInput::KVInputAction::RegisterAction() {
   action.started.Add(this, &KVInputAction::TriggerActionStarted);
   action.performed.Add(this, &KVInputAction::TriggerActionPerformed);
   action.canceled.Add(this, &KVInputAction::TriggerActionCanceled);
+  ++_registrations;
 }
 
 void KVInput::KVInputAction::DeRegisterAction() {
@@ -45,6 +58,7 @@ void KVInput::KVInputAction::DeRegisterAction() {
   action.started.Remove(this, &KVInputAction::TriggerActionStarted);
   action.performed.Remove(this, &KVInputAction::TriggerActionPerformed);
   action.canceled.Remove(this, &KVInputAction::TriggerActionCanceled);
+  if (_registrations > 0) --_registrations;
 }
 
 void KVInput::KVInputAction::TriggerActionStarted(const InputCallbackContext& context) {

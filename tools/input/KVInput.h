@@ -36,7 +36,8 @@ class KVInput::KVInputAction {
   /// Stores its arguments and puts State in Off (no target, no state-change events). Does not
   /// look the action up yet.
   KVInputAction(Platform::PlayerInput* playerInput, std::string actionID, ActionType actionType);
-  virtual ~KVInputAction() = default;
+  /// Unsubscribes from the input system's action if still registered, so no callback outlives it.
+  virtual ~KVInputAction();
   KVInputAction(const KVInputAction&) = delete;
   KVInputAction& operator=(const KVInputAction&) = delete;
 
@@ -83,6 +84,7 @@ class KVInput::KVInputAction {
   Platform::Vector2 _value;
   Platform::Ref<Platform::PlayerInput> _playerInput;
   ActionType _actionType;
+  int _registrations = 0;  // RegisterAction calls not yet undone
 };
 
 }  // namespace Korvane::Tools

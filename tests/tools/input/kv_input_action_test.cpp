@@ -142,3 +142,15 @@ TEST_F(ActionFixture, RegistrationSubscribesOverriddenTriggers) {
   action.DeRegisterAction();
   EXPECT_EQ(player->FindAction("Tap")->performed.Count(), 0u);
 }
+
+TEST_F(ActionFixture, AnActionDestroyedWhileRegisteredLeavesNoSubscription) {
+  {
+    KVInput::KVInputAction action(player, "Tap", KVInput::ActionType::Button);
+    action.RegisterAction();
+    action.RegisterAction();
+    EXPECT_EQ(player->FindAction("Tap")->performed.Count(), 2u);
+  }
+  EXPECT_EQ(player->FindAction("Tap")->performed.Count(), 0u);
+  input.QueuePointer(Platform::PointerPhase::Down, {0, 0});
+  engine.RunFrame();  // would call into the destroyed action if it were still subscribed
+}
