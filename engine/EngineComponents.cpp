@@ -2,6 +2,7 @@
 
 #include "engine/health/DamageOnTouch.h"
 #include "engine/health/Health.h"
+#include "engine/input/InputManager.h"
 #include "platform/data/ComponentRegistry.h"
 
 namespace Korvane::Engine {
@@ -9,6 +10,7 @@ namespace Korvane::Engine {
 void RegisterEngineComponents(Platform::ComponentRegistry& registry) {
   registry.Register<Health>("Health");
   registry.Register<DamageOnTouch>("DamageOnTouch");
+  registry.Register<InputManager>("InputManager");
 }
 
 }  // namespace Korvane::Engine

@@ -5,10 +5,14 @@
 
 #include "core/events/KVEventListener.h"
 #include "core/events/KVEventManager.h"
+#include "engine/EngineComponents.h"
 #include "engine/input/InputManager.h"
+#include "platform/PlatformComponents.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
+#include "tools/ToolsComponents.h"
 
 using namespace Korvane;
 using Korvane::Engine::InputManager;
@@ -155,4 +159,28 @@ TEST_F(ManagerFixture, DestructionLeavesNoSubscribersAndLaterRemovalsAreHarmless
   Press();
   engine.RunFrame();
   EXPECT_EQ(ball.taps, 0);
+}
+
+TEST_F(ManagerFixture, ASceneFileSetsUpTheManagerAndItsPlayerInput) {
+  Platform::RegisterPlatformComponents(engine.GetRegistry());
+  Tools::RegisterToolsComponents(engine.GetRegistry());
+  Engine::RegisterEngineComponents(engine.GetRegistry());
+  Platform::LogCapture log;
+  Platform::Scene* scene = Platform::SceneLoader::LoadFromText(engine, R"({"objects": [{"name": "Input",
+    "components": [{"type": "PlayerInput"}, {"type": "KVInput"},
+                   {"type": "InputManager", "AutoMobileDetection": true, "ForcedMode": "Desktop"}]}]})",
+                                                               "input.json");
+  ASSERT_NE(scene, nullptr);
+  manager = scene->FindObject("Input")->GetComponent<InputManager>();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(manager->TapAction(), nullptr);
+  int taps = 0;
+  manager->TapAction()->OnActionPerformed.Add([&](const Platform::InputCallbackContext&) { ++taps; });
+  engine.RunFrame();
+  EXPECT_FALSE(manager->IsMobile());
+  input.QueueTap({1, 1});
+  engine.RunFrame();
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(State(), InputActionStates::Off);
+  EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u);
 }
