@@ -1,6 +1,5 @@
 #include "platform/resources/Resources.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/AssetLibrary.h"
 #include "platform/log/Log.h"
 
 namespace Platform {
@@ -77,13 +77,8 @@ std::optional<std::vector<std::uint8_t>> ReadWhole(const std::filesystem::path& 
 std::filesystem::path Resources::AssetsRoot() {
   Cache& cache = TheCache();
   std::lock_guard lock(cache.mutex);
-  if (cache.root) return *cache.root;
-  // The same folder the rest of the engine's asset loading uses.
-  if (const char* fromEnvironment = std::getenv("ZENTROVAN_ASSETS_DIR");
-      fromEnvironment && *fromEnvironment) {
-    return fromEnvironment;
-  }
-  return ZV_ASSETS_DIR;
+  // The same folder the engine's other assets come from.
+  return cache.root ? *cache.root : AssetLibrary::DefaultRoot();
 }
 
 void Resources::SetAssetsRoot(std::filesystem::path root) {

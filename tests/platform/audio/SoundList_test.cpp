@@ -4,12 +4,15 @@
 
 #include "platform/PlatformComponents.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSubsystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/feedback/FeedbackEffect.h"
+#include "platform/feedback/FeedbackSystem.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 
@@ -92,4 +95,24 @@ TEST_F(ShippedSounds, AnAudioSourceInASceneFileNamesItsClipByPath) {
   // A clone reads the same clip from its path.
   auto& copy = _engine.Instantiate(source->GetSceneObject());
   EXPECT_EQ(copy.GetComponent<AudioSource>()->GetClip(), source->GetClip());
+}
+
+TEST_F(ShippedSounds, FeedbackSoundsGoThroughTheListWithItsVolumesAndSpacing) {
+  auto& audio = _engine.AddSubsystem(std::make_unique<AudioSubsystem>(false));
+  auto device = std::make_unique<NullAudioDevice>();  // the subsystem put a fresh null device in place
+  NullAudioDevice* counting = device.get();
+  AudioSystem::SetDevice(std::move(device));
+  audio.UseSoundList(_engine.GetAssets().Get<SoundList>("sounds"));
+  ASSERT_TRUE(audio.GetSoundBank().Contains("hit"));
+
+  FeedbackEffect hit;
+  hit.type = FeedbackType::Sound;
+  hit.clip = "hit";
+  FeedbackEffect click = hit;
+  click.clip = "sounds/click.wav";  // a path, not a listed name: played as the feedback sets do
+  auto& feedback = FeedbackSystem::Of(_engine);
+  for (int i = 0; i < 5; ++i) feedback.PlayEffect(hit, {}, nullptr);  // five hits in one frame
+  feedback.PlayEffect(click, {}, nullptr);
+  EXPECT_EQ(counting->PlayCount("hit"), 1);
+  EXPECT_EQ(counting->PlayCount("click"), 1);
 }
