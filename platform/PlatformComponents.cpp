@@ -8,6 +8,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/input/PlayerInput.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/ui/UiComponents.h"
 
 namespace Platform {
@@ -21,6 +22,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   registry.Register<FeedbackSet>("FeedbackSet");
   registry.Register<AudioSource>("AudioSource");
   registry.RegisterDataAsset<SoundList>("SoundList");
+  RegisterPhysicsComponents(registry);
   // Physics, audio, rendering and UI components register here too, one line each.
 }
 

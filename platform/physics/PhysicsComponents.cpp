@@ -1,0 +1,20 @@
+#include "platform/physics/PhysicsComponents.h"
+
+#include "platform/data/ComponentRegistry.h"
+#include "platform/physics/BoxShape.h"
+#include "platform/physics/CapsuleShape.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/SphereShape.h"
+
+namespace Platform {
+
+void RegisterPhysicsComponents(ComponentRegistry& registry) {
+  registry.Register<PhysicsBody>("PhysicsBody");
+  registry.Register<BoxShape>("BoxShape");
+  registry.Register<SphereShape>("SphereShape");
+  registry.Register<CapsuleShape>("CapsuleShape");
+  registry.Register<CharacterMover>("CharacterMover");
+}
+
+}  // namespace Platform
