@@ -7,7 +7,7 @@ class ComponentRegistry;
 
 namespace Korvane::Engine {
 
-/// Adds "Health" and "DamageOnTouch".
+/// Adds "Health", "DamageOnTouch", "GameManager" and "InputManager".
 void RegisterEngineComponents(Platform::ComponentRegistry& registry);
 
 }  // namespace Korvane::Engine

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/EngineComponents.h"
 #include "game/GameComponents.h"
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
@@ -23,6 +24,7 @@ namespace fs = std::filesystem;
 // Every layer's component types; add each layer's registration function here as it lands.
 void RegisterEverything(Platform::ComponentRegistry& registry) {
   Platform::RegisterPlatformComponents(registry);
+  Korvane::Engine::RegisterEngineComponents(registry);
   RegisterGameComponents(registry);
 }
 

@@ -1,0 +1,66 @@
+#pragma once
+// Game: builds a running ball game from the main scene, for the app, the play mode and tests.
+//
+//   Platform::Engine engine({1.0f / 60.0f, 1234});   // fixed frame time, seeded random
+//   Platform::Scene* scene = Game::Load(engine, ZV_ASSETS_DIR);
+//   engine.RunFrames(600);
+//   Game::Handles game = Game::Find();
+//   game.balls->GetBalls(); game.data->PlayerData.currency; game.menu->AddBall();
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace Platform {
+class Engine;
+class Scene;
+class ComponentRegistry;
+}  // namespace Platform
+namespace Korvane::Engine {
+class GameManager;
+class InputManager;
+}  // namespace Korvane::Engine
+class GameDataManager;
+class BallsManager;
+class LevelManager;
+class UpgradeManager;
+class ImageBlocksGenerator;
+class InGameMenu;
+class AudioManager;
+
+namespace Game {
+
+/// Physics layers of the game; balls meet walls and blocks, never one another.
+inline constexpr int BlocksLayer = 8;
+inline constexpr int BallsLayer = 9;
+inline constexpr int WallsLayer = 10;
+
+/// Registers the component types of every layer (platform, engine, game).
+void RegisterAll(Platform::ComponentRegistry& registry);
+/// Names the game's layers and sets which of them collide.
+void ConfigureLayers();
+/// Registers everything, points the engine's assets and resources at assetsDir, configures the
+/// layers and loads the scene (by name, "main" by default) as the only scene. Returns it, or
+/// nullptr when it cannot load (problems logged). The game starts with the next frame.
+Platform::Scene* Load(Platform::Engine& engine, const std::filesystem::path& assetsDir,
+                      std::string_view sceneName = "main");
+
+/// The game's managers as they are now; a member is null when its object is missing.
+struct Handles {
+  Korvane::Engine::GameManager* gameManager = nullptr;
+  GameDataManager* data = nullptr;
+  BallsManager* balls = nullptr;
+  LevelManager* level = nullptr;
+  UpgradeManager* upgrades = nullptr;
+  ImageBlocksGenerator* generator = nullptr;
+  InGameMenu* menu = nullptr;
+  AudioManager* audio = nullptr;
+  Korvane::Engine::InputManager* input = nullptr;
+};
+/// Finds the managers in the running engine's scenes (never creates any).
+Handles Find();
+
+/// Blocks of the current picture still in play (active and not destroyed).
+int CountLiveBlocks(Platform::Engine& engine);
+
+}  // namespace Game

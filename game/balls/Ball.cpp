@@ -1,0 +1,172 @@
+#include "game/balls/Ball.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/health/DamageOnTouch.h"
+#include "engine/input/InputManager.h"
+#include "game/balls/BallsManager.h"
+#include "game/data/GameDataManager.h"
+#include "game/upgrades/UpgradeManager.h"
+#include "platform/core/Random.h"
+#include "platform/feedback/FeedbackSet.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/log/Log.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/TextLabel.h"
+
+using Korvane::Engine::InputManager;
+using Platform::Vector3;
+
+namespace {
+
+// Below this difference of squared speeds the physics step leaves the body's velocity alone.
+constexpr float SpeedTolerance = 0.1f;
+
+constexpr Platform::EnumEntry BallStateEntries[] = {
+    {"Start", static_cast<int>(Ball::BallState::Start)},
+    {"Moving", static_cast<int>(Ball::BallState::Moving)},
+    {"Merge", static_cast<int>(Ball::BallState::Merge)},
+};
+
+std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+std::int32_t WrapMul(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
+
+}  // namespace
+
+std::span<const Platform::EnumEntry> EnumEntries(Ball::BallState) {
+  return BallStateEntries;
+}
+
+std::int32_t Ball::ColorIndex(std::int32_t value) {
+  const double exponent = std::log2(static_cast<double>(static_cast<float>(value)));
+  const float truncated = static_cast<float>(exponent);
+  // Numbers below 1 have no exponent of their own (the logarithm is negative, infinite or not a
+  // number); they take the first colour rather than an undefined index.
+  if (!(truncated >= 0.0f)) return 0;
+  if (truncated >= static_cast<float>(std::numeric_limits<std::int32_t>::max())) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  return static_cast<std::int32_t>(truncated);
+}
+
+void Ball::OnCreate() {
+  if (_ballrenderer.IsEmpty()) _ballrenderer = GetComponentInChildren<Platform::MeshRenderer>(true);
+}
+
+void Ball::OnEnable() {
+  InputManager* input = InputManager::Instance();
+  if (input == nullptr || input->TapAction() == nullptr) return;
+  input->TapAction()->OnActionPerformed.Add(this, &Ball::OnTap);
+}
+
+void Ball::OnDisable() {
+  if (InputManager::IsNull()) return;
+  InputManager* input = InputManager::Instance();
+  if (input->TapAction() != nullptr) input->TapAction()->OnActionPerformed.Remove(this, &Ball::OnTap);
+}
+
+void Ball::OnStart() {
+  Platform::Time::SetTargetFrameRate(60);
+  Initialize();
+}
+
+void Ball::ResetVelocity() {
+  const UpgradesInfo* info = UpgradeManager::Instance()->UpgradesInfoSO.get();
+  const UpgradesInfo defaults;
+  if (info == nullptr) info = &defaults;
+  const std::int32_t level = GameDataManager::Instance()->LevelData.SpeedUpLevel;
+  velocityMagnitude =
+      static_cast<float>(WrapAdd(info->speedStartValue, WrapMul(level, info->speedValueIncrement)));
+}
+
+void Ball::Initialize() {
+  currentState = BallState::Moving;
+  ResetVelocity();
+  _rb = GetComponent<Platform::PhysicsBody>();
+  // Kept in the field on purpose: each launch of the same ball leans further towards +x.
+  velocity.x += Platform::Random::Range(1.0f, 7.0f);
+  const Vector3 direction = velocity.Normalized();
+  if (_rb) _rb->SetVelocity(direction * velocityMagnitude);
+  _currentVelocityMagnitude = velocityMagnitude;
+  _damageOnTouch = GetComponent<Korvane::Engine::DamageOnTouch>();
+  if (_damageOnTouch) _damageOnTouch->DamageCaused = number;
+  if (NumberTextUI) NumberTextUI->SetText(std::to_string(number));
+  SetMaterial();
+}
+
+void Ball::SetMaterial() {
+  const std::int32_t index = ColorIndex(number);
+  Platform::Log::Information(std::to_string(index));
+  if (_ballrenderer.IsEmpty()) {
+    Platform::Log::Information("> ball renderer is null");
+    return;
+  }
+  if (auto material = UpgradeManager::Instance()->GetBallMaterial(index))
+    _ballrenderer->SetMaterial(material);
+}
+
+void Ball::SetNumber(std::int32_t value) {
+  number = value;
+  if (NumberTextUI) NumberTextUI->SetText(std::to_string(number));
+  SetMaterial();
+}
+
+void Ball::SetState(BallState nextState) {
+  currentState = nextState;
+  if ((nextState == BallState::Start || nextState == BallState::Merge) && _rb)
+    _rb->SetVelocity(Vector3::Zero());
+}
+
+void Ball::ResetState() {
+  SetState(BallState::Start);
+  GetTransform().SetPosition(BallsManager::Instance()->InstantiatePosition);
+}
+
+void Ball::OnTap(const Platform::InputCallbackContext&) {
+  if (SpeedUpFeedbacks) SpeedUpFeedbacks->Play();
+  _speedTimer = SpeedDuration;
+}
+
+void Ball::OnFrame() {
+  if (_speedTimer > 0.0f) {
+    _currentVelocityMagnitude = velocityMagnitude * SpeedMultiplier + 5.0f;
+    _speedTimer = std::max(_speedTimer - Platform::Time::FrameTime(), 0.0f);
+    if (TRenderer) TRenderer->emitting = true;
+  }
+  if (_speedTimer == 0.0f) {
+    // The base speed is re-read every frame once the boost is over, so a bought speed upgrade
+    // reaches a moving ball on the next frame.
+    _currentVelocityMagnitude = velocityMagnitude;
+    if (TRenderer) TRenderer->emitting = false;
+  }
+}
+
+void Ball::OnPhysicsStep() {
+  if (currentState != BallState::Moving || !_rb) return;
+  const Vector3 v = _rb->GetVelocity();
+  const float c = _currentVelocityMagnitude;
+  if (std::fabs(v.SqrLength() - c * c) > SpeedTolerance) _rb->SetVelocity(v.Normalized() * c);
+}
+
+void Ball::Describe(Platform::FieldVisitor& visitor) {
+  Component::Describe(visitor);
+  visitor.Field("currentState", currentState);
+  visitor.Field("number", number);
+  visitor.Field("NumberTextUI", NumberTextUI);
+  visitor.Field("velocity", velocity);
+  visitor.Field("velocityMagnitude", velocityMagnitude);
+  visitor.Field("SpeedDuration", SpeedDuration);
+  visitor.Field("SpeedMultiplier", SpeedMultiplier);
+  visitor.Field("SpeedUpFeedbacks", SpeedUpFeedbacks);
+  visitor.Field("TRenderer", TRenderer);
+  visitor.Field("_ballrenderer", _ballrenderer);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// Ball: one numbered ball in the play field. The physics engine does the bouncing; the ball keeps
+// its speed constant, deals damage equal to its number, shows the number and the colour that goes
+// with it, and takes a short speed boost whenever the player taps.
+
+#include <cstdint>
+#include <span>
+
+#include "platform/core/Ref.h"
+#include "platform/data/FieldVisitor.h"
+#include "platform/input/InputAction.h"
+#include "platform/math/Vector3.h"
+#include "platform/scene/Component.h"
+
+namespace Platform {
+class TextLabel;
+class FeedbackSet;
+class TrailRenderer;
+class PhysicsBody;
+class MeshRenderer;
+}  // namespace Platform
+namespace Korvane::Engine {
+class DamageOnTouch;
+}
+
+class Ball : public Platform::Component {
+ public:
+  enum class BallState : std::int32_t { Start = 0, Moving = 1, Merge = 2 };
+
+  BallState currentState = BallState::Moving;
+  /// The ball's value: damage per hit and the shown number.
+  std::int32_t number = 25;
+  Platform::Ref<Platform::TextLabel> NumberTextUI;
+  /// Launch direction seed; every Initialize adds a random amount to its x.
+  Platform::Vector3 velocity;
+  /// Base speed, from the upgrade data (ResetVelocity).
+  float velocityMagnitude = 0.0f;
+  /// Seconds of boost per tap.
+  float SpeedDuration = 1.0f;
+  /// Boost factor.
+  float SpeedMultiplier = 3.0f;
+  Platform::Ref<Platform::FeedbackSet> SpeedUpFeedbacks;
+  /// Emits only while boosted.
+  Platform::Ref<Platform::TrailRenderer> TRenderer;
+
+  /// Launches the ball: state Moving, base speed, a random lean towards +x, damage, label, colour.
+  void Initialize();
+  /// Base speed := speedStartValue + SpeedUpLevel × speedValueIncrement.
+  void ResetVelocity();
+  /// Stops the ball and places it at the balls manager's spawn position.
+  void ResetState();
+  /// Sets the number, its label and its colour (the damage follows at the next Initialize).
+  void SetNumber(std::int32_t value);
+  /// Gives the renderer the colour of the number's colour index.
+  void SetMaterial();
+  /// Changes state; Start and Merge stop the ball at once.
+  void SetState(BallState nextState);
+
+  /// The speed held now, and the boost seconds left.
+  float GetCurrentVelocityMagnitude() const { return _currentVelocityMagnitude; }
+  float GetSpeedTimer() const { return _speedTimer; }
+  /// Colour index of a number: the base-2 logarithm truncated (0 for numbers below 1).
+  static std::int32_t ColorIndex(std::int32_t number);
+
+  void Describe(Platform::FieldVisitor& visitor) override;
+
+ protected:
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnPhysicsStep() override;
+
+ private:
+  void OnTap(const Platform::InputCallbackContext& context);
+
+  float _currentVelocityMagnitude = 0.0f;
+  float _speedTimer = 0.0f;
+  Platform::Ref<Platform::PhysicsBody> _rb;
+  Platform::Ref<Korvane::Engine::DamageOnTouch> _damageOnTouch;
+  Platform::Ref<Platform::MeshRenderer> _ballrenderer;
+};
+
+std::span<const Platform::EnumEntry> EnumEntries(Ball::BallState);

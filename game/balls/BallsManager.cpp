@@ -1,0 +1,143 @@
+#include "game/balls/BallsManager.h"
+
+#include <algorithm>
+
+#include "game/balls/Ball.h"
+#include "game/data/GameDataManager.h"
+#include "game/events/CheckMergeEvent.h"
+#include "platform/data/FieldVisitor.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Engine.h"
+
+using Korvane::Engine::GameEvent;
+using Korvane::Engine::GameEventTypes;
+using Korvane::Tools::EventRegister;
+
+void BallsManager::OnEnable() {
+  EventRegister::KVEventStartListening<UpgradeEvent>(this);
+  EventRegister::KVEventStartListening<GameEvent>(this);
+}
+
+void BallsManager::OnDisable() {
+  EventRegister::KVEventStopListening<UpgradeEvent>(this);
+  EventRegister::KVEventStopListening<GameEvent>(this);
+}
+
+void BallsManager::OnKVEvent(UpgradeEvent upgradeEvent) {
+  switch (upgradeEvent.UpgradeType) {
+    case UpgradeType::AddBall:
+      CreateNewBall(2);
+      break;
+    case UpgradeType::Speed:
+      SpeedUp();
+      break;
+    case UpgradeType::Merge:
+      MergeBall();
+      break;
+  }
+}
+
+void BallsManager::OnKVEvent(GameEvent gameEvent) {
+  if (gameEvent.EventType == GameEventTypes::LoadNewArt) {
+    OnLoadNewArt();
+  } else if (gameEvent.EventType == GameEventTypes::ArtComplete) {
+    OnArtComplete();
+  }
+}
+
+Ball* BallsManager::CreateNewBall(std::int32_t argNumber) {
+  if (!BallPrefab) {
+    Platform::Log::Error("[BallsManager] No ball template is set; no ball created");
+    return nullptr;
+  }
+  const Platform::SceneObject& prefab = BallPrefab->GetRoot();
+  if (prefab.GetComponent<Ball>() == nullptr) {
+    Platform::Log::Error("[BallsManager] The ball template '" + BallPrefab->GetName() +
+                         "' has no Ball component");
+    return nullptr;
+  }
+  Platform::SceneObject& clone = GetSceneObject().GetEngine().Instantiate(
+      prefab, InstantiatePosition, prefab.GetTransform().GetRotation());
+  Ball* ball = clone.GetComponent<Ball>();
+  // The ball's first frame shows the number, sets colour and damage, and launches it.
+  ball->number = argNumber;
+  GameDataManager::Instance()->LevelData.ballNumbers.Add(argNumber);
+  _ballsList.emplace_back(ball);
+  CheckMergeEvent::Trigger(true);
+  return ball;
+}
+
+void BallsManager::SpeedUp() {
+  for (const auto& ball : _ballsList) {
+    if (ball) ball->ResetVelocity();
+  }
+}
+
+std::int32_t BallsManager::comparer(const Ball& a, const Ball& b) {
+  return a.number > b.number ? -1 : 1;
+}
+
+void BallsManager::SortBalls() {
+  // A ball destroyed behind the manager's back (a scene unload) has nothing left to sort.
+  std::erase_if(_ballsList, [](const Platform::Ref<Ball>& ball) { return ball.IsEmpty(); });
+  std::stable_sort(
+      _ballsList.begin(), _ballsList.end(),
+      [](const Platform::Ref<Ball>& a, const Platform::Ref<Ball>& b) { return comparer(*a, *b) < 0; });
+}
+
+bool BallsManager::CanWeMerge() {
+  SortBalls();
+  for (std::size_t i = 1; i < _ballsList.size(); ++i) {
+    const Ball& previous = *_ballsList[i - 1];
+    const Ball& current = *_ballsList[i];
+    if (previous.number == current.number && previous.currentState != Ball::BallState::Merge &&
+        current.currentState != Ball::BallState::Merge) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void BallsManager::MergeBall() {
+  SortBalls();
+  for (std::size_t i = 1; i < _ballsList.size(); ++i) {
+    Ball& previous = *_ballsList[i - 1];
+    Ball& current = *_ballsList[i];
+    if (previous.number == current.number && previous.currentState != Ball::BallState::Merge &&
+        current.currentState != Ball::BallState::Merge) {
+      PlaySimpleMergeEffect2(previous, current);
+      return;
+    }
+  }
+}
+
+void BallsManager::CompleteMerge(Ball& a, Ball& b) {
+  // Removed before destroyed, so the list never holds a dead ball.
+  std::erase_if(_ballsList, [&b](const Platform::Ref<Ball>& ball) { return ball.Get() == &b; });
+  auto& numbers = GameDataManager::Instance()->LevelData.ballNumbers;
+  numbers.Remove(b.number);
+  numbers.Remove(b.number);
+  a.number = static_cast<std::int32_t>(static_cast<std::uint32_t>(a.number) * 2u);
+  numbers.Add(a.number);
+  a.SetNumber(a.number);
+  GameDataManager::Instance()->SaveConfigurations();
+  GetSceneObject().GetEngine().Destroy(b.GetSceneObject());
+}
+
+void BallsManager::OnArtComplete() {
+  for (const auto& ball : _ballsList) {
+    if (ball) ball->ResetState();
+  }
+}
+
+void BallsManager::OnLoadNewArt() {
+  for (const auto& ball : _ballsList) {
+    if (ball) ball->Initialize();
+  }
+}
+
+void BallsManager::Describe(Platform::FieldVisitor& visitor) {
+  Component::Describe(visitor);
+  visitor.Field("BallPrefab", BallPrefab);
+  visitor.Field("InstantiatePosition", InstantiatePosition);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// BallsManager: owns the balls in play. It creates them (from the saved list at start, one more for
+// every add-ball purchase), re-reads their speed after a speed purchase, merges the highest pair of
+// equal free balls after a merge purchase, parks every ball when a picture is complete and launches
+// them again on the next one. It keeps the saved ballNumbers in step with the balls and announces
+// every change that may make a merge possible or impossible with a CheckMergeEvent.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/events/EventRegister.h"
+#include "core/events/GameEvent.h"
+#include "core/singletons/KVPersistentSingleton.h"
+#include "game/events/UpgradeEvent.h"
+#include "platform/core/Ref.h"
+#include "platform/data/Template.h"
+#include "platform/math/Vector3.h"
+
+class Ball;
+
+class BallsManager : public Korvane::Tools::KVPersistentSingleton<BallsManager>,
+                     public Korvane::Tools::KVEventListener<UpgradeEvent>,
+                     public Korvane::Tools::KVEventListener<Korvane::Engine::GameEvent> {
+ public:
+  /// The ball template cloned for every new ball.
+  std::shared_ptr<Platform::Template> BallPrefab;
+  /// Where new balls appear, parked balls wait and merged balls return.
+  Platform::Vector3 InstantiatePosition;
+
+  /// AddBall: a ball numbered 2; Speed: SpeedUp; Merge: MergeBall.
+  void OnKVEvent(UpgradeEvent upgradeEvent) override;
+  /// LoadNewArt: launch every ball; ArtComplete: park every ball; other kinds are ignored.
+  void OnKVEvent(Korvane::Engine::GameEvent gameEvent) override;
+
+  /// Clones the template at the spawn position with that number, appends the number to the saved
+  /// list and the ball to the list, and raises CheckMergeEvent. Does not save. Null (logged) when
+  /// there is no usable template.
+  Ball* CreateNewBall(std::int32_t argNumber);
+  /// Every ball re-reads its base speed.
+  void SpeedUp();
+  /// Whether two free balls share a number; sorts the list by descending number as a side effect.
+  bool CanWeMerge();
+  /// Starts the merge of the highest free pair, if any.
+  void MergeBall();
+  /// Parks every ball at the spawn position.
+  void OnArtComplete();
+  /// Launches every ball again.
+  void OnLoadNewArt();
+  /// The sort order of the list: -1 when a's number is greater than b's, else +1 (never equal).
+  static std::int32_t comparer(const Ball& a, const Ball& b);
+
+  /// The balls in play, in list order (creation order until the first sort).
+  const std::vector<Platform::Ref<Ball>>& GetBalls() const { return _ballsList; }
+
+  void Describe(Platform::FieldVisitor& visitor) override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void SortBalls();
+  // The merge animation with the merge's bookkeeping at its midpoint.
+  void PlaySimpleMergeEffect2(Ball& a, Ball& b);
+  // Lists, doubling and save, when the absorbed ball's sequence ends.
+  void CompleteMerge(Ball& a, Ball& b);
+
+  std::vector<Platform::Ref<Ball>> _ballsList;
+};

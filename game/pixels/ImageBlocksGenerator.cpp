@@ -1,0 +1,107 @@
+#include "game/pixels/ImageBlocksGenerator.h"
+
+#include "game/data/GameDataManager.h"
+#include "game/detail/NumberText.h"
+#include "game/pixels/LevelManager.h"
+#include "game/pixels/PixelBlock.h"
+#include "platform/core/Random.h"
+#include "platform/data/FieldVisitor.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Engine.h"
+
+using Korvane::Engine::GameEvent;
+using Korvane::Engine::GameEventTypes;
+using Korvane::Tools::EventRegister;
+using Platform::Vector3;
+
+void ImageBlocksGenerator::OnEnable() {
+  EventRegister::KVEventStartListening<GameEvent>(this);
+}
+
+void ImageBlocksGenerator::OnDisable() {
+  EventRegister::KVEventStopListening<GameEvent>(this);
+}
+
+void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
+  if (gameEvent.EventType != GameEventTypes::LevelStart && gameEvent.EventType != GameEventTypes::LoadNewArt)
+    return;
+  if (ImageNames.empty()) {
+    Platform::Log::Error("[ImageBlocksGenerator] ImageNames is empty; no picture to build");
+    return;
+  }
+  if (!BlockPrefab) {
+    Platform::Log::Error("[ImageBlocksGenerator] No block template is set; no picture built");
+    return;
+  }
+  const auto count = static_cast<std::int64_t>(ImageNames.size());
+  std::int64_t index = GameDataManager::Instance()->LevelData.ArtLevel % count;
+  if (index < 0) index += count;
+  const std::string& name = ImageNames[static_cast<std::size_t>(index)];
+  std::shared_ptr<Platform::Image> image = Platform::Resources::LoadImage("pixel images/" + name);
+  if (!image) {
+    // Resources has logged why; the goal stays as it was.
+    Platform::Log::Error("[ImageBlocksGenerator] Picture '" + name + "' could not be loaded");
+    return;
+  }
+  GenerateFromImage(*BlockPrefab, *image, Vector3::Zero());
+  LevelManager::Instance()->goal = NumberOfBlocks;
+}
+
+Platform::SceneObject* ImageBlocksGenerator::GenerateFromImage(const Platform::Template& blockPrefab,
+                                                               const Platform::Image& image,
+                                                               Vector3 position) {
+  NumberOfBlocks = 0;
+  const Platform::SceneObject& prefab = blockPrefab.GetRoot();
+  const auto* prefabRenderer = prefab.GetComponentInChildren<Platform::MeshRenderer>(true);
+  if (prefabRenderer == nullptr) {
+    Platform::Log::Error("[ImageBlocksGenerator] The block template '" + blockPrefab.GetName() +
+                         "' has no mesh renderer to size the grid by");
+    return nullptr;
+  }
+  const Vector3 size = prefabRenderer->GetBounds().Size();
+  const float bx = size.x;
+  const float by = size.y;
+  const int w = image.Width();
+  const int h = image.Height();
+  Platform::Log::Information(GameDetail::ShortestText(by) + " " + GameDetail::ShortestText(bx));
+  Platform::Log::Information("h : " + std::to_string(h) + " r: " + std::to_string(w));
+
+  Platform::Engine& engine = GetSceneObject().GetEngine();
+  Platform::SceneObject& parent = engine.CreateSceneObject("PixelBlocks");
+  if (h < 1) return &parent;
+
+  const float x0 = position.x - bx * static_cast<float>(w / 2);
+  const float y0 = position.y - by * static_cast<float>(h / 2);
+  for (int i = 0; i < h; ++i) {
+    for (int j = 0; j < w; ++j) {
+      // Pixel (0, 0) is the bottom-left corner: row 0 is the bottom of the picture.
+      const Platform::Color colour = image.GetPixel(j, i);
+      if (colour.a == 0.0f) continue;
+      ++NumberOfBlocks;
+      const Vector3 at{x0 + static_cast<float>(j) * bx, y0 + static_cast<float>(i) * by, 0.0f};
+      Platform::SceneObject& block = engine.Instantiate(prefab, at, Platform::Quaternion::Identity());
+      if (auto* pixel = block.GetComponent<PixelBlock>()) pixel->SetColor(colour);
+      RandomizePosition(block, -0.1f, 0.1f);
+      block.GetTransform().SetParent(&parent.GetTransform(), true);
+    }
+  }
+  return &parent;
+}
+
+void ImageBlocksGenerator::RandomizePosition(Platform::SceneObject& block, float minZ, float maxZ) {
+  auto* renderer = block.GetComponentInChildren<Platform::MeshRenderer>(true);
+  if (renderer == nullptr) return;
+  Platform::Transform& visible = renderer->GetTransform();
+  const Vector3 p = visible.GetPosition();
+  visible.SetPosition({p.x, p.y, Platform::Random::Range(minZ, maxZ)});
+}
+
+void ImageBlocksGenerator::Describe(Platform::FieldVisitor& visitor) {
+  Component::Describe(visitor);
+  visitor.Field("GenerateImage", GenerateImage);
+  visitor.Field("BlockPrefab", BlockPrefab);
+  visitor.Field("NumberOfBlocks", NumberOfBlocks);
+  visitor.Field("ImageNames", ImageNames);
+}

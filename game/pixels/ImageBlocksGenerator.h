@@ -1,0 +1,48 @@
+#pragma once
+// ImageBlocksGenerator: turns a small picture into the field of blocks the balls break: one block
+// per pixel whose alpha is not zero, in a grid spaced by the block's own size, centred on the
+// origin, coloured like its pixel and pushed a little forward or back at random. It builds the
+// picture chosen by the number of pictures completed on the level start and on every new-picture
+// request, and hands the number of blocks to the level manager as its goal.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/events/EventRegister.h"
+#include "core/events/GameEvent.h"
+#include "platform/data/Template.h"
+#include "platform/math/Vector3.h"
+#include "platform/resources/Image.h"
+#include "platform/scene/Component.h"
+
+class ImageBlocksGenerator : public Platform::Component,
+                             public Korvane::Tools::KVEventListener<Korvane::Engine::GameEvent> {
+ public:
+  /// Not used by the generator.
+  std::shared_ptr<Platform::Image> GenerateImage;
+  /// The block template cloned per pixel; it carries a PixelBlock and a renderer.
+  std::shared_ptr<Platform::Template> BlockPrefab;
+  /// Blocks created by the last generation.
+  std::int32_t NumberOfBlocks = 0;
+  /// Picture names under "pixel images/", in playing order.
+  std::vector<std::string> ImageNames;
+
+  /// LevelStart and LoadNewArt build the picture number ArtLevel modulo the number of names.
+  void OnKVEvent(Korvane::Engine::GameEvent gameEvent) override;
+  /// Builds the blocks of one picture around position (its z is not used) under a new
+  /// "PixelBlocks" object; returns that object, or nullptr when nothing could be built.
+  Platform::SceneObject* GenerateFromImage(const Platform::Template& blockPrefab,
+                                           const Platform::Image& image, Platform::Vector3 position);
+
+  void Describe(Platform::FieldVisitor& visitor) override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  // Gives the block's visible part a random depth in minZ..maxZ.
+  static void RandomizePosition(Platform::SceneObject& block, float minZ, float maxZ);
+};

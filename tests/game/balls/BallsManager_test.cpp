@@ -1,0 +1,183 @@
+#include "game/balls/BallsManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/health/DamageOnTouch.h"
+#include "game/events/CheckMergeEvent.h"
+#include "game/support/GameWorld.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/ui/TextLabel.h"
+#include "support/EventRecorder.h"
+
+namespace {
+
+using Ball = ::Ball;
+using Korvane::Engine::GameEvent;
+using Korvane::Engine::GameEventTypes;
+using Platform::Vector3;
+
+class BallsManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.AddManagers();
+    world.AddWalls({5.5f, 8.0f});
+  }
+
+  // The balls of a run, created in this order with the saved list rebuilt to match.
+  void CreateBalls(std::initializer_list<int> numbers) {
+    world.data->LevelData.ballNumbers.Clear();
+    for (int n : numbers) world.balls->CreateNewBall(n);
+    world.engine.RunFrame();
+  }
+  Ball& BallAt(std::size_t i) { return *world.balls->GetBalls()[i]; }
+
+  GameTest::GameWorld world;
+};
+
+TEST_F(BallsManagerTest, CanWeMergeLooksForTwoFreeBallsOfOneNumber) {
+  EXPECT_FALSE(world.balls->CanWeMerge()) << "no ball";
+  CreateBalls({4});
+  EXPECT_FALSE(world.balls->CanWeMerge()) << "a single ball";
+  world.balls->CreateNewBall(8);
+  EXPECT_FALSE(world.balls->CanWeMerge());
+  world.balls->CreateNewBall(4);
+  EXPECT_TRUE(world.balls->CanWeMerge());
+  EXPECT_EQ(world.BallNumbers(), (std::vector<int>{8, 4, 4})) << "sorted by descending number";
+  EXPECT_EQ(world.SavedList(), (std::vector<int>{4, 8, 4})) << "the saved list keeps creation order";
+}
+
+TEST_F(BallsManagerTest, AnAddBallPurchaseAppendsATwoAndAsksTheMenuToCheckAgain) {
+  CreateBalls({8});
+  TestSupport::EventRecorder<CheckMergeEvent> checks;
+  world.upgrades->OnAddBallButtonClick();
+  EXPECT_EQ(world.BallNumbers(), (std::vector<int>{8, 2}));
+  EXPECT_EQ(world.SavedList(), (std::vector<int>{8, 2}));
+  ASSERT_EQ(checks.events.size(), 1u);
+  EXPECT_TRUE(checks.events[0].CanWeMerge);
+}
+
+TEST(BallsManagerMerge, AMergeDoublesTheHighestFreePair) {
+  struct Case {
+    std::vector<int> start;
+    std::vector<int> after;
+    bool canMergeAfter;
+  };
+  const Case cases[] = {
+      {{8, 4, 4, 2, 2}, {8, 8, 2, 2}, true},
+      {{2, 2, 2}, {4, 2}, false},
+      {{2, 4, 8, 4}, {8, 8, 2}, true},
+  };
+  for (const Case& c : cases) {
+    GameTest::GameWorld local;
+    local.AddManagers();
+    local.AddWalls({5.5f, 8.0f});
+    local.data->LevelData.ballNumbers.Clear();
+    for (int n : c.start) local.balls->CreateNewBall(n);
+    local.engine.RunFrame();
+    local.balls->MergeBall();
+    local.RunSeconds(2.6f);
+    std::vector<int> numbers = local.BallNumbers();
+    std::sort(numbers.begin(), numbers.end(), std::greater<>());
+    EXPECT_EQ(numbers, c.after);
+    std::vector<int> saved = local.SavedList();
+    std::sort(saved.begin(), saved.end(), std::greater<>());
+    EXPECT_EQ(saved, c.after);
+    EXPECT_EQ(local.balls->CanWeMerge(), c.canMergeAfter);
+    for (const auto& ball : local.balls->GetBalls()) EXPECT_EQ(ball->currentState, Ball::BallState::Moving);
+  }
+}
+
+TEST_F(BallsManagerTest, TheSavedListLosesBothNumbersAndGainsTheDouble) {
+  CreateBalls({2, 4, 8, 4});
+  world.balls->MergeBall();
+  world.RunSeconds(1.1f);
+  EXPECT_EQ(world.SavedList(), (std::vector<int>{2, 8, 8}));
+  EXPECT_EQ(world.Saved().LevelData.ballNumbers.ToVector(), (std::vector<int>{2, 8, 8})) << "saved at once";
+}
+
+TEST_F(BallsManagerTest, TheMergeTimeline) {
+  CreateBalls({4, 4});
+  Ball& a = BallAt(0);
+  Platform::Ref<Ball> b = &BallAt(1);
+  const Vector3 startScale = a.GetTransform().GetLocalScale();
+  TestSupport::EventRecorder<CheckMergeEvent> checks;
+
+  world.balls->MergeBall();
+  EXPECT_EQ(a.currentState, Ball::BallState::Merge);
+  EXPECT_EQ(b->currentState, Ball::BallState::Merge);
+  EXPECT_EQ(a.GetComponent<Platform::PhysicsBody>()->GetVelocity(), Vector3::Zero());
+  EXPECT_EQ(checks.events.size(), 1u) << "the pair is taken";
+  EXPECT_FALSE(world.balls->CanWeMerge());
+
+  world.RunSeconds(0.75f);
+  EXPECT_NEAR(a.GetTransform().GetPosition().x, -1.0f, 0.05f);
+  EXPECT_NEAR(b->GetTransform().GetPosition().x, 1.0f, 0.05f);
+  EXPECT_NEAR(a.GetTransform().GetLocalScale().x, 2.0f * startScale.x, 0.01f);
+  EXPECT_EQ(a.number, 4) << "nothing merged before the two meet";
+
+  world.RunSeconds(0.3f);  // 1.05 s: b has been absorbed
+  EXPECT_TRUE(b.IsEmpty());
+  EXPECT_EQ(a.number, 8);
+  EXPECT_EQ(a.NumberTextUI->GetText(), "8");
+  EXPECT_EQ(world.Saved().LevelData.ballNumbers.ToVector(), (std::vector<int>{8}));
+  EXPECT_EQ(a.currentState, Ball::BallState::Merge) << "still animating";
+  EXPECT_EQ(world.balls->GetBalls().size(), 1u);
+
+  world.RunSeconds(0.45f);  // 1.5 s: swollen
+  EXPECT_NEAR(a.GetTransform().GetLocalScale().x, 3.0f * startScale.x, 0.02f);
+  EXPECT_EQ(checks.events.size(), 1u);
+
+  world.RunSeconds(1.05f);  // 2.55 s: back and launched
+  EXPECT_EQ(a.currentState, Ball::BallState::Moving);
+  EXPECT_NEAR(a.GetTransform().GetLocalScale().x, startScale.x, 1e-4f);
+  EXPECT_EQ(a.GetComponent<Korvane::Engine::DamageOnTouch>()->DamageCaused, 8);
+  EXPECT_EQ(checks.events.size(), 2u) << "one at the start, one after the relaunch";
+  world.engine.RunFrames(2);
+  EXPECT_NEAR(a.GetComponent<Platform::PhysicsBody>()->GetVelocity().Length(), 5.0f, 0.3f);
+}
+
+TEST_F(BallsManagerTest, ASecondMergeTakesAnotherFreePairWhileTheFirstRuns) {
+  CreateBalls({4, 4, 2, 2});
+  world.balls->MergeBall();
+  EXPECT_TRUE(world.balls->CanWeMerge()) << "the 2s are still free";
+  world.balls->MergeBall();
+  world.RunSeconds(2.6f);
+  std::vector<int> numbers = world.BallNumbers();
+  std::sort(numbers.begin(), numbers.end(), std::greater<>());
+  EXPECT_EQ(numbers, (std::vector<int>{8, 4}));
+}
+
+TEST_F(BallsManagerTest, AMergePurchaseWithoutAPairChangesNoBall) {
+  CreateBalls({8, 4});
+  world.upgrades->OnMergeButtonClick();
+  world.RunSeconds(3.0f);
+  EXPECT_EQ(world.BallNumbers(), (std::vector<int>{8, 4}));
+  EXPECT_EQ(world.gameManager->Points, 100) << "the price is paid all the same";
+}
+
+TEST_F(BallsManagerTest, ACompletedPictureParksEveryBallAndTheNextOneLaunchesThemAgain) {
+  CreateBalls({2, 8, 4});
+  world.RunSeconds(1.0f);
+  world.balls->CanWeMerge();  // sorts: parking and launching walk the sorted list
+  GameEvent::Trigger(GameEventTypes::ArtComplete);
+  world.engine.RunFrames(3);
+  for (const auto& ball : world.balls->GetBalls()) {
+    EXPECT_EQ(ball->currentState, Ball::BallState::Start);
+    EXPECT_EQ(ball->GetTransform().GetPosition(), world.balls->InstantiatePosition);
+  }
+  world.RunSeconds(1.05f);  // the game manager asks for the next picture
+  for (const auto& ball : world.balls->GetBalls()) {
+    EXPECT_EQ(ball->currentState, Ball::BallState::Moving);
+    EXPECT_NEAR(ball->GetComponent<Platform::PhysicsBody>()->GetVelocity().Length(), 5.0f, 0.3f);
+  }
+}
+
+TEST_F(BallsManagerTest, TheComparerNeverReportsEquality) {
+  CreateBalls({4, 4});
+  EXPECT_EQ(BallsManager::comparer(BallAt(0), BallAt(1)), 1);
+  BallAt(0).number = 8;
+  EXPECT_EQ(BallsManager::comparer(BallAt(0), BallAt(1)), -1);
+  EXPECT_EQ(BallsManager::comparer(BallAt(1), BallAt(0)), 1);
+}
+
+}  // namespace
