@@ -150,8 +150,10 @@ void UiSystem::UpdateHover(Pointer& pointer, SceneObject* hit) {
 }
 
 void UiSystem::PointerDown(Vector2 position, int pointerId) {
+  // A lost release: finish the old press first. Looked up again after, as the release may remove it.
+  if (auto old = _pointers.find(pointerId); old != _pointers.end() && old->second.down)
+    PointerUp(position, pointerId);
   Pointer& p = _pointers[pointerId];
-  if (p.down) PointerUp(position, pointerId);  // a lost release: finish the old press first
   Graphic* hitGraphic = Raycast(position);
   SceneObject* hit = hitGraphic != nullptr ? &hitGraphic->GetSceneObject() : nullptr;
   p.data.pointerId = pointerId;

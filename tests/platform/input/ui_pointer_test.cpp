@@ -4,7 +4,6 @@
 
 #include "platform/input/InputSystem.h"
 #include "platform/input/PlayerInput.h"
-#include "platform/input/UiPointerBridge.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
@@ -15,12 +14,11 @@
 using namespace Platform;
 
 // One tap queued on the input system both performs "Tap" and clicks the button under it.
-TEST(UiPointerBridge, OneTapReachesTheActionsAndTheWidgets) {
+TEST(InputSystemPointers, OneTapReachesTheActionsAndTheWidgets) {
   Engine engine{EngineSettings{0.125f, 1}};
   UiSystem& ui = engine.AddSubsystem(std::make_unique<UiSystem>());
   InputSystem& input = InputSystem::Of(engine);
   ui.SetScreenSize({720, 1280});
-  UiPointerBridge bridge(input, ui);
   SceneObject& canvas = engine.CreateSceneObject("Canvas");
   canvas.AddComponent<Canvas>();
   canvas.AddComponent<UiRect>();
@@ -42,4 +40,11 @@ TEST(UiPointerBridge, OneTapReachesTheActionsAndTheWidgets) {
   engine.RunFrame();
   EXPECT_EQ(taps, 2);
   EXPECT_EQ(clicks, 1);
+  // A finger whose release was lost presses again: the old press is finished where it is (over the
+  // button, so it clicks) and the new one clicks on its own release.
+  input.QueuePointer(PointerPhase::Down, {360, 140}, PointerSource::Touch, 4);
+  input.QueuePointer(PointerPhase::Down, {360, 140}, PointerSource::Touch, 4);
+  input.QueuePointer(PointerPhase::Up, {360, 140}, PointerSource::Touch, 4);
+  engine.RunFrame();
+  EXPECT_EQ(clicks, 3);
 }
