@@ -69,7 +69,7 @@ class ReferenceField {
 };
 
 /// What kind of shared asset an asset field holds.
-enum class AssetKind { Template, DataAsset, Material, Other };
+enum class AssetKind { Template, DataAsset, Material, Sprite, Other };
 
 /// Access to a std::shared_ptr<T> field where T derives from Asset.
 class AssetField {
@@ -276,6 +276,7 @@ class RecordFieldOf final : public RecordField {
 class Template;
 class DataAsset;
 class Material;
+class Sprite;
 
 template <class T>
 void FieldVisitor::Field(std::string_view name, T& value) {
@@ -292,6 +293,7 @@ void FieldVisitor::Field(std::string_view name, T& value) {
     AssetKind kind = std::is_base_of_v<Template, A>    ? AssetKind::Template
                      : std::is_base_of_v<DataAsset, A> ? AssetKind::DataAsset
                      : std::is_base_of_v<Material, A>  ? AssetKind::Material
+                     : std::is_base_of_v<Sprite, A>    ? AssetKind::Sprite
                                                        : AssetKind::Other;
     detail::AssetFieldOf<A> f(value, kind);
     VisitAsset(name, f);

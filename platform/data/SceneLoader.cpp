@@ -11,8 +11,10 @@
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/ComponentTypes.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/Sprite.h"
 
 namespace Platform {
 
@@ -197,6 +199,62 @@ std::shared_ptr<Material> BuildMaterial(const Json& j, BuildContext& ctx, const 
   return ok ? m : nullptr;
 }
 
+// A user-interface sprite: a picture name under resources/ ("ui/coin"), or an inline shape
+// {"color": ..., "cornerRadius": 24} that the shader draws, optionally over a "picture".
+std::shared_ptr<Sprite> BuildSprite(const Json& j, BuildContext& ctx, const std::string& path) {
+  auto picture = [&](const std::string& name, const std::string& p) -> std::shared_ptr<Sprite> {
+    std::shared_ptr<Image> image = Resources::LoadImage(name);
+    std::shared_ptr<Sprite> sprite = image ? Sprite::FromImage(*image) : nullptr;
+    if (!sprite) ctx.Error(p, "picture '" + name + "' could not be loaded");
+    return sprite;
+  };
+  if (j.is_string()) return picture(j.get<std::string>(), path);
+  if (!j.is_object()) {
+    ctx.Error(path, "expected a picture name or a shape ({\"color\": ..., \"cornerRadius\": ...})");
+    return nullptr;
+  }
+  std::shared_ptr<Sprite> sprite;
+  if (auto it = j.find("picture"); it != j.end()) {
+    if (!it->is_string()) {
+      ctx.Error(Join(path, "picture"), "expected a picture name");
+      return nullptr;
+    }
+    sprite = picture(it->get<std::string>(), Join(path, "picture"));
+    if (!sprite) return nullptr;
+  } else {
+    sprite = Sprite::Shape(Color::White());
+  }
+  bool ok = true;
+  for (const auto& [key, value] : j.items()) {
+    const std::string p = Join(path, key);
+    if (key == "picture") continue;
+    if (key == "name" || key == "smooth") {
+      if (key == "name" ? !value.is_string() : !value.is_boolean()) {
+        ctx.Error(p, key == "name" ? "expected a string" : "expected true or false");
+        ok = false;
+      } else if (key == "name") {
+        sprite->SetName(value.get<std::string>());
+      } else {
+        sprite->smooth = value.get<bool>();
+      }
+    } else if (key == "color") {
+      if (!ReadColor(value, sprite->color)) {
+        ctx.Error(p, "expected a colour ([r, g, b], [r, g, b, a] or \"#RRGGBB[AA]\")");
+        ok = false;
+      }
+    } else if (key == "cornerRadius") {
+      if (!ReadFloat(value, sprite->cornerRadius) || sprite->cornerRadius < 0.0f) {
+        ctx.Error(p, "expected a number of 0 or more");
+        ok = false;
+      }
+    } else {
+      ctx.Error(p, "unknown sprite key (expected name, picture, color, cornerRadius, smooth)");
+      ok = false;
+    }
+  }
+  return ok ? sprite : nullptr;
+}
+
 // Reads the fields a class describes from one JSON object (or, for list elements, one value).
 class JsonReader final : public FieldVisitor {
  public:
@@ -356,6 +414,10 @@ class JsonReader final : public FieldVisitor {
         if (!j->is_string()) return Mismatch("expected a data asset name", *j);
         asset = _ctx.assets.GetDataAsset(j->get<std::string>());
         if (!asset) return _ctx.Error(p, "data asset '" + j->get<std::string>() + "' could not be loaded");
+        break;
+      case AssetKind::Sprite:
+        asset = BuildSprite(*j, _ctx, p);
+        if (!asset) return;
         break;
       case AssetKind::Other:
         return _ctx.Error(p, "this kind of asset cannot be read from a file");
