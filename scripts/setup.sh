@@ -13,7 +13,7 @@ packages=(
   libstb-dev fonts-dejavu-core
   nlohmann-json3-dev libssl-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()

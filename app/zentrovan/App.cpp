@@ -1,9 +1,13 @@
 #include "app/zentrovan/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
+#include "app/zentrovan/ScreenshotRun.h"
+#include "app/zentrovan/WindowedRun.h"
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
@@ -43,8 +47,29 @@ int RunApp(const AppOptions& options) {
     engine.GetAssets().SetRoot(options.assetsDir);
   }
 
+  if (!options.screenshot.empty()) {
+    ScreenshotOptions shot;
+    shot.file = options.screenshot;
+    shot.frames = options.framesGiven ? std::max(1, options.frames) : shot.frames;
+    shot.scene = options.scene;
+    shot.assetsDir = options.assetsDir;
+    shot.seed = seed;
+    shot.width = options.width;
+    shot.height = options.height;
+    shot.frameTime = options.frameTime;
+    return RunScreenshot(shot);
+  }
   if (!options.headless) {
-    std::fprintf(stderr, "zentrovan: this build runs headless only for now; use --headless\n");
+    WindowedOptions windowed;
+    windowed.scene = options.scene;
+    windowed.assetsDir = options.assetsDir;
+    windowed.seed = seed;
+    windowed.width = options.width;
+    windowed.height = options.height;
+    windowed.showFrameTimes = options.showFrameTimes;
+    windowed.maxFrames = options.framesGiven ? options.frames : 0;
+    if (std::optional<int> code = RunWindowed(windowed)) return *code;
+    std::fprintf(stderr, "zentrovan: no window could be opened here; use --headless\n");
     return 2;
   }
 

@@ -19,6 +19,17 @@ struct AppOptions {
   std::string assetsDir;
   /// Seconds per frame of a headless run.
   float frameTime = 1.0f / 60.0f;
+
+  // Windowed and screenshot modes (WindowedRun.h, ScreenshotRun.h).
+  /// Renders offscreen and writes frame `frames` to this PNG file instead of playing.
+  std::string screenshot;
+  /// `frames` was given: a windowed run quits after that many frames.
+  bool framesGiven = false;
+  /// Window (or screenshot) size in screen units.
+  int width = 720;
+  int height = 1280;
+  /// Starts the windowed game with the frame-time overlay shown (F3 toggles it).
+  bool showFrameTimes = false;
 };
 
 /// Runs the app; returns the process exit code (0 on success).

@@ -8,7 +8,16 @@ int main(int argc, char** argv) {
   Zentrovan::AppOptions options;
   CLI::App cli{"Zentrovan: numbered balls break pixel-art pictures."};
   cli.add_flag("--headless", options.headless, "Run without a window or sound, at a fixed frame time");
-  cli.add_option("--frames", options.frames, "Frames to run headless")->check(CLI::NonNegativeNumber);
+  auto* frames =
+      cli.add_option("--frames", options.frames,
+                     "Frames to run headless (windowed: quit after them; screenshot: the frame shot)")
+          ->check(CLI::NonNegativeNumber);
+  cli.add_option("--screenshot", options.screenshot,
+                 "Render offscreen (no display needed) and write frame --frames (default 60) to this PNG");
+  cli.add_option("--width", options.width, "Window or screenshot width")->check(CLI::Range(64, 8192));
+  cli.add_option("--height", options.height, "Window or screenshot height")->check(CLI::Range(64, 8192));
+  cli.add_flag("--frame-times", options.showFrameTimes,
+               "Start with the frame-time overlay shown (F3 toggles it)");
   auto* seed =
       cli.add_option("--seed", options.seed, "Seed of the random generator (default: from the clock)");
   cli.add_option("--scene", options.scene, "Scene name under assets/scenes, or a .json file");
@@ -17,5 +26,6 @@ int main(int argc, char** argv) {
   cli.add_option("--frame-time", options.frameTime, "Seconds per headless frame")->check(CLI::PositiveNumber);
   CLI11_PARSE(cli, argc, argv);
   options.seedGiven = seed->count() > 0;
+  options.framesGiven = frames->count() > 0;
   return Zentrovan::RunApp(options);
 }

@@ -1,0 +1,52 @@
+#include "app/zentrovan/ScreenshotRun.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/zentrovan/GameSetup.h"
+#include "platform/log/Log.h"
+#include "platform/render/GlRenderDevice.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/Engine.h"
+#include "platform/window/Window.h"
+
+namespace Zentrovan {
+
+int RunScreenshot(const ScreenshotOptions& options) {
+  Platform::WindowSettings settings;
+  settings.mode = Platform::WindowMode::Offscreen;
+  settings.width = options.width;
+  settings.height = options.height;
+  settings.highDpi = false;
+  std::unique_ptr<Platform::Window> window = Platform::Window::Open(settings);
+  std::unique_ptr<Platform::GlRenderDevice> device;
+  if (window) device = Platform::GlRenderDevice::Create(*window, {.samples = options.samples});
+  if (!device) {
+    std::fprintf(stderr, "zentrovan: no OpenGL 3.3 context for offscreen rendering here; no screenshot\n");
+    return NoOpenGlExitCode;
+  }
+
+  Platform::Engine engine(Platform::EngineSettings{options.frameTime, options.seed});
+  auto& render =
+      engine.AddSubsystem(std::make_unique<Platform::RenderSystem>(std::move(window), std::move(device)));
+  AddPlaySubsystems(engine, false);
+  if (LoadGameScene(engine, options.scene, options.assetsDir) == nullptr) {
+    std::fprintf(stderr, "zentrovan: cannot load the scene '%s'; the problems are listed above\n",
+                 options.scene.c_str());
+    return 1;
+  }
+  engine.RunFrames(options.frames);
+  const bool written = render.SaveScreenshot(options.file.string());
+  const int drawCalls = render.Stats().drawCalls;
+  engine.Shutdown();
+  if (!written) {
+    std::fprintf(stderr, "zentrovan: the screenshot '%s' could not be written\n",
+                 options.file.string().c_str());
+    return 1;
+  }
+  std::printf("zentrovan: wrote %s (%dx%d, frame %d, %d draw calls)\n", options.file.string().c_str(),
+              options.width, options.height, options.frames, drawCalls);
+  return 0;
+}
+
+}  // namespace Zentrovan

@@ -1,0 +1,31 @@
+#pragma once
+// Screenshot mode: the game's scene played for a number of frames at a fixed frame time, drawn for
+// real on an offscreen OpenGL context (SDL's offscreen driver over Mesa's EGL, no display server
+// needed), and the last frame written as a PNG.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace Zentrovan {
+
+struct ScreenshotOptions {
+  std::filesystem::path file;
+  int frames = 60;
+  std::string scene = "main";
+  std::filesystem::path assetsDir;  ///< empty: the default assets folder
+  std::uint32_t seed = 0;
+  int width = 720;  ///< pixels
+  int height = 1280;
+  float frameTime = 1.0f / 60.0f;
+  int samples = 4;  ///< multisampling; 1 gives exact pixel colours
+};
+
+/// Exit code of a screenshot run that found no OpenGL 3.3 context to render with.
+inline constexpr int NoOpenGlExitCode = 3;
+
+/// Renders and writes the file; returns the exit code: 0 written, 1 the scene did not load or the
+/// file could not be written, NoOpenGlExitCode when no offscreen context can be made here.
+int RunScreenshot(const ScreenshotOptions& options);
+
+}  // namespace Zentrovan

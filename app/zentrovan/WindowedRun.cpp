@@ -1,0 +1,128 @@
+#include "app/zentrovan/WindowedRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/zentrovan/FrameTimeOverlay.h"
+#include "app/zentrovan/GameSetup.h"
+#include "platform/device/Vibration.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/SdlInputBackend.h"
+#include "platform/log/Log.h"
+#include "platform/render/GlRenderDevice.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
+#include "platform/window/FramePacer.h"
+#include "platform/window/Window.h"
+
+namespace Zentrovan {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int DefaultFrameRate = 60;
+// A frame that took longer (a dragged window, a debugger stop) advances the game by this much at
+// most, so the balls never jump through the walls after a stall.
+constexpr double LongestFrame = 0.1;
+
+int PacedRate() {
+  const int rate = Platform::Time::TargetFrameRate();
+  return rate > 0 ? rate : DefaultFrameRate;
+}
+
+// Puts the null vibration device back however the run ends.
+struct VibrationScope {
+  VibrationScope() { Platform::Vibration::OpenDefault(); }
+  ~VibrationScope() { Platform::Vibration::SetDevice(nullptr); }
+};
+
+// F12: the frame just drawn, as zentrovan-<n>.png in the working folder (never overwriting one).
+void SaveNumberedScreenshot(Platform::RenderSystem& render) {
+  for (int n = 1; n < 10000; ++n) {
+    const std::filesystem::path file = "zentrovan-" + std::to_string(n) + ".png";
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) continue;
+    if (render.SaveScreenshot(file.string())) {
+      std::printf("zentrovan: screenshot %s\n", std::filesystem::absolute(file, ec).string().c_str());
+      std::fflush(stdout);
+    }
+    return;
+  }
+}
+
+}  // namespace
+
+std::optional<int> RunWindowed(const WindowedOptions& options) {
+  Platform::WindowSettings settings;
+  settings.width = options.width;
+  settings.height = options.height;
+  std::unique_ptr<Platform::Window> window = Platform::Window::Open(settings);
+  if (!window) return std::nullopt;
+  std::unique_ptr<Platform::GlRenderDevice> device = Platform::GlRenderDevice::Create(*window);
+  if (!device) return std::nullopt;
+  Platform::Window& win = *window;
+  Platform::Log::Information("[Render] " + device->Describe());
+
+  Platform::Engine engine(Platform::EngineSettings{1.0f / DefaultFrameRate, options.seed});
+  auto& render =
+      engine.AddSubsystem(std::make_unique<Platform::RenderSystem>(std::move(window), std::move(device)));
+  render.pumpWindowEvents = false;  // the loop below reads the window's events before each frame
+  AddPlaySubsystems(engine, true);
+  Platform::InputSystem& input = Platform::InputSystem::Of(engine);
+  Platform::SdlInputBackend backend(input);
+  backend.Connect(win);
+  VibrationScope vibration;
+
+  if (LoadGameScene(engine, options.scene, options.assetsDir) == nullptr) {
+    std::fprintf(stderr, "zentrovan: cannot load the scene '%s'; the problems are listed above\n",
+                 options.scene.c_str());
+    return 1;
+  }
+  FrameTimeOverlay overlay(engine);
+  overlay.SetVisible(options.showFrameTimes);
+  std::printf("zentrovan: playing in a %dx%d window (F3: frame times, F12: screenshot)\n", win.Width(),
+              win.Height());
+  std::fflush(stdout);
+
+  Platform::FramePacer pacer(PacedRate());
+  pacer.WaitForNextFrame();  // starts the pacer's clock: the first frame lasts one period
+  double frameSeconds = 1.0 / pacer.TargetFrameRate();
+  int frames = 0;
+  while (!win.CloseRequested() && !engine.IsQuitRequested()) {
+    win.PumpEvents();
+    if (win.CloseRequested()) break;
+    const auto start = Clock::now();
+    engine.RunFrame(static_cast<float>(std::min(frameSeconds, LongestFrame)));
+    const double work = std::chrono::duration<double>(Clock::now() - start).count();
+
+    if (input.WasKeyPressedThisFrame(Platform::Key::F3)) overlay.Toggle();
+    if (input.WasKeyPressedThisFrame(Platform::Key::F12)) SaveNumberedScreenshot(render);
+    FrameTimes times;
+    times.frameSeconds = frameSeconds;
+    times.renderSeconds = render.LastFrameSeconds();
+    times.updateSeconds = std::max(0.0, work - times.renderSeconds);
+    times.drawCalls = render.Stats().drawCalls;
+    times.meshInstances = render.Stats().meshInstances;
+    overlay.AddFrame(times, win.PixelScale());
+
+    if (++frames == options.maxFrames) break;
+    if (PacedRate() != pacer.TargetFrameRate()) pacer.SetTargetFrameRate(PacedRate());
+    frameSeconds = pacer.WaitForNextFrame();
+  }
+  if (!options.screenshotAtExit.empty() && !render.SaveScreenshot(options.screenshotAtExit.string())) {
+    std::fprintf(stderr, "zentrovan: the screenshot '%s' could not be written\n",
+                 options.screenshotAtExit.string().c_str());
+  }
+  // The game saves on every change, so quitting only ends the run.
+  engine.Shutdown();
+  backend.Disconnect();
+  std::printf("zentrovan: window closed after %d frames\n", frames);
+  return 0;
+}
+
+}  // namespace Zentrovan
