@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "engine/EngineComponents.h"
-#include "game/GameComponents.h"
-#include "platform/PlatformComponents.h"
+#include "game/Game.h"
 #include "platform/audio/AudioSubsystem.h"
+#include "platform/audio/SoundList.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/input/InputSystem.h"
+#include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/UiSystem.h"
@@ -25,13 +25,16 @@ void AddPlaySubsystems(Platform::Engine& engine, bool withSound) {
 
 Platform::Scene* LoadGameScene(Platform::Engine& engine, std::string_view scene,
                                const std::filesystem::path& assetsDir) {
-  Platform::RegisterPlatformComponents(engine.GetRegistry());
-  Korvane::Engine::RegisterEngineComponents(engine.GetRegistry());
-  RegisterGameComponents(engine.GetRegistry());
   const std::filesystem::path root = assetsDir.empty() ? Platform::Resources::AssetsRoot() : assetsDir;
-  engine.GetAssets().SetRoot(root);
-  Platform::Resources::SetAssetsRoot(root);
-  return engine.LoadScene(scene);
+  Platform::Scene* loaded = Game::Load(engine, root, scene);
+  if (loaded == nullptr) return nullptr;
+  // Feedback sets play the listed sounds by name, with each sound's spacing.
+  if (auto* audio = engine.GetSubsystem<Platform::AudioSubsystem>()) {
+    auto sounds = engine.GetAssets().Get<Platform::SoundList>("sounds");
+    if (!sounds) Platform::Log::Warning("[Audio] No sound list (data/sounds.json): the game plays silent");
+    audio->UseSoundList(sounds);
+  }
+  return loaded;
 }
 
 }  // namespace Zentrovan
