@@ -39,6 +39,11 @@ void BM_EngineFrame10k(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame10k);
 
+// The compiler would otherwise guess the one class here, test for it and inline its body, leaving
+// no call at all; the baseline is meant to make a real virtual call per item.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-devirtualize-speculatively", "no-devirtualize")))
+#endif
 void BM_PlainVirtualLoop10k(benchmark::State& state) {
   std::vector<std::unique_ptr<PlainBase>> items;
   for (int i = 0; i < Count; ++i) items.push_back(std::make_unique<Plain>());

@@ -52,6 +52,7 @@ void Component::UpdateLive() {
   bool shouldLive = _enabled && !_destroyRequested && _sceneObject->IsActiveInHierarchy();
   if (shouldLive == _live) return;
   _live = shouldLive;
+  SyncRunnable();
   Engine& engine = _sceneObject->GetEngine();
   if (shouldLive) {
     detail::CallHook(*this, "OnEnable", [this] { OnEnable(); });
@@ -60,6 +61,10 @@ void Component::UpdateLive() {
     if (_invokeCount > 0) CancelInvoke();
     detail::CallHook(*this, "OnDisable", [this] { OnDisable(); });
   }
+}
+
+void Component::SyncRunnable() {
+  if (_runSlot != UINT32_MAX) _sceneObject->GetEngine()._runnable[_runSlot] = _live && _started;
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -144,6 +144,8 @@ class Component : public Object {
 
   // Brings the enabled state in line with the object's; runs OnEnable/OnDisable as it changes.
   void UpdateLive();
+  // Mirrors "live and started" into the engine's runnable array, which the frame phases read.
+  void SyncRunnable();
 
   SceneObject* _sceneObject = nullptr;
   TypeId _typeId = nullptr;
@@ -154,7 +156,7 @@ class Component : public Object {
   bool _startQueued = false;
   bool _destroyRequested = false;
   bool _destroyHookDone = false;
-  std::uint8_t _hooks = 0xFF;  // which per-frame hooks this class overrides (see detail::HookMask)
+  std::uint32_t _runSlot = UINT32_MAX;  // its flag in the engine's runnable array (live and started)
   int _routineCount = 0;
   int _invokeCount = 0;
   std::unique_ptr<detail::InvokeTable> _invokables;

@@ -75,21 +75,40 @@ Engine::~Engine() {
 
 // ---- Frames -------------------------------------------------------------------------------
 
-template <class F>
-void Engine::RunHook(const std::vector<Component*>& order, const char* hookName, F&& call) {
+void Engine::RunHook(const std::vector<HookEntry>& order, const char* hookName) {
   // The order is rebuilt between phases only, and nothing is freed before the end of the frame,
-  // so every pointer in it stays valid through the phase.
+  // so every entry stays valid through the phase. The runnable flags sit in one array, so a phase
+  // reads a component's memory only when it calls it.
   for (std::size_t i = 0, n = order.size(); i < n; ++i) {
-    Component* c = order[i];
-    if (!c->_live || !c->_started) continue;
+    const HookEntry& e = order[i];
+    if (!_runnable[e.slot]) continue;
     try {
-      call(c);
-    } catch (const std::exception& e) {
-      detail::ReportHookException(*c, hookName, e.what());
+      e.call(e.component);
+    } catch (const std::exception& ex) {
+      detail::ReportHookException(*e.component, hookName, ex.what());
     } catch (...) {
-      detail::ReportHookException(*c, hookName, "unknown exception");
+      detail::ReportHookException(*e.component, hookName, "unknown exception");
     }
   }
+}
+
+void Engine::AcquireRunSlot(Component& component) {
+  if (component._runSlot != UINT32_MAX) return;
+  if (!_freeRunSlots.empty()) {
+    component._runSlot = _freeRunSlots.back();
+    _freeRunSlots.pop_back();
+  } else {
+    component._runSlot = static_cast<std::uint32_t>(_runnable.size());
+    _runnable.push_back(0);
+  }
+  component.SyncRunnable();
+}
+
+void Engine::ReleaseRunSlot(Component& component) {
+  if (component._runSlot == UINT32_MAX) return;
+  _runnable[component._runSlot] = 0;
+  _freeRunSlots.push_back(component._runSlot);
+  component._runSlot = UINT32_MAX;
 }
 
 void Engine::RefreshFrameOrder() {
@@ -102,9 +121,11 @@ void Engine::RefreshFrameOrder() {
     for (const auto& o : scene._objects) {
       for (const auto& c : o->_components) {
         _frameOrder.push_back(c.get());
-        if (c->_hooks & detail::HookPhysicsStep) _physicsOrder.push_back(c.get());
-        if (c->_hooks & detail::HookFrame) _onFrameOrder.push_back(c.get());
-        if (c->_hooks & detail::HookLateFrame) _lateOrder.push_back(c.get());
+        detail::ResolvedHooks hooks = detail::ResolveHooks(*c);
+        if (hooks.mask & detail::HookPhysicsStep)
+          _physicsOrder.push_back({c.get(), hooks.physicsStep, c->_runSlot});
+        if (hooks.mask & detail::HookFrame) _onFrameOrder.push_back({c.get(), hooks.frame, c->_runSlot});
+        if (hooks.mask & detail::HookLateFrame) _lateOrder.push_back({c.get(), hooks.lateFrame, c->_runSlot});
       }
     }
   };
@@ -142,7 +163,7 @@ void Engine::RunFrame(float unscaledFrameTime) {
     ++steps;
     t.inFixedStep = true;
     RefreshFrameOrder();
-    RunHook(_physicsOrder, "OnPhysicsStep", [](Component* c) { c->OnPhysicsStep(); });
+    RunHook(_physicsOrder, "OnPhysicsStep");
     for (std::size_t i = 0; i < _subsystems.size(); ++i) {
       CallSubsystem(*_subsystems[i], "OnFixedStep", &Subsystem::OnFixedStep);
     }
@@ -156,13 +177,13 @@ void Engine::RunFrame(float unscaledFrameTime) {
   RunPendingStarts();
   // 5. Frame.
   RefreshFrameOrder();
-  RunHook(_onFrameOrder, "OnFrame", [](Component* c) { c->OnFrame(); });
+  RunHook(_onFrameOrder, "OnFrame");
   // 6. Routines, then delayed calls.
   _routines->ResumeDue();
   RunDelayedCalls();
   // 7. Late frame.
   RefreshFrameOrder();
-  RunHook(_lateOrder, "OnLateFrame", [](Component* c) { c->OnLateFrame(); });
+  RunHook(_lateOrder, "OnLateFrame");
   for (std::size_t i = 0; i < _subsystems.size(); ++i) {
     CallSubsystem(*_subsystems[i], "OnLateFrame", &Subsystem::OnLateFrame);
   }
@@ -193,6 +214,7 @@ void Engine::RunPendingStarts() {
     // Disabled before its start: it is queued again when it is next enabled.
     if (c->_started || !c->_live) continue;
     c->_started = true;
+    c->SyncRunnable();
     detail::CallHook(*c, "OnStart", [c] { c->OnStart(); });
   }
   _startQueue.clear();
@@ -474,13 +496,20 @@ void Engine::ProcessDestruction() {
         if (owner._dead) continue;
         auto& list = owner._components;
         auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+        ReleaseRunSlot(*c);
         if (it != list.end()) list.erase(it);
         NoteStructureChanged();
       }
     }
   }
   if (anyObject) {
-    auto sweep = [](Scene& s) { std::erase_if(s._objects, [](const auto& o) { return o->_dead; }); };
+    auto sweep = [this](Scene& s) {
+      std::erase_if(s._objects, [this](const auto& o) {
+        if (!o->_dead) return false;
+        for (auto& c : o->_components) ReleaseRunSlot(*c);
+        return true;
+      });
+    };
     sweep(*_persistent);
     for (const auto& s : _scenes) sweep(*s);
     NoteStructureChanged();
@@ -673,6 +702,7 @@ void Engine::AdoptObjects(std::vector<std::unique_ptr<SceneObject>> objects, Sce
   for (auto& o : objects) {
     o->_template = false;
     o->_scene = &scene;
+    for (auto& c : o->_components) AcquireRunSlot(*c);
     adopted.push_back(o.get());
     scene._objects.push_back(std::move(o));
   }

@@ -183,8 +183,14 @@ class Engine {
     bool cancelled;
   };
 
-  template <class F>
-  void RunHook(const std::vector<Component*>& order, const char* hookName, F&& call);
+  struct HookEntry {
+    Component* component;
+    void (*call)(Component*);
+    std::uint32_t slot;
+  };
+  void RunHook(const std::vector<HookEntry>& order, const char* hookName);
+  void AcquireRunSlot(Component& component);
+  void ReleaseRunSlot(Component& component);
   void RefreshFrameOrder();
   void RunPendingStarts();
   void RunDelayedCalls();
@@ -208,10 +214,12 @@ class Engine {
   std::unique_ptr<ComponentRegistry> _registry;
   std::unique_ptr<AssetLibrary> _assets;
 
-  std::vector<Component*> _frameOrder;    // every component, scene order
-  std::vector<Component*> _physicsOrder;  // those overriding OnPhysicsStep
-  std::vector<Component*> _onFrameOrder;  // those overriding OnFrame
-  std::vector<Component*> _lateOrder;     // those overriding OnLateFrame
+  std::vector<Component*> _frameOrder;   // every component, scene order
+  std::vector<HookEntry> _physicsOrder;  // those overriding OnPhysicsStep
+  std::vector<HookEntry> _onFrameOrder;  // those overriding OnFrame
+  std::vector<HookEntry> _lateOrder;     // those overriding OnLateFrame
+  std::vector<std::uint8_t> _runnable;   // per run slot: live and started
+  std::vector<std::uint32_t> _freeRunSlots;
   std::uint64_t _structureVersion = 1;
   std::uint64_t _frameOrderVersion = 0;
   std::vector<Ref<Component>> _startQueue;

@@ -2,7 +2,6 @@
 
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/detail/HookMask.h"
 
 namespace Platform {
 
@@ -39,10 +38,12 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component, TypeI
 Component& SceneObject::AttachComponent(std::unique_ptr<Component> component, TypeId typeId) {
   component->_sceneObject = this;
   component->_typeId = typeId;
-  component->_hooks = detail::HookMask(*component);
   Component& ref = *component;
   _components.push_back(std::move(component));
-  if (!_template) _engine->NoteStructureChanged();
+  if (!_template) {
+    _engine->AcquireRunSlot(ref);
+    _engine->NoteStructureChanged();
+  }
   return ref;
 }
 

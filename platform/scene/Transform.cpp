@@ -114,7 +114,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   Vector3 worldPosition = GetPosition();
   Quaternion worldRotation = GetRotation();
   Vector3 worldScale = GetLossyScale();
-  if (_parent != nullptr && _watchedInSubtree != 0) _parent->AddWatchedCount(-std::int64_t{_watchedInSubtree});
+  if (_parent != nullptr && _watchedInSubtree != 0)
+    _parent->AddWatchedCount(-std::int64_t{_watchedInSubtree});
   if (_parent != nullptr) {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -147,7 +148,8 @@ void Transform::SetWatch(TransformWatch* watch) {
 
 void Transform::AddWatchedCount(std::int64_t delta) {
   for (Transform* t = this; t != nullptr; t = t->_parent) {
-    t->_watchedInSubtree = static_cast<std::uint32_t>(static_cast<std::int64_t>(t->_watchedInSubtree) + delta);
+    t->_watchedInSubtree =
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(t->_watchedInSubtree) + delta);
   }
 }
 
