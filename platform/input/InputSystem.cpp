@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/input/SdlInputBackend.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
@@ -67,7 +68,21 @@ void InputSystem::OnFrameBegin() {
   ProcessEvents(Time::UnscaledTime());
 }
 
+void InputSystem::ConnectWindow(Window& window) {
+  if (_window == &window) return;
+  DisconnectWindow();
+  _backend = std::make_unique<SdlInputBackend>(*this);
+  _backend->Connect(window);
+  _window = &window;
+}
+
+void InputSystem::DisconnectWindow() {
+  _backend.reset();
+  _window = nullptr;
+}
+
 InputSystem::~InputSystem() {
+  DisconnectWindow();
   for (InputActionSet* set : _sets)
     if (set != nullptr) set->_system = nullptr;
 }

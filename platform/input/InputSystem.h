@@ -15,6 +15,7 @@
 // axes (scaled to -1..1, y up) and triggers (0..1) to the gamepad calls.
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -30,6 +31,8 @@
 namespace Platform {
 
 class Engine;
+class SdlInputBackend;
+class Window;
 
 class InputSystem : public Subsystem {
  public:
@@ -68,6 +71,12 @@ class InputSystem : public Subsystem {
   bool QueueControl(std::string_view path, Vector2 value);
   void QueueControl(ControlPath path, Vector2 value);
 
+  /// Feeds the window's SDL events (mouse, touch, keys, game controllers) into the queue, through
+  /// an SdlInputBackend the system owns. Connecting to the window already connected does nothing.
+  void ConnectWindow(Window& window);
+  void DisconnectWindow();
+  bool IsConnectedTo(const Window& window) const { return _window == &window; }
+
   /// Delivers every queued event; `unscaledTime` stamps the callbacks. Once per frame.
   void ProcessEvents(double unscaledTime);
   /// Number of events waiting for the next ProcessEvents.
@@ -91,6 +100,8 @@ class InputSystem : public Subsystem {
 
   /// Frame step 1: ProcessEvents at the frame's unscaled time.
   void OnFrameBegin() override;
+  /// Lets go of the window while it still exists (windows close after every subsystem detached).
+  void OnDetach() override { DisconnectWindow(); }
 
   // --- Action sets and listeners ------------------------------------------------------------
   /// Registers a set: its enabled actions follow the controls from now on. A set is registered
@@ -131,6 +142,8 @@ class InputSystem : public Subsystem {
   std::uint64_t _frame = 0;
   bool _processing = false;
   mutable std::unordered_set<std::string> _warnedAxes;
+  std::unique_ptr<SdlInputBackend> _backend;
+  Window* _window = nullptr;
 };
 
 }  // namespace Platform

@@ -1,7 +1,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/input/SdlInputBackend.h"
+#include "platform/render/gl_test_support.h"
+#include "platform/window/Window.h"
 
 using namespace Platform;
 
@@ -87,4 +91,26 @@ TEST_F(SdlBackendFixture, KeysControllerButtonsAndAxesReachTheirControls) {
   axis.caxis.value = 32767;
   Send(axis);
   EXPECT_FLOAT_EQ(input.ReadControl("<Gamepad>/rightTrigger").x, 1.0f);
+}
+
+// A real (offscreen) window: events SDL queues reach the input system through the window's pump.
+TEST(SdlInputWindow, PumpedWindowEventsReachTheInputSystem) {
+  std::unique_ptr<Window> window = Testing::OpenOffscreenWindow(320, 480);
+  if (!window) GTEST_SKIP() << "No window can be opened here";
+  InputSystem input;
+  input.ConnectWindow(*window);
+  input.ConnectWindow(*window);  // once only
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+  SDL_PushEvent(&e);
+  window->PumpEvents();
+  input.ProcessEvents(0);
+  EXPECT_TRUE(input.IsKeyDown(Key::Space));
+  input.DisconnectWindow();
+  e.type = SDL_KEYUP;
+  SDL_PushEvent(&e);
+  window->PumpEvents();
+  input.ProcessEvents(0);
+  EXPECT_TRUE(input.IsKeyDown(Key::Space));  // no longer listening
 }
