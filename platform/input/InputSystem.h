@@ -73,6 +73,7 @@ class InputSystem : public Subsystem {
 
   /// Feeds the window's SDL events (mouse, touch, keys, game controllers) into the queue, through
   /// an SdlInputBackend the system owns. Connecting to the window already connected does nothing.
+  /// Either this or a backend of one's own per window, never both: every event would come twice.
   void ConnectWindow(Window& window);
   void DisconnectWindow();
   bool IsConnectedTo(const Window& window) const { return _window == &window; }

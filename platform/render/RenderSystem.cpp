@@ -80,7 +80,6 @@ void RenderSystem::OnAttach(Engine& engine) {
 void RenderSystem::OnDetach() {
   if (_engine != nullptr && _window) {
     if (UiSystem* ui = _engine->GetSubsystem<UiSystem>()) ui->DisconnectWindow();
-    if (InputSystem* input = _engine->GetSubsystem<InputSystem>()) input->DisconnectWindow();
   }
 }
 
@@ -101,10 +100,7 @@ void RenderSystem::OnFrameBegin() {
   UiSystem* ui = _engine->GetSubsystem<UiSystem>();
   if (_window) {
     // Without an input system the user interface reads the window's pointer events itself.
-    InputSystem* input = _engine->GetSubsystem<InputSystem>();
-    if (ui != nullptr && input == nullptr) ui->ConnectWindow(*_window);
-    // With one, the input system reads the window and hands pointer events on to the interface.
-    if (input != nullptr) input->ConnectWindow(*_window);
+    if (ui != nullptr && _engine->GetSubsystem<InputSystem>() == nullptr) ui->ConnectWindow(*_window);
     if (pumpWindowEvents) _window->PumpEvents();
     if (_window->CloseRequested()) _engine->RequestQuit();
   }
