@@ -4,6 +4,7 @@
 #include "engine/game/GameManager.h"
 #include "engine/input/InputManager.h"
 #include "game/GameComponents.h"
+#include "game/audio/AudioManager.h"
 #include "game/balls/BallsManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/menu/InGameMenu.h"
@@ -72,6 +73,7 @@ Handles Find() {
   h.upgrades = engine->FindFirstObjectOfType<UpgradeManager>();
   h.generator = engine->FindFirstObjectOfType<ImageBlocksGenerator>();
   h.menu = engine->FindFirstObjectOfType<InGameMenu>();
+  h.audio = engine->FindFirstObjectOfType<AudioManager>();
   h.input = engine->FindFirstObjectOfType<Korvane::Engine::InputManager>();
   return h;
 }

@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "game/audio/AudioManager.h"
 #include "game/balls/AddBall.h"
 #include "game/balls/Ball.h"
 #include "game/balls/BallsManager.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
   registry.Register<UpgradeManager>("UpgradeManager");
   registry.Register<InGameMenu>("InGameMenu");
   registry.Register<UpgradeButton>("UpgradeButton");
+  registry.Register<AudioManager>("AudioManager");
   registry.RegisterDataAsset<UpgradesInfo>("UpgradesInfo");
   GameDataManager::InstallGameDataAccess();
 }
