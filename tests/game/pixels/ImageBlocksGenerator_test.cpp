@@ -1,0 +1,173 @@
+#include "game/pixels/ImageBlocksGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/pixels/PixelBlock.h"
+#include "game/support/GameWorld.h"
+#include "platform/data/Template.h"
+#include "platform/feedback/FeedbackSet.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "support/EventRecorder.h"
+
+namespace {
+
+using Korvane::Engine::GameEvent;
+using Korvane::Engine::GameEventTypes;
+using Platform::Vector3;
+
+// RGBA bytes, rows bottom first; every pixel opaque unless alphas says otherwise.
+std::shared_ptr<Platform::Image> Picture(int w, int h, std::vector<std::uint8_t> alphas = {}) {
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < w * h; ++i) {
+    const std::uint8_t a = alphas.empty() ? 255 : alphas[static_cast<std::size_t>(i)];
+    rgba.insert(rgba.end(), {static_cast<std::uint8_t>(10 * i), 100, 200, a});
+  }
+  return std::make_shared<Platform::Image>("test", w, h, std::move(rgba));
+}
+
+class GeneratorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.data = &world.engine.CreateSceneObject("GameDataManager").AddComponent<GameDataManager>();
+    level = &world.engine.CreateSceneObject("LevelManager").AddComponent<LevelManager>();
+    generator = &world.engine.CreateSceneObject("Generator").AddComponent<ImageBlocksGenerator>();
+  }
+
+  // A block template of the given size with its renderer on the root, built in code.
+  std::shared_ptr<Platform::Template> BlockOfSize(float size) {
+    std::vector<std::unique_ptr<Platform::SceneObject>> objects;
+    objects.push_back(world.engine.CreateTemplateObject("Block"));
+    objects[0]->GetTransform().SetLocalScale({size, size, size});
+    objects[0]->AddComponent<Platform::MeshRenderer>();
+    objects[0]->AddComponent<PixelBlock>();
+    return std::make_shared<Platform::Template>(std::move(objects));
+  }
+
+  std::vector<Platform::SceneObject*> Blocks(Platform::SceneObject& parent) {
+    std::vector<Platform::SceneObject*> blocks;
+    for (auto* child : parent.GetTransform().GetChildren()) blocks.push_back(&child->GetSceneObject());
+    return blocks;
+  }
+
+  GameTest::GameWorld world;
+  LevelManager* level = nullptr;
+  ImageBlocksGenerator* generator = nullptr;
+};
+
+TEST_F(GeneratorTest, BlocksSitOnAGridSpacedByTheirOwnSizeAroundTheCentrePixel) {
+  struct Case {
+    int w, h;
+    float size;
+    std::vector<float> xs, ys;
+  };
+  const Case cases[] = {
+      {3, 2, 1.0f, {-1.0f, 0.0f, 1.0f}, {-1.0f, 0.0f}},
+      {4, 4, 0.5f, {-1.0f, -0.5f, 0.0f, 0.5f}, {-1.0f, -0.5f, 0.0f, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    auto prefab = BlockOfSize(c.size);
+    Platform::SceneObject* parent =
+        generator->GenerateFromImage(*prefab, *Picture(c.w, c.h), Vector3::Zero());
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->GetName(), "PixelBlocks");
+    auto blocks = Blocks(*parent);
+    ASSERT_EQ(blocks.size(), static_cast<std::size_t>(c.w * c.h));
+    EXPECT_EQ(generator->NumberOfBlocks, c.w * c.h);
+    for (int i = 0; i < c.h; ++i) {
+      for (int j = 0; j < c.w; ++j) {
+        const Vector3 p = blocks[static_cast<std::size_t>(i * c.w + j)]->GetTransform().GetPosition();
+        EXPECT_FLOAT_EQ(p.x, c.xs[static_cast<std::size_t>(j)]) << c.w << "x" << c.h << " row " << i;
+        EXPECT_FLOAT_EQ(p.y, c.ys[static_cast<std::size_t>(i)]);
+        EXPECT_GE(p.z, -0.1f);
+        EXPECT_LE(p.z, 0.1f);
+      }
+    }
+  }
+  EXPECT_TRUE(world.log.Contains("h : 4 r: 4"));
+  EXPECT_TRUE(world.log.Contains("0.5 0.5"));
+}
+
+TEST_F(GeneratorTest, AnyAlphaAboveZeroMakesABlockAndTheBlockTakesThePixelColour) {
+  auto prefab = BlockOfSize(1.0f);
+  // Row 0: alpha 0, alpha 3/255 (about 0.01); row 1: opaque, alpha 0.
+  Platform::SceneObject* parent =
+      generator->GenerateFromImage(*prefab, *Picture(2, 2, {0, 3, 255, 0}), Vector3::Zero());
+  auto blocks = Blocks(*parent);
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(generator->NumberOfBlocks, 2);
+  EXPECT_FLOAT_EQ(blocks[0]->GetTransform().GetPosition().x, 0.0f);
+  EXPECT_FLOAT_EQ(blocks[1]->GetTransform().GetPosition().y, 0.0f);
+  const Platform::Color colour =
+      blocks[1]->GetComponent<Platform::MeshRenderer>()->GetDrawnMaterial()->GetMainColor();
+  EXPECT_NEAR(colour.r, 20.0f / 255.0f, 1e-4f);
+  EXPECT_NEAR(colour.b, 200.0f / 255.0f, 1e-4f);
+}
+
+TEST_F(GeneratorTest, AnEmptyPictureMakesOnlyTheParent) {
+  auto prefab = BlockOfSize(1.0f);
+  Platform::SceneObject* parent = generator->GenerateFromImage(*prefab, Platform::Image(), Vector3::Zero());
+  ASSERT_NE(parent, nullptr);
+  EXPECT_TRUE(Blocks(*parent).empty());
+  EXPECT_EQ(generator->NumberOfBlocks, 0);
+}
+
+TEST_F(GeneratorTest, ThePictureIsChosenByTheArtLevelAndItsBlocksBecomeTheGoal) {
+  generator->BlockPrefab = world.engine.GetAssets().GetTemplate("block");
+  generator->ImageNames = {"heart", "cherry", "star"};
+  world.data->LevelData.ArtLevel = 5;
+  GameEvent::Trigger(GameEventTypes::LevelStart);
+  EXPECT_EQ(generator->NumberOfBlocks, 134) << "star, the third name";
+  EXPECT_EQ(level->goal, 134);
+  EXPECT_EQ(Game::CountLiveBlocks(world.engine), 134);
+
+  // Each block of the shipped template keeps its collider on the grid; only its visible part
+  // takes the random depth.
+  std::vector<PixelBlock*> blocks;
+  world.engine.FindObjectsOfType<PixelBlock>(blocks);
+  bool someDepth = false;
+  for (PixelBlock* block : blocks) {
+    EXPECT_EQ(block->GetTransform().GetPosition().z, 0.0f);
+    const float z = block->GetComponentInChildren<Platform::MeshRenderer>()->GetTransform().GetPosition().z;
+    EXPECT_GE(z, -0.1f);
+    EXPECT_LE(z, 0.1f);
+    someDepth = someDepth || z != 0.0f;
+  }
+  EXPECT_TRUE(someDepth);
+
+  GameEvent::Trigger(GameEventTypes::LoadNewArt);
+  EXPECT_EQ(Game::CountLiveBlocks(world.engine), 2 * 134) << "a new request builds another picture";
+  GameEvent::Trigger(GameEventTypes::LevelEnd);
+  EXPECT_EQ(Game::CountLiveBlocks(world.engine), 2 * 134);
+}
+
+TEST_F(GeneratorTest, EachBlockWorksOnItsOwnMaterial) {
+  generator->BlockPrefab = world.engine.GetAssets().GetTemplate("block");
+  generator->ImageNames = {"heart"};
+  GameEvent::Trigger(GameEventTypes::LevelStart);
+  std::vector<Platform::MeshRenderer*> renderers;
+  world.engine.FindObjectsOfType<Platform::MeshRenderer>(renderers);
+  ASSERT_GT(renderers.size(), 1u);
+  EXPECT_NE(renderers[0]->GetDrawnMaterial(), renderers[1]->GetDrawnMaterial());
+  const auto* prefabRenderer =
+      generator->BlockPrefab->GetRoot().GetComponentInChildren<Platform::MeshRenderer>(true);
+  EXPECT_EQ(prefabRenderer->GetDrawnMaterial()->GetMainColor(), Platform::Color::White());
+  // The death burst takes the block's colour too.
+  std::vector<PixelBlock*> blocks;
+  world.engine.FindObjectsOfType<PixelBlock>(blocks);
+  const Platform::Color colour =
+      blocks[0]->GetComponentInChildren<Platform::MeshRenderer>()->GetDrawnMaterial()->GetMainColor();
+  EXPECT_EQ(blocks[0]->DeathParticles->FindEffect(Platform::FeedbackType::ParticleBurst)->color, colour);
+}
+
+TEST_F(GeneratorTest, AMissingPictureIsReportedAndBuildsNothing) {
+  generator->BlockPrefab = world.engine.GetAssets().GetTemplate("block");
+  generator->ImageNames = {"no such picture"};
+  level->goal = 7;
+  GameEvent::Trigger(GameEventTypes::LevelStart);
+  EXPECT_EQ(level->goal, 7);
+  EXPECT_TRUE(world.log.Contains(Platform::LogLevel::Error, "no such picture"));
+}
+
+}  // namespace
