@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <set>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -58,15 +56,7 @@ TEST(ShippedAssets, EveryJsonFileLoads) {
       ok = Platform::SceneLoader::ReadMaterial(engine.GetAssets(), text, label, errors) != nullptr;
     } else if (folder == "data") {
       auto json = nlohmann::json::parse(text, nullptr, false);
-      // Data-asset types whose classes their layer is still landing; drop a name once it registers.
-      static const std::set<std::string> pendingTypes = {};
-      if (json.is_object() && json.contains("type") && json["type"].is_string() &&
-          pendingTypes.count(json["type"].get<std::string>()) != 0 &&
-          engine.GetRegistry().FindDataAsset(json["type"].get<std::string>()) == nullptr) {
-        std::printf("%s: type %s not registered yet; only its JSON is checked\n", label.c_str(),
-                    json["type"].get<std::string>().c_str());
-        ok = true;
-      } else if (json.is_object() && json.contains("type")) {
+      if (json.is_object() && json.contains("type")) {
         ok = Platform::SceneLoader::ReadDataAsset(engine.GetAssets(), text, label, errors) != nullptr;
       } else {
         // A plain document read by its own layer (such as the sound list): it must be valid JSON.
