@@ -1,6 +1,8 @@
 #include "platform/physics/Layers.h"
 
+#include <algorithm>
 #include <array>
+#include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
 
@@ -94,6 +96,61 @@ std::uint64_t Layers::MatrixVersion() {
 
 void Layers::ResetToDefaults() {
   Table().Reset();
+}
+
+bool Layers::LoadSettings(std::string_view jsonText, std::string_view fileName) {
+  const std::string where = "Layers: " + std::string(fileName) + ": ";
+  nlohmann::json settings = nlohmann::json::parse(jsonText, nullptr, false);
+  if (settings.is_discarded() || !settings.is_object()) {
+    Log::Error(where + "not a JSON object; the layer table is unchanged");
+    return false;
+  }
+  auto number = [](const std::string& text) {
+    if (text.empty() || text.size() > 2 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      return -1;
+    }
+    int value = std::stoi(text);
+    return value < Count ? value : -1;
+  };
+  if (auto names = settings.find("names"); names != settings.end()) {
+    if (!names->is_object()) {
+      Log::Error(where + "names: expected an object of layer numbers to names");
+    } else {
+      for (const auto& [key, value] : names->items()) {
+        int layer = number(key);
+        if (layer < 0 || !value.is_string()) {
+          Log::Error(where + "names." + key + ": expected a layer number 0..31 with a name");
+          continue;
+        }
+        Table().names[static_cast<std::size_t>(layer)] = value.get<std::string>();
+      }
+    }
+  }
+  if (auto ignore = settings.find("ignore"); ignore != settings.end()) {
+    if (!ignore->is_array()) {
+      Log::Error(where + "ignore: expected a list of layer pairs");
+    } else {
+      for (std::size_t i = 0; i < ignore->size(); ++i) {
+        const auto& pair = (*ignore)[i];
+        int layers[2] = {-1, -1};
+        for (std::size_t k = 0; pair.is_array() && pair.size() == 2 && k < 2; ++k) {
+          if (pair[k].is_number_integer()) {
+            int n = pair[k].get<int>();
+            layers[k] = n >= 0 && n < Count ? n : -1;
+          } else if (pair[k].is_string()) {
+            layers[k] = NameToLayer(pair[k].get<std::string>());
+          }
+        }
+        if (layers[0] < 0 || layers[1] < 0) {
+          Log::Error(where + "ignore[" + std::to_string(i) + "]: expected two layer names or numbers 0..31");
+          continue;
+        }
+        SetCollides(layers[0], layers[1], false);
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace Platform

@@ -44,6 +44,11 @@ class Layers {
 
   /// Increases with every change of the matrix (worlds compare it to refresh their filters).
   static std::uint64_t MatrixVersion();
+  /// Reads a layer settings file's text: {"names": {"8": "Platforms", ...}, "ignore": [["Ball", "Ball"], ...]}
+  /// ("ignore" lists pairs of layers, by name or number, that do not collide). Applies what is valid;
+  /// each bad entry is logged with the file and its field. Returns false (changing nothing) when the
+  /// text is not a JSON object.
+  static bool LoadSettings(std::string_view jsonText, std::string_view fileName);
   /// Back to the default names ("Default" on 0, "Ground" on 1) and a matrix where all layers collide.
   static void ResetToDefaults();
 };

@@ -821,6 +821,7 @@ void PhysicsWorldImpl::CollectPairs() {
                  bool trigger) {
     if (s0 == nullptr || s1 == nullptr || s0 == s1) return;
     RawPoint raw;
+    raw.order = static_cast<std::uint32_t>(_raw.size());
     raw.trigger = trigger;
     raw.point.point = point;
     raw.point.separation = separation;
@@ -872,8 +873,10 @@ void PhysicsWorldImpl::CollectPairs() {
     }
     add(mine, ResolveShape(h.other, h.otherChild), FromBt(h.point), FromBt(h.normal), 0.0f, false);
   }
-  std::stable_sort(_raw.begin(), _raw.end(), [](const RawPoint& x, const RawPoint& y) {
-    return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
+  std::sort(_raw.begin(), _raw.end(), [](const RawPoint& x, const RawPoint& y) {
+    if (x.a->id != y.a->id) return x.a->id < y.a->id;
+    if (x.b->id != y.b->id) return x.b->id < y.b->id;
+    return x.order < y.order;
   });
   _current.clear();
   _points.clear();
@@ -911,26 +914,9 @@ void PhysicsWorldImpl::EndPairsOf(ShapeProxy& shape) {
   shape.touching = 0;
 }
 
-namespace {
-
 enum ReportKind { kBegin, kStay, kEnd };
 
-struct Side {
-  CollisionShape* shape;
-  PhysicsBody* body;
-  SceneObject* contactObject;
-  SceneObject* ownObject;
-  Vector3 velocity;
-};
-
-struct ReportEvent {
-  int kind;
-  bool trigger;
-  Side a;
-  Side b;
-  std::uint32_t firstPoint;
-  std::uint32_t pointCount;
-};
+namespace {
 
 Side SideOf(const ShapeProxy& s) {
   Side side;
@@ -982,8 +968,8 @@ void PhysicsWorldImpl::DeliverPendingEnds() {
 
 void PhysicsWorldImpl::Report() {
   // Diff the pairs of this step against the last, both sorted by identity.
-  std::vector<ReportEvent> events;
-  events.reserve(_current.size() + 4);
+  std::vector<ReportEvent>& events = _events;
+  events.clear();
   std::size_t i = 0, j = 0;
   auto less = [](const TouchingPair& x, const TouchingPair& y) {
     return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB;

@@ -147,6 +147,24 @@ struct PendingEnd {
   bool trigger;
 };
 
+// One report of a step, both sides resolved before any hook runs (hooks may remove shapes).
+struct Side {
+  CollisionShape* shape;
+  PhysicsBody* body;
+  SceneObject* contactObject;
+  SceneObject* ownObject;
+  Vector3 velocity;
+};
+
+struct ReportEvent {
+  int kind;
+  bool trigger;
+  Side a;
+  Side b;
+  std::uint32_t firstPoint;
+  std::uint32_t pointCount;
+};
+
 class PhysicsWorldImpl {
  public:
   PhysicsWorldImpl();
@@ -253,9 +271,11 @@ class PhysicsWorldImpl {
     ShapeProxy* a;
     ShapeProxy* b;
     ContactPoint point;
+    std::uint32_t order;  // keeps points of one pair in the order Bullet gave them
     bool trigger;
   };
   std::vector<RawPoint> _raw;
+  std::vector<ReportEvent> _events;
 
   friend class ::Platform::CollisionShape;
 };

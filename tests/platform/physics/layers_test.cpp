@@ -31,6 +31,28 @@ TEST(LayerTable, NamesMasksAndTheMatrix) {
   EXPECT_EQ(Layers::Name(9), "");
 }
 
+TEST(LayerTable, SettingsFilesNameLayersAndListPairsThatDoNotMeet) {
+  LogCapture capture;
+  EXPECT_TRUE(Layers::LoadSettings(R"({"names": {"3": "Ball", "6": "Block", "40": "Far", "x": "Bad"},
+                                       "ignore": [["Ball", "Ball"], ["Block", 8], ["Ball", "Nowhere"], 7]})",
+                                   "layers.json"));
+  EXPECT_EQ(Layers::NameToLayer("Ball"), 3);
+  EXPECT_EQ(Layers::NameToLayer("Ground"), Layers::GroundLayer) << "defaults stay unless renamed";
+  EXPECT_FALSE(Layers::Collides(3, 3));
+  EXPECT_FALSE(Layers::Collides(8, 6));
+  EXPECT_TRUE(Layers::Collides(3, 6));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "layers.json: names.40"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "layers.json: names.x"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "layers.json: ignore[2]"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "layers.json: ignore[3]"));
+
+  capture.Clear();
+  EXPECT_FALSE(Layers::LoadSettings("{not json", "broken.json"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "broken.json: not a JSON object"));
+  EXPECT_EQ(Layers::NameToLayer("Ball"), 3) << "a broken file changes nothing";
+  Layers::ResetToDefaults();
+}
+
 TEST_F(LayerMatrix, LayersThatDoNotCollidePassThroughEachOther) {
   Layers::SetCollides(3, 4, false);
   Record(Box("Wall", {2, 0, 0}, {1, 4, 4}, 4));
