@@ -53,13 +53,68 @@ TEST(MainScene, APictureCompletesAndTheNextOneIsBuiltWithHarderBlocks) {
     ++frames;
   }
   ASSERT_EQ(game.data->LevelData.ArtLevel, 1) << "after " << frames << " frames";
-  std::printf("first picture took %d frames\n", frames);
   for (const auto& ball : game.balls->GetBalls()) EXPECT_EQ(ball->currentState, Ball::BallState::Start);
   world.RunSeconds(1.1f);
   EXPECT_EQ(game.generator->NumberOfBlocks, 132) << "the second picture";
   EXPECT_EQ(Game::CountLiveBlocks(world.engine), 132);
   for (const auto& ball : game.balls->GetBalls()) EXPECT_EQ(ball->currentState, Ball::BallState::Moving);
   EXPECT_EQ(game.level->GetCurrentPixelHealth(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainScene, TheMenuShowsTheSavedPricesAndCurrencyFromTheFirstFrame) {
+  GameTest::GameWorld world;
+  world.Seed([](GameDataStore& s) {
+    s.PlayerData.currency = 59;
+    s.LevelData.AddBallLevel = 2;
+    s.LevelData.SpeedUpLevel = 1;
+  });
+  ASSERT_NE(Game::Load(world.engine, ZV_ASSETS_DIR), nullptr) << world.LogText();
+  world.engine.RunFrame();
+  Game::Handles game = Game::Find();
+  EXPECT_EQ(game.menu->addBallButton->RequiredCurrencyText->GetText(), "$60");
+  EXPECT_EQ(game.menu->speedButton->RequiredCurrencyText->GetText(), "$25");
+  EXPECT_EQ(game.menu->totalCurrencyText->GetText(), "59");
+  EXPECT_FALSE(game.menu->addBallButton->button->IsInteractable());
+  EXPECT_TRUE(game.menu->speedButton->button->IsInteractable());
+  EXPECT_FLOAT_EQ(game.balls->GetBalls()[0]->velocityMagnitude, 10.0f);
+}
+
+// Everything a run decides: where the balls are and what the player has.
+std::string Fingerprint() {
+  Game::Handles game = Game::Find();
+  std::string text = std::to_string(game.data->PlayerData.currency) + ";";
+  for (const auto& ball : game.balls->GetBalls()) {
+    const Platform::Vector3 p = ball->GetTransform().GetPosition();
+    char buffer[96];
+    std::snprintf(buffer, sizeof(buffer), "%d@%.5f,%.5f;", ball->number, p.x, p.y);
+    text += buffer;
+  }
+  return text + std::to_string(Game::CountLiveBlocks(*Platform::Engine::Current()));
+}
+
+std::string PlayFixedRun() {
+  GameTest::GameWorld world;
+  EXPECT_NE(Game::Load(world.engine, ZV_ASSETS_DIR), nullptr);
+  world.engine.RunFrame();
+  Game::Handles game = Game::Find();
+  for (int frame = 0; frame < 60 * 40; ++frame) {
+    if (frame % 300 == 0) game.menu->addBallButton->button->Click();
+    if (frame % 420 == 0) game.menu->mergeButton->button->Click();
+    if (frame % 200 == 0) world.Tap();
+    world.engine.RunFrame();
+  }
+  return Fingerprint();
+}
+
+TEST(MainScene, AFixedSeedAndFrameTimeReplayTheSameGame) {
+  const std::string first = PlayFixedRun();
+  const std::string second = PlayFixedRun();
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first.find('@'), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/events/CheckMergeEvent.h"
 #include "game/support/GameWorld.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
 #include "support/EventRecorder.h"
 
@@ -178,6 +179,22 @@ TEST_F(BallsManagerTest, TheComparerNeverReportsEquality) {
   BallAt(0).number = 8;
   EXPECT_EQ(BallsManager::comparer(BallAt(0), BallAt(1)), -1);
   EXPECT_EQ(BallsManager::comparer(BallAt(1), BallAt(0)), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BallsManagerTest, AMergeStopsTweensStillRunningOnItsBalls) {
+  CreateBalls({4, 4});
+  Ball& a = BallAt(0);
+  Platform::TweenSequence stray =
+      Platform::Tween::Play(Platform::Tween::Move(a.GetSceneObject(), {5, 5, 0}, 10.0f));
+  world.engine.RunFrame();
+  world.balls->MergeBall();
+  EXPECT_TRUE(stray.IsKilled());
+  world.RunSeconds(0.75f);
+  EXPECT_NEAR(a.GetTransform().GetPosition().x, -1.0f, 0.05f);
 }
 
 }  // namespace
