@@ -6,6 +6,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/feedback/FeedbackSet.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/CameraFit.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/input/PlayerInput.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -16,6 +17,7 @@ namespace Platform {
 void RegisterPlatformComponents(ComponentRegistry& registry) {
   registry.Register<MeshRenderer>("MeshRenderer");
   registry.Register<Camera>("Camera");
+  registry.Register<CameraFit>("CameraFit");
   registry.Register<Animator>("Animator");
   RegisterUiComponents(registry);
   registry.Register<PlayerInput>("PlayerInput");
