@@ -51,7 +51,7 @@ int RunApp(const AppOptions& options) {
     ScreenshotOptions shot;
     shot.file = options.screenshot;
     shot.frames = options.framesGiven ? std::max(1, options.frames) : shot.frames;
-    shot.scene = options.scene;
+    shot.scene = options.sceneGiven ? options.scene : shot.scene;
     shot.assetsDir = options.assetsDir;
     shot.seed = seed;
     shot.width = options.width;
@@ -61,7 +61,7 @@ int RunApp(const AppOptions& options) {
   }
   if (!options.headless) {
     WindowedOptions windowed;
-    windowed.scene = options.scene;
+    windowed.scene = options.sceneGiven ? options.scene : windowed.scene;
     windowed.assetsDir = options.assetsDir;
     windowed.seed = seed;
     windowed.width = options.width;

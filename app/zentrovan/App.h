@@ -20,6 +20,9 @@ struct AppOptions {
   /// Seconds per frame of a headless run.
   float frameTime = 1.0f / 60.0f;
 
+  /// The scene was named on the command line (the windowed game and screenshots otherwise play "main").
+  bool sceneGiven = false;
+
   // Windowed and screenshot modes (WindowedRun.h, ScreenshotRun.h).
   /// Renders offscreen and writes frame `frames` to this PNG file instead of playing.
   std::string screenshot;

@@ -11,7 +11,6 @@
 #include "app/zentrovan/GameSetup.h"
 #include "platform/device/Vibration.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/SdlInputBackend.h"
 #include "platform/log/Log.h"
 #include "platform/render/GlRenderDevice.h"
 #include "platform/render/RenderSystem.h"
@@ -74,8 +73,7 @@ std::optional<int> RunWindowed(const WindowedOptions& options) {
   render.pumpWindowEvents = false;  // the loop below reads the window's events before each frame
   AddPlaySubsystems(engine, true);
   Platform::InputSystem& input = Platform::InputSystem::Of(engine);
-  Platform::SdlInputBackend backend(input);
-  backend.Connect(win);
+  input.ConnectWindow(win);  // mouse, touch, keys and game controllers
   VibrationScope vibration;
 
   if (LoadGameScene(engine, options.scene, options.assetsDir) == nullptr) {
@@ -120,7 +118,7 @@ std::optional<int> RunWindowed(const WindowedOptions& options) {
   }
   // The game saves on every change, so quitting only ends the run.
   engine.Shutdown();
-  backend.Disconnect();
+  input.DisconnectWindow();  // before the render subsystem closes the window it listens to
   std::printf("zentrovan: window closed after %d frames\n", frames);
   return 0;
 }

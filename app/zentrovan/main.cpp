@@ -20,12 +20,13 @@ int main(int argc, char** argv) {
                "Start with the frame-time overlay shown (F3 toggles it)");
   auto* seed =
       cli.add_option("--seed", options.seed, "Seed of the random generator (default: from the clock)");
-  cli.add_option("--scene", options.scene, "Scene name under assets/scenes, or a .json file");
+  auto* scene = cli.add_option("--scene", options.scene, "Scene name under assets/scenes, or a .json file");
   cli.add_option("--assets", options.assetsDir,
                  "Assets folder (default: $ZENTROVAN_ASSETS_DIR or the built-in one)");
   cli.add_option("--frame-time", options.frameTime, "Seconds per headless frame")->check(CLI::PositiveNumber);
   CLI11_PARSE(cli, argc, argv);
   options.seedGiven = seed->count() > 0;
   options.framesGiven = frames->count() > 0;
+  options.sceneGiven = scene->count() > 0;
   return Zentrovan::RunApp(options);
 }
