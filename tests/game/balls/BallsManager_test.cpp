@@ -198,3 +198,20 @@ TEST_F(BallsManagerTest, AMergeStopsTweensStillRunningOnItsBalls) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BallsManagerTest, TapsDuringAMergeLeaveTheSurvivorAtItsOwnSize) {
+  CreateBalls({4, 4});
+  Ball& a = BallAt(0);
+  const Vector3 startScale = a.GetTransform().GetLocalScale();
+  world.balls->MergeBall();
+  // A tap while the survivor shrinks back, so a boost effect would still run when the merge ends.
+  world.RunSeconds(2.35f);
+  world.Tap();
+  world.RunSeconds(0.5f);
+  EXPECT_EQ(a.currentState, Ball::BallState::Moving);
+  EXPECT_NEAR(a.GetTransform().GetLocalScale().x, startScale.x, 1e-4f);
+}
+
+}  // namespace
