@@ -222,6 +222,20 @@ TEST_F(GameManagerTest, ASecondManagerDoesNoCreationWorkAndIsDestroyed) {
   EXPECT_EQ(records.saves, saves + 1);
 }
 
+TEST_F(GameManagerTest, LevelInitializationWaitsAFrameThenLoadsAndStartsTheLevel) {
+  GameManager& manager = CreateManager();
+  engine.RunFrame();
+  TestSupport::EventRecorder<GameEvent> events;
+  const int loads = records.loads;
+  manager.StartRoutine(manager.LevelInitialization());
+  EXPECT_TRUE(events.events.empty());
+  engine.RunFrame();
+  ASSERT_EQ(events.events.size(), 2u);
+  EXPECT_EQ(events.events[0].EventType, GameEventTypes::Load);
+  EXPECT_EQ(events.events[1].EventType, GameEventTypes::LevelStart);
+  EXPECT_EQ(records.loads, loads + 1);
+}
+
 TEST_F(GameManagerTest, ProxyLevelNumberWrapsByTheSceneCount) {
   GameManager& manager = CreateManager();
   GameManager::SetBuildSceneCount(0);
