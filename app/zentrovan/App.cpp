@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/zentrovan/PlayMode.h"
 #include "app/zentrovan/ScreenshotRun.h"
 #include "app/zentrovan/WindowedRun.h"
 #include "platform/PlatformComponents.h"
@@ -30,6 +31,18 @@ std::size_t CountObjects(Platform::Engine& engine) {
   return n;
 }
 
+PlayOptions ToPlayOptions(const AppOptions& options, std::uint32_t seed) {
+  PlayOptions play;
+  play.seconds = options.seconds > 0.0 ? options.seconds : FallbackDemoSeconds;
+  play.seed = seed;
+  play.autoplay = options.autoplay;
+  play.progressEvery = options.progressEvery;
+  play.frameTime = options.frameTime;
+  play.assetsDir = options.assetsDir;
+  if (options.sceneGiven) play.scene = options.scene;
+  return play;
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& options) {
@@ -37,14 +50,13 @@ int RunApp(const AppOptions& options) {
   if (!options.seedGiven) {
     seed = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   }
-  Platform::Engine engine(Platform::EngineSettings{options.frameTime, seed});
-  RegisterComponents(engine.GetRegistry());
-  if (!options.assetsDir.empty()) {
-    if (!std::filesystem::is_directory(options.assetsDir)) {
-      std::fprintf(stderr, "zentrovan: the assets folder '%s' does not exist\n", options.assetsDir.c_str());
-      return 2;
-    }
-    engine.GetAssets().SetRoot(options.assetsDir);
+  if (!options.assetsDir.empty() && !std::filesystem::is_directory(options.assetsDir)) {
+    std::fprintf(stderr, "zentrovan: the assets folder '%s' does not exist\n", options.assetsDir.c_str());
+    return 2;
+  }
+  // Headless play hides the information messages: the game logs every hit of every ball.
+  if (!options.verbose && (options.seconds > 0.0 || options.autoplay)) {
+    Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);
   }
 
   if (!options.screenshot.empty()) {
@@ -69,9 +81,25 @@ int RunApp(const AppOptions& options) {
     windowed.showFrameTimes = options.showFrameTimes;
     windowed.maxFrames = options.framesGiven ? options.frames : 0;
     if (std::optional<int> code = RunWindowed(windowed)) return *code;
-    std::fprintf(stderr, "zentrovan: no window could be opened here; use --headless\n");
-    return 2;
+    // No window here (no display, or no OpenGL 3.3): the game plays a headless demo instead.
+    AppOptions demo = options;
+    demo.autoplay = true;
+    PlayOptions play = ToPlayOptions(demo, seed);
+    std::string why;
+    if (HasDisplay(why)) {
+      std::printf("zentrovan: no window with OpenGL 3.3 could be opened; ");
+    } else {
+      std::printf("zentrovan: no display available (%s); ", why.c_str());
+    }
+    std::printf("playing a headless autoplay demo of %.0f game seconds\n", play.seconds);
+    if (!options.verbose) Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);
+    return RunPlay(play, stdout);
   }
+  if (options.seconds > 0.0 || options.autoplay) return RunPlay(ToPlayOptions(options, seed), stdout);
+
+  Platform::Engine engine(Platform::EngineSettings{options.frameTime, seed});
+  RegisterComponents(engine.GetRegistry());
+  if (!options.assetsDir.empty()) engine.GetAssets().SetRoot(options.assetsDir);
 
   Platform::Scene* scene = engine.LoadScene(options.scene);
   if (scene == nullptr) {

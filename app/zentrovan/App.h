@@ -33,7 +33,22 @@ struct AppOptions {
   int height = 1280;
   /// Starts the windowed game with the frame-time overlay shown (F3 toggles it).
   bool showFrameTimes = false;
+
+  // Play mode (PlayMode.h): the game's main scene played headless for a number of game seconds.
+  /// Game seconds to play headless; 0: no play mode (a --frames run of the scene).
+  double seconds = 0.0;
+  /// Adds a player who taps and buys through the menu.
+  bool autoplay = false;
+  /// Game seconds between progress lines.
+  double progressEvery = 10.0;
+  /// The scene was named on the command line (play mode otherwise plays "main").
+  bool sceneGiven = false;
+  /// Shows information messages of the log (play mode hides them: the game logs every hit).
+  bool verbose = false;
 };
+
+/// Game seconds of the headless autoplay demo played when no window can be opened.
+inline constexpr double FallbackDemoSeconds = 60.0;
 
 /// Runs the app; returns the process exit code (0 on success).
 int RunApp(const AppOptions& options);

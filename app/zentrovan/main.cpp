@@ -1,4 +1,6 @@
-// zentrovan: the game. `zentrovan --headless --frames N --seed S --scene FILE` runs without a window.
+// zentrovan: the game. `zentrovan` opens its window (without a display: a headless autoplay demo);
+// `zentrovan --headless --seconds N [--autoplay] [--seed S]` plays the game headless;
+// `zentrovan --headless --frames N --seed S --scene FILE` runs a scene for N frames without a window.
 
 #include <CLI/CLI.hpp>
 
@@ -21,6 +23,12 @@ int main(int argc, char** argv) {
   auto* seed =
       cli.add_option("--seed", options.seed, "Seed of the random generator (default: from the clock)");
   auto* scene = cli.add_option("--scene", options.scene, "Scene name under assets/scenes, or a .json file");
+  cli.add_option("--seconds", options.seconds, "Game seconds to play the game (its main scene) headless")
+      ->check(CLI::PositiveNumber);
+  cli.add_flag("--autoplay", options.autoplay, "Add a player who taps now and then and buys upgrades");
+  cli.add_option("--progress", options.progressEvery, "Game seconds between progress lines (0: none)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_flag("--verbose", options.verbose, "Show the log's information messages while playing");
   cli.add_option("--assets", options.assetsDir,
                  "Assets folder (default: $ZENTROVAN_ASSETS_DIR or the built-in one)");
   cli.add_option("--frame-time", options.frameTime, "Seconds per headless frame")->check(CLI::PositiveNumber);

@@ -1,0 +1,91 @@
+#include "app/zentrovan/PlayMode.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "game/autoplay/PlaySession.h"
+#include "platform/device/DataFolder.h"
+
+namespace Zentrovan {
+
+namespace {
+
+double Rate(double gameSeconds, double realSeconds) {
+  return realSeconds > 0.0 ? gameSeconds / realSeconds : 0.0;
+}
+
+std::string BallList(const std::vector<std::int32_t>& balls) {
+  std::string s;
+  for (std::int32_t n : balls) {
+    if (!s.empty()) s += ' ';
+    s += std::to_string(n);
+  }
+  return s;
+}
+
+}  // namespace
+
+bool HasDisplay(std::string& why) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen")) {
+    why = std::string("SDL_VIDEODRIVER is ") + driver;
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = SDL_GetError();
+    return false;
+  }
+  bool any = SDL_GetNumVideoDisplays() > 0;
+  if (!any) why = "no video display";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return any;
+}
+
+int RunPlay(const PlayOptions& options, std::FILE* out) {
+  PlaySession::Options session;
+  session.seed = options.seed;
+  session.frameTime = options.frameTime;
+  session.autoplay = options.autoplay;
+  session.assetsDir = options.assetsDir;
+  session.scene = options.scene;
+  PlaySession play(session);
+  if (!play.IsLoaded()) {
+    std::fprintf(stderr, "zentrovan: cannot load the scene '%s'; the problems are listed above\n",
+                 options.scene.c_str());
+    return 1;
+  }
+  std::string data = Platform::DataFolder::PersistentDataPath();
+  std::fprintf(out, "zentrovan: playing %.1f s of game time headless, seed %u, %s; saves in %s\n",
+               options.seconds, options.seed, options.autoplay ? "autoplay" : "no player",
+               data.empty() ? "(nowhere)" : data.c_str());
+  PlayStats start = play.Stats();
+  std::fprintf(out, "zentrovan: starting at art level %d, currency %d, balls %zu: %s\n", start.artLevel,
+               start.currency, start.balls.size(), BallList(start.balls).c_str());
+  std::fflush(out);
+
+  PlayStats last;
+  play.RunUntil(options.seconds, options.progressEvery, [&](const PlayStats& s) {
+    std::fprintf(
+        out, "[%7.1f s] pictures completed %d, art level %d, currency %d, balls %zu, %.0f game s/real s\n",
+        s.gameSeconds, s.picturesCompleted, s.artLevel, s.currency, s.balls.size(),
+        Rate(s.gameSeconds - last.gameSeconds, s.realSeconds - last.realSeconds));
+    std::fflush(out);
+    last = s;
+  });
+  PlayStats s = play.Finish();
+  std::fprintf(out,
+               "zentrovan: played %.1f s of game time (%lld frames) in %.2f s, %.0f game s/real s, seed %u\n"
+               "  pictures completed %d, art level %d, currency %d\n"
+               "  balls %zu: %s\n"
+               "  purchases: add ball %d, speed %d, merge %d; taps %d\n",
+               s.gameSeconds, static_cast<long long>(s.frames), s.realSeconds,
+               Rate(s.gameSeconds, s.realSeconds), options.seed, s.picturesCompleted, s.artLevel, s.currency,
+               s.balls.size(), BallList(s.balls).c_str(), s.purchases[0], s.purchases[1], s.purchases[2],
+               s.taps);
+  std::fflush(out);
+  return 0;
+}
+
+}  // namespace Zentrovan

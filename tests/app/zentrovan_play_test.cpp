@@ -1,0 +1,82 @@
+// The zentrovan executable playing the game headless, as a player at a terminal would run it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "support/TempDataDir.h"
+
+namespace {
+
+struct Result {
+  int code;
+  std::string output;
+};
+
+// Runs the game with the test's data folder (the environment is inherited).
+Result Play(const std::string& args, const std::string& environment = "") {
+  std::string cmd = environment + " " + std::string(ZV_BINARY_DIR) + "/app/zentrovan " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[512];
+  while (p != nullptr && fgets(buf, sizeof buf, p) != nullptr) out += buf;
+  int status = p != nullptr ? pclose(p) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// "art level A, currency C, balls N: list" of the starting line or of the summary.
+std::string State(const std::string& output, const std::string& lead) {
+  std::smatch m;
+  std::regex line(lead + R"(.*art level (\d+), currency (-?\d+)[\s\S]*?balls (\d+): ([\d ]*))");
+  if (!std::regex_search(output, m, line)) return "(none)";
+  return m[1].str() + "/" + m[2].str() + "/" + m[3].str() + "/" + m[4].str();
+}
+
+TEST(ZentrovanPlay, HeadlessAutoplayPrintsProgressAndASummaryAndTheNextRunContinues) {
+  TestSupport::TempDataDir data;
+  Result first = Play("--headless --seconds 20 --autoplay --seed 11 --progress 5");
+  ASSERT_EQ(first.code, 0) << first.output;
+  EXPECT_EQ(Count(first.output, " game s/real s\n"), 4) << first.output;
+  EXPECT_NE(first.output.find("[   20.0 s] pictures completed"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("played 20.0 s of game time (1200 frames)"), std::string::npos) << first.output;
+  EXPECT_EQ(State(first.output, "starting at"), "0/110/1/2") << first.output;
+  EXPECT_NE(first.output.find(data.Path().string()), std::string::npos) << "says where it saves";
+
+  // The next run starts where the first one ended.
+  Result second = Play("--headless --seconds 5 --seed 12 --progress 0");
+  ASSERT_EQ(second.code, 0) << second.output;
+  EXPECT_EQ(State(second.output, "starting at"), State(first.output, "  pictures completed"))
+      << first.output << second.output;
+  EXPECT_EQ(Count(second.output, " game s/real s\n"), 0) << second.output;
+}
+
+TEST(ZentrovanPlay, WithoutADisplayItSaysSoAndPlaysTheAutoplayDemo) {
+  TestSupport::TempDataDir data;
+  Result r = Play("--seed 3", "SDL_VIDEODRIVER=dummy");
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("no display available"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("headless autoplay demo of 60 game seconds"), std::string::npos) << r.output;
+  EXPECT_EQ(Count(r.output, " game s/real s\n"), 6) << r.output;
+  EXPECT_NE(r.output.find("played 60.0 s of game time"), std::string::npos) << r.output;
+}
+
+TEST(ZentrovanPlay, BadPlayArguments) {
+  TestSupport::TempDataDir data;
+  EXPECT_NE(Play("--headless --seconds -4").code, 0);
+  EXPECT_NE(Play("--headless --seconds 1 --progress -1").code, 0);
+  Result missing = Play("--headless --seconds 1 --scene no_such_scene");
+  EXPECT_EQ(missing.code, 1) << missing.output;
+  EXPECT_NE(missing.output.find("cannot load the scene 'no_such_scene'"), std::string::npos)
+      << missing.output;
+}
+
+}  // namespace
