@@ -72,26 +72,26 @@ int RunApp(const AppOptions& options) {
     return RunScreenshot(shot);
   }
   if (!options.headless) {
-    WindowedOptions windowed;
-    windowed.scene = options.sceneGiven ? options.scene : windowed.scene;
-    windowed.assetsDir = options.assetsDir;
-    windowed.seed = seed;
-    windowed.width = options.width;
-    windowed.height = options.height;
-    windowed.showFrameTimes = options.showFrameTimes;
-    windowed.maxFrames = options.framesGiven ? options.frames : 0;
-    if (std::optional<int> code = RunWindowed(windowed)) return *code;
-    // No window here (no display, or no OpenGL 3.3): the game plays a headless demo instead.
+    // No display to show a window on: the game plays a headless autoplay demo instead, and says so.
+    std::string why;
+    if (HasDisplay(why)) {
+      WindowedOptions windowed;
+      windowed.scene = options.sceneGiven ? options.scene : windowed.scene;
+      windowed.assetsDir = options.assetsDir;
+      windowed.seed = seed;
+      windowed.width = options.width;
+      windowed.height = options.height;
+      windowed.showFrameTimes = options.showFrameTimes;
+      windowed.maxFrames = options.framesGiven ? options.frames : 0;
+      if (std::optional<int> code = RunWindowed(windowed)) return *code;
+      why = "no window with OpenGL 3.3 could be opened";
+    }
     AppOptions demo = options;
     demo.autoplay = true;
     PlayOptions play = ToPlayOptions(demo, seed);
-    std::string why;
-    if (HasDisplay(why)) {
-      std::printf("zentrovan: no window with OpenGL 3.3 could be opened; ");
-    } else {
-      std::printf("zentrovan: no display available (%s); ", why.c_str());
-    }
-    std::printf("playing a headless autoplay demo of %.0f game seconds\n", play.seconds);
+    std::printf(
+        "zentrovan: no display available (%s); playing a headless autoplay demo of %.0f game seconds\n",
+        why.c_str(), play.seconds);
     if (!options.verbose) Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);
     return RunPlay(play, stdout);
   }

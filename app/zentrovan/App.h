@@ -20,7 +20,8 @@ struct AppOptions {
   /// Seconds per frame of a headless run.
   float frameTime = 1.0f / 60.0f;
 
-  /// The scene was named on the command line (the windowed game and screenshots otherwise play "main").
+  /// The scene was named on the command line (the windowed game, screenshots and play
+  /// mode otherwise play "main").
   bool sceneGiven = false;
 
   // Windowed and screenshot modes (WindowedRun.h, ScreenshotRun.h).
@@ -41,8 +42,6 @@ struct AppOptions {
   bool autoplay = false;
   /// Game seconds between progress lines.
   double progressEvery = 10.0;
-  /// The scene was named on the command line (play mode otherwise plays "main").
-  bool sceneGiven = false;
   /// Shows information messages of the log (play mode hides them: the game logs every hit).
   bool verbose = false;
 };

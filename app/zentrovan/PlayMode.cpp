@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdlib>
 #include <string_view>
 
 #include "game/autoplay/PlaySession.h"
@@ -28,19 +27,17 @@ std::string BallList(const std::vector<std::int32_t>& balls) {
 }  // namespace
 
 bool HasDisplay(std::string& why) {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver != nullptr && (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen")) {
-    why = std::string("SDL_VIDEODRIVER is ") + driver;
-    return false;
-  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
     return false;
   }
-  bool any = SDL_GetNumVideoDisplays() > 0;
-  if (!any) why = "no video display";
+  // Without a display server SDL falls back to drivers that show nothing.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string_view name = driver != nullptr ? driver : "";
+  bool shows = name != "offscreen" && name != "dummy" && SDL_GetNumVideoDisplays() > 0;
+  if (!shows) why = "SDL video driver " + std::string(name.empty() ? "(none)" : name) + " shows nothing";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return any;
+  return shows;
 }
 
 int RunPlay(const PlayOptions& options, std::FILE* out) {

@@ -5,6 +5,8 @@
 #include "game/Game.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/data/GameDataManager.h"
+#include "platform/audio/AudioSubsystem.h"
+#include "platform/audio/SoundList.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
@@ -24,10 +26,17 @@ PlaySession::PlaySession(const Options& options)
   if (engine.GetSubsystem<Platform::UiSystem>() == nullptr) {
     engine.AddSubsystem(std::make_unique<Platform::UiSystem>());
   }
+  // Silent: the game's sounds are played as in a window, into no device.
+  if (engine.GetSubsystem<Platform::AudioSubsystem>() == nullptr) {
+    engine.AddSubsystem(std::make_unique<Platform::AudioSubsystem>(false));
+  }
   if (options.beforeLoad) options.beforeLoad(engine);
   std::filesystem::path assets = options.assetsDir.empty() ? engine.GetAssets().GetRoot() : options.assetsDir;
   _loaded = Game::Load(engine, assets, options.scene) != nullptr;
   if (!_loaded) return;
+  if (auto* audio = engine.GetSubsystem<Platform::AudioSubsystem>()) {
+    audio->UseSoundList(engine.GetAssets().Get<Platform::SoundList>("sounds"));
+  }
   if (options.autoplay) engine.CreateSceneObject("Autoplayer").AddComponent<Autoplayer>();
   // After the game's own listeners, so this one never changes the order they rely on.
   EventRegister::KVEventStartListening<GameEvent>(this);
