@@ -45,8 +45,17 @@ void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
     Platform::Log::Error("[ImageBlocksGenerator] Picture '" + name + "' could not be loaded");
     return;
   }
-  GenerateFromImage(*BlockPrefab, *image, Vector3::Zero());
+  ReleaseFinishedPicture();
+  _lastPicture = GenerateFromImage(*BlockPrefab, *image, Vector3::Zero());
   LevelManager::Instance()->goal = NumberOfBlocks;
+}
+
+void ImageBlocksGenerator::ReleaseFinishedPicture() {
+  Platform::SceneObject* picture = _lastPicture.Get();
+  if (picture == nullptr) return;
+  for (const Platform::Transform* child : picture->GetTransform().GetChildren())
+    if (child->GetSceneObject().IsActiveInHierarchy()) return;
+  picture->GetEngine().Destroy(*picture);
 }
 
 Platform::SceneObject* ImageBlocksGenerator::GenerateFromImage(const Platform::Template& blockPrefab,

@@ -12,6 +12,7 @@
 
 #include "core/events/EventRegister.h"
 #include "core/events/GameEvent.h"
+#include "platform/core/Ref.h"
 #include "platform/data/Template.h"
 #include "platform/math/Vector3.h"
 #include "platform/resources/Image.h"
@@ -45,4 +46,9 @@ class ImageBlocksGenerator : public Platform::Component,
  private:
   // Gives the block's visible part a random depth in minZ..maxZ.
   static void RandomizePosition(Platform::SceneObject& block, float minZ, float maxZ);
+  // Destroys the previous picture's "PixelBlocks" once none of its blocks is in play, so a long
+  // session does not pile up one parent and hundreds of inactive blocks per completed picture.
+  void ReleaseFinishedPicture();
+
+  Platform::Ref<Platform::SceneObject> _lastPicture;
 };

@@ -142,6 +142,23 @@ TEST_F(GeneratorTest, ThePictureIsChosenByTheArtLevelAndItsBlocksBecomeTheGoal) 
   EXPECT_EQ(Game::CountLiveBlocks(world.engine), 2 * 134);
 }
 
+TEST_F(GeneratorTest, AFinishedPictureIsRemovedWhenTheNextIsBuilt) {
+  generator->BlockPrefab = world.engine.GetAssets().GetTemplate("block");
+  generator->ImageNames = {"heart", "cherry"};
+  GameEvent::Trigger(GameEventTypes::LevelStart);
+  Platform::Ref<Platform::SceneObject> first = world.engine.FindSceneObject("PixelBlocks");
+  ASSERT_TRUE(first);
+  // Every block of the first picture has left play, as after its last death.
+  for (Platform::SceneObject* block : Blocks(*first)) block->SetActive(false);
+
+  world.data->LevelData.ArtLevel = 1;
+  GameEvent::Trigger(GameEventTypes::LoadNewArt);
+  world.engine.RunFrame();
+  EXPECT_FALSE(first) << "the finished picture and its inactive blocks are gone";
+  EXPECT_EQ(Game::CountLiveBlocks(world.engine), 132) << "cherry stands whole";
+  ASSERT_NE(world.engine.FindSceneObject("PixelBlocks"), nullptr);
+}
+
 TEST_F(GeneratorTest, EachBlockWorksOnItsOwnMaterial) {
   generator->BlockPrefab = world.engine.GetAssets().GetTemplate("block");
   generator->ImageNames = {"heart"};
