@@ -1,6 +1,8 @@
 // Physics against bare Bullet with the same objects, in the same run (ratios printed at the end):
 //   Step     one fixed step of W x W static boxes and B moving spheres, contact reports to a
-//            component on every sphere included (goal: at most 1.3 times bare Bullet's step);
+//            component on every sphere included (goal: at most 1.3 times bare Bullet's step); the
+//            third argument is continuous collision on both sides (1, as the game's balls have it)
+//            or off on both (0: the wrapper's own cost over Bullet's discrete step);
 //   Build    a 64 x 64 field of boxes as scene objects with box shapes, plus the first step
 //            (goal: at most 1.5 times inserting the same boxes into Bullet, plus its first step);
 //   Deactivate  one box of that field (goal: at most 2 times removing one body from Bullet).
@@ -107,6 +109,7 @@ struct BareWorld {
     statics.push_back(std::move(o));
     return *statics.back();
   }
+  bool continuous = true;
   void AddSphere(Vector3 at, Vector3 v) {
     btVector3 inertia;
     sphere.calculateLocalInertia(1.0f, inertia);
@@ -118,7 +121,7 @@ struct BareWorld {
     b->setLinearFactor(btVector3(1, 1, 0));
     b->setAngularFactor(btVector3(0, 0, 0));
     b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    b->setCcdMotionThreshold(kRadius * 0.5f);
+    b->setCcdMotionThreshold(continuous ? kRadius * 0.05f : 0.0f);
     b->setCcdSweptSphereRadius(kRadius);
     b->setLinearVelocity(btVector3(v.x, v.y, v.z));
     world.addRigidBody(b.get());
@@ -146,7 +149,7 @@ struct ContactCounter final : Component {
   void OnContactStay(const Collision& c) override { g_contacts += static_cast<int>(c.GetContactCount()); }
 };
 
-void BuildOurs(Engine& engine, const Placement& p) {
+void BuildOurs(Engine& engine, const Placement& p, bool continuous = true) {
   for (Vector3 at : p.boxes) {
     SceneObject& o = engine.CreateSceneObject("Block");
     o.GetTransform().SetPosition(at);
@@ -167,6 +170,7 @@ void BuildOurs(Engine& engine, const Placement& p) {
     body.SetFriction(0.0f);
     body.SetLinearFactor({1, 1, 0});
     body.SetAngularFactor({0, 0, 0});
+    body.SetContinuousCollision(continuous);
     body.SetVelocity(p.velocities[i]);
     o.AddComponent<ContactCounter>();
   }
@@ -177,7 +181,7 @@ void BM_StepOurs(benchmark::State& state) {
   Engine engine;
   PhysicsWorld& world = PhysicsWorld::Of(engine);
   world.SetGravity({0, 0, 0});
-  BuildOurs(engine, p);
+  BuildOurs(engine, p, state.range(2) != 0);
   std::vector<PhysicsBody*> bodies;
   engine.FindObjectsOfType(bodies);
   // As the game does, every ball's speed is held after each step, so both sides keep their spheres
@@ -194,6 +198,7 @@ void BM_StepOurs(benchmark::State& state) {
 void BM_StepBullet(benchmark::State& state) {
   Placement p = MakeField(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   BareWorld bare;
+  bare.continuous = state.range(2) != 0;
   bare.Build(p);
   auto step = [&] {
     bare.world.stepSimulation(kStep, 0, kStep);
@@ -210,8 +215,10 @@ void BM_StepBullet(benchmark::State& state) {
 }
 
 void StepArgs(benchmark::internal::Benchmark* b) {
-  for (int w : {16, 64, 128}) {
-    for (int n : {16, 64, 256}) b->Args({w, n});
+  for (int ccd : {1, 0}) {
+    for (int w : {16, 64, 128}) {
+      for (int n : {16, 64, 256}) b->Args({w, n, ccd});
+    }
   }
 }
 BENCHMARK(BM_StepOurs)->Apply(StepArgs)->Unit(benchmark::kMicrosecond);
@@ -308,10 +315,12 @@ BENCHMARK(BM_RemoveBullet);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   std::vector<std::pair<std::string, std::string>> pairs;
-  for (int w : {16, 64, 128}) {
-    for (int n : {16, 64, 256}) {
-      std::string args = "/" + std::to_string(w) + "/" + std::to_string(n);
-      pairs.emplace_back("BM_StepOurs" + args, "BM_StepBullet" + args);
+  for (int ccd : {1, 0}) {
+    for (int w : {16, 64, 128}) {
+      for (int n : {16, 64, 256}) {
+        std::string args = "/" + std::to_string(w) + "/" + std::to_string(n) + "/" + std::to_string(ccd);
+        pairs.emplace_back("BM_StepOurs" + args, "BM_StepBullet" + args);
+      }
     }
   }
   pairs.emplace_back("BM_BuildOurs64", "BM_BuildBullet64");

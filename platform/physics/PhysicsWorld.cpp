@@ -90,7 +90,7 @@ bool PhysicsWorld::BoxCast(Vector3 center, Vector3 halfExtents, Vector3 directio
   btVector3 h(std::max(std::fabs(halfExtents.x), 1e-4f), std::max(std::fabs(halfExtents.y), 1e-4f),
               std::max(std::fabs(halfExtents.z), 1e-4f));
   btBoxShape box(h);
-  box.setMargin(std::min(0.04f, 0.2f * h[h.minAxis()]));
+  box.setMargin(std::min(0.002f, 0.2f * h[h.minAxis()]));
   return _impl->ConvexCast(box, center, orientation.Normalized(), direction, maxDistance, layerMask, triggers,
                            &hit, nullptr);
 }
@@ -107,7 +107,7 @@ std::size_t PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quater
   btVector3 h(std::max(std::fabs(halfExtents.x), 1e-4f), std::max(std::fabs(halfExtents.y), 1e-4f),
               std::max(std::fabs(halfExtents.z), 1e-4f));
   btBoxShape box(h);
-  box.setMargin(std::min(0.04f, 0.2f * h[h.minAxis()]));
+  box.setMargin(std::min(0.002f, 0.2f * h[h.minAxis()]));
   return _impl->Overlap(box, center, orientation.Normalized(), layerMask, triggers, &out, false);
 }
 

@@ -119,15 +119,21 @@ std::size_t GeometryKeyHash::operator()(const GeometryKey& k) const {
 
 GeometryCache::~GeometryCache() = default;
 
-btCollisionShape* GeometryCache::Acquire(const GeometryKey& key) {
+GeometryCache::Entry* GeometryCache::Acquire(const GeometryKey& key) {
+  if (_last != nullptr && _last->key == key) {
+    ++_last->users;
+    return _last;
+  }
   auto it = _entries.find(key);
   if (it == _entries.end()) {
     std::unique_ptr<btCollisionShape> shape;
     switch (key.kind) {
       case 0: {
         auto box = std::make_unique<btBoxShape>(btVector3(key.a, key.b, key.c));
-        // Bullet rounds box corners by the margin: keep it well inside small boxes.
-        box->setMargin(std::min(0.04f, 0.2f * std::min({key.a, key.b, key.c})));
+        // Sweeps see a box rounded by its margin: at the seam between two touching blocks a rounded
+        // edge would turn a ball's bounce. Boxes meet boxes through Bullet's exact box-box test, so a
+        // thin margin costs nothing there.
+        box->setMargin(std::min(0.002f, 0.2f * std::min({key.a, key.b, key.c})));
         shape = std::move(box);
         break;
       }
@@ -144,21 +150,17 @@ btCollisionShape* GeometryCache::Acquire(const GeometryKey& key) {
         shape = std::make_unique<btCapsuleShapeZ>(key.a, key.b - 2.0f * key.a);
         break;
     }
-    _keys.emplace(shape.get(), key);
-    it = _entries.emplace(key, Entry{std::move(shape), 0}).first;
+    it = _entries.emplace(key, Entry{std::move(shape), key, 0}).first;
   }
   ++it->second.users;
-  return it->second.shape.get();
+  _last = &it->second;
+  return _last;
 }
 
-void GeometryCache::Release(btCollisionShape* shape) {
-  if (shape == nullptr) return;
-  auto k = _keys.find(shape);
-  if (k == _keys.end()) return;
-  auto it = _entries.find(k->second);
-  if (--it->second.users > 0) return;
-  _keys.erase(k);
-  _entries.erase(it);
+void GeometryCache::Release(Entry* entry) {
+  if (entry == nullptr || --entry->users > 0) return;
+  if (_last == entry) _last = nullptr;
+  _entries.erase(entry->key);
 }
 
 // ---- Records --------------------------------------------------------------------------------------
@@ -331,7 +333,7 @@ void PhysicsWorldImpl::RemoveShape(CollisionShape& component) {
   EndPairsOf(*s);
   Detach(*s);
   if (s->queued) std::erase(_shapeQueue, s);
-  _geometry.Release(s->geometry);
+  _geometry.Release(s->geometryEntry);
   ObjectRecord& record = *s->record;
   std::erase(record.shapes, s);
   component._proxy = nullptr;
@@ -469,8 +471,9 @@ void PhysicsWorldImpl::RefreshGeometry(ShapeProxy& shape, bool& changed) {
   GeometryKey key = KeyOf(*shape.component, shape.component->GetSceneObject().GetTransform().GetLossyScale());
   changed = shape.geometry == nullptr || !(key == shape.key);
   if (!changed) return;
-  btCollisionShape* old = shape.geometry;
-  shape.geometry = _geometry.Acquire(key);
+  GeometryCache::Entry* old = shape.geometryEntry;
+  shape.geometryEntry = _geometry.Acquire(key);
+  shape.geometry = shape.geometryEntry->shape.get();
   shape.key = key;
   _geometry.Release(old);
 }
@@ -574,8 +577,10 @@ void PhysicsWorldImpl::ApplyBodyProperties(BodyProxy& body) {
     inner = inner == 0.0f ? ri : std::min(inner, ri);
   }
   if (c._continuous && body.tag.motion == Motion::Dynamic && inner > 0.0f) {
-    // Half the inner radius per step is slow enough for the discrete solver to catch everything.
-    r.setCcdMotionThreshold(inner * 0.5f);
+    // Nearly every moving step is swept, so bounces happen at the surface with the sweep's exact
+    // normal rather than after the solver has pushed the body out of an overlap (which turns it at
+    // the seams between touching blocks).
+    r.setCcdMotionThreshold(inner * 0.05f);
     r.setCcdSweptSphereRadius(inner);
   } else {
     r.setCcdMotionThreshold(0.0f);

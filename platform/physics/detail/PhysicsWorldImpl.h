@@ -64,17 +64,20 @@ struct GeometryKeyHash {
 
 class GeometryCache {
  public:
-  ~GeometryCache();
-  btCollisionShape* Acquire(const GeometryKey& key);
-  void Release(btCollisionShape* shape);
-
- private:
   struct Entry {
     std::unique_ptr<btCollisionShape> shape;
+    GeometryKey key;
     int users = 0;
   };
+  ~GeometryCache();
+  /// The shared geometry of this key, one more user counted; entries keep their address.
+  Entry* Acquire(const GeometryKey& key);
+  /// One user less; the geometry goes with its last user.
+  void Release(Entry* entry);
+
+ private:
   std::unordered_map<GeometryKey, Entry, GeometryKeyHash> _entries;
-  std::unordered_map<const btCollisionShape*, GeometryKey> _keys;
+  Entry* _last = nullptr;  // shapes are mostly made in runs of one size
 };
 
 struct ShapeProxy {
@@ -83,6 +86,7 @@ struct ShapeProxy {
   std::int64_t id = 0;
   BodyProxy* body = nullptr;  // the body it moves with, or nullptr
   btCollisionShape* geometry = nullptr;
+  GeometryCache::Entry* geometryEntry = nullptr;
   GeometryKey key;
   btCollisionObject object;  // its own world object (static collider, trigger, mover)
   bool ownObject = false;    // object is in use

@@ -82,3 +82,37 @@ TEST_F(Tunnelling, ABounceWithinAStepKeepsTheAngleAndTheDistanceTravelled) {
 
 }  // namespace
 }  // namespace PhysicsTest
+
+namespace PhysicsTest {
+namespace {
+
+using Seams = PhysicsScene;
+
+// The game's pictures are rows of touching blocks: a ball meeting the row near a seam must bounce
+// as off one flat surface, slow or fast.
+TEST_F(Seams, BouncesOffARowOfTouchingBlocksKeepTheirAngle) {
+  for (int i = -20; i <= 20; ++i) Box("Block" + std::to_string(i), {float(i), 0, 0});
+  const float expected = std::atan2(0.6f, 0.8f);
+  for (float speed : {3.0f, 300.0f}) {
+    int off = 0;
+    float worst = 0.0f;
+    for (int k = 0; k < 200; ++k) {
+      // Spread the impact points over several seams, some right on them.
+      float x = -4.0f + 0.04f * static_cast<float>(k) + (k % 5 == 0 ? 0.0f : 0.013f);
+      PhysicsBody& ball = Ball("Ball", {x, 2.0f, 0}, 0.15f, Vector3{0.6f, -0.8f, 0} * speed);
+      for (int s = 0; s < 200 && ball.GetVelocity().y < 0; ++s) world.Step(0.02f);
+      Vector3 v = ball.GetVelocity();
+      float error = std::fabs(std::atan2(v.x, v.y) - expected) * 57.29578f;
+      worst = std::max(worst, error);
+      off += error > 1.0f;
+      EXPECT_NEAR(v.Length(), speed, speed * 1e-3f);
+      engine.Destroy(ball.GetSceneObject());
+      engine.FlushDestroyed();
+    }
+    EXPECT_LE(off, 2) << "at " << speed << " units per second";
+    EXPECT_LT(worst, 6.0f) << "at " << speed << " units per second";
+  }
+}
+
+}  // namespace
+}  // namespace PhysicsTest
