@@ -10,6 +10,19 @@ std::span<const EnumEntry> EnumEntries(Canvas::ScaleMode) {
   return entries;
 }
 
+std::vector<Canvas*>& Canvas::LiveList() {
+  static std::vector<Canvas*> live;
+  return live;
+}
+
+void Canvas::OnEnable() {
+  LiveList().push_back(this);
+}
+
+void Canvas::OnDisable() {
+  std::erase(LiveList(), this);
+}
+
 void Canvas::SetScreenSize(Vector2 pixels) {
   _screenSize = {std::max(1.0f, pixels.x), std::max(1.0f, pixels.y)};
 }

@@ -3,6 +3,7 @@
 // units, which the scale mode maps to screen pixels so the layout keeps its shape at any window size.
 
 #include <span>
+#include <vector>
 
 #include "platform/data/FieldVisitor.h"
 #include "platform/math/Vector2.h"
@@ -37,7 +38,17 @@ class Canvas : public Component {
 
   void Describe(FieldVisitor& visitor) override;
 
+  /// Every canvas enabled on an active object now, in the order they came alive. The user
+  /// interface reads this each frame instead of searching every object of every scene.
+  static std::span<Canvas* const> GetLiveCanvases() { return LiveList(); }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
+  static std::vector<Canvas*>& LiveList();
+
   Vector2 _screenSize{720.0f, 1280.0f};
 };
 

@@ -104,17 +104,18 @@ void UiSystem::SetScreenSize(Vector2 pixels) {
 
 void UiSystem::RootCanvases(std::vector<Canvas*>& out) {
   out.clear();
-  Engine* engine = _engine != nullptr ? _engine : Engine::Current();
-  if (engine == nullptr) return;
-  engine->FindObjectsOfType<Canvas>(out);
-  // A canvas inside another draws as part of it.
-  std::erase_if(out, [](Canvas* c) {
+  // The live canvases, not a search of every object: scenes of thousands of blocks run this each frame.
+  for (Canvas* c : Canvas::GetLiveCanvases()) {
+    // A canvas inside another draws as part of it.
     const Transform* parent = c->GetTransform().GetParent();
-    return !c->IsActiveAndEnabled() ||
-           (parent != nullptr && parent->GetSceneObject().GetComponentInParent<Canvas>(true));
+    if (parent != nullptr && parent->GetSceneObject().GetComponentInParent<Canvas>(true)) continue;
+    out.push_back(c);
+  }
+  // Equal orders keep the order the canvases were made in.
+  std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+    return a->GetSceneObject().GetId() < b->GetSceneObject().GetId();
   });
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
 }
 
 void UiSystem::ApplyScreenSize(const std::vector<Canvas*>& canvases) {

@@ -66,7 +66,8 @@ class UiSystem : public Subsystem, public PointerListener {
   void ConnectWindow(Window& window);
   void DisconnectWindow();
 
-  /// Queues every canvas, lowest sort order first, each in scene order, as screen sprites.
+  /// Queues every canvas, lowest sort order first (equal orders as the canvases were made), as
+  /// screen sprites.
   void QueueCanvases(RenderQueue& queue, RenderDevice& device);
 
  private:

@@ -131,6 +131,25 @@ TEST_F(UiTest, ACanvasOfHigherOrderIsHitFirst) {
   EXPECT_EQ(&ui.Raycast({360, 640})->GetSceneObject(), &high);
 }
 
+TEST_F(UiTest, OnlyLiveCanvasesAreHitAndEqualOrdersGoByCreation) {
+  Element("Low", {0.5f, 0.5f}, {0, 0}, {200, 200});
+  // Same order as the first canvas, made later: drawn later, so hit first.
+  SceneObject& later = engine.CreateSceneObject("Later");
+  Canvas& laterCanvas = later.AddComponent<Canvas>();
+  later.AddComponent<UiRect>();
+  SceneObject& top = Element("Top", {0.5f, 0.5f}, {0, 0}, {50, 50}, &later);
+  EXPECT_EQ(&ui.Raycast({360, 640})->GetSceneObject(), &top);
+  laterCanvas.SetEnabled(false);
+  EXPECT_EQ(ui.Raycast({360, 640})->GetSceneObject().GetName(), "Low");
+  laterCanvas.SetEnabled(true);
+  EXPECT_EQ(&ui.Raycast({360, 640})->GetSceneObject(), &top);
+  engine.Destroy(later);
+  EXPECT_EQ(ui.Raycast({360, 640})->GetSceneObject().GetName(), "Low")
+      << "a destroyed canvas is gone at once";
+  engine.FlushDestroyed();
+  EXPECT_EQ(ui.Raycast({360, 640})->GetSceneObject().GetName(), "Low");
+}
+
 TEST_F(UiTest, ButtonsClickOnlyWhenPressedAndReleasedOverThem) {
   int clicks = 0;
   UiButton& button = Button("Buy", {0.5f, 0}, {0, 100}, {200, 80}, &clicks);  // x 260..460, y 60..140
