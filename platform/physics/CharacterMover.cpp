@@ -148,7 +148,7 @@ std::uint32_t PhysicsWorldImpl::MoveCharacter(CharacterMover& mover, Vector3 dis
   const float halfSegment = std::max(s->key.b * 0.5f - radius, 0.0f);
   const float skin = mover._skinWidth;
   const float cosLimit = std::cos(mover._slopeLimit * Mathf::Deg2Rad);
-  MoverFilter filter{s->inWorld ? &s->object : nullptr, GroupOf(s->layer),
+  MoverFilter filter{s->inWorld ? s->object : nullptr, GroupOf(s->layer),
                      static_cast<int>(Layers::CollisionMask(s->layer))};
   const Vector3 moveDirection = displacement.Normalized();
   const float moveLength = displacement.Length();

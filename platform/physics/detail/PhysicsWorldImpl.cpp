@@ -300,8 +300,21 @@ void PhysicsWorldImpl::Detach(ShapeProxy& shape) {
 
 void PhysicsWorldImpl::RemoveOwnObject(ShapeProxy& shape) {
   if (!shape.inWorld) return;
-  _world->removeCollisionObject(&shape.object);
+  _world->removeCollisionObject(shape.object);
   shape.inWorld = false;
+}
+
+btCollisionObject& PhysicsWorldImpl::OwnObject(ShapeProxy& shape) {
+  if (shape.object == nullptr) {
+    if (!_freeObjects.empty()) {
+      shape.object = _freeObjects.back();
+      _freeObjects.pop_back();
+    } else {
+      shape.object = &_objectPool.emplace_back();
+    }
+    shape.object->setUserPointer(&shape.tag);
+  }
+  return *shape.object;
 }
 
 // ---- Components -----------------------------------------------------------------------------------
@@ -322,7 +335,6 @@ void PhysicsWorldImpl::AddShape(CollisionShape& component) {
   s->isMover = component.GetKind() == CollisionShape::Kind::Mover;
   s->trigger = component.IsTrigger() && !s->isMover;
   s->layer = object.GetLayer();
-  s->object.setUserPointer(&s->tag);
   component._proxy = s;
   Attach(*s, s->isMover ? nullptr : FindBodyFor(object));
 }
@@ -334,6 +346,8 @@ void PhysicsWorldImpl::RemoveShape(CollisionShape& component) {
   Detach(*s);
   if (s->queued) std::erase(_shapeQueue, s);
   _geometry.Release(s->geometryEntry);
+  // Out of the world already; BuildShape sets every field that matters when it is used again.
+  if (s->object != nullptr) _freeObjects.push_back(s->object);
   ObjectRecord& record = *s->record;
   std::erase(record.shapes, s);
   component._proxy = nullptr;
@@ -485,9 +499,10 @@ void PhysicsWorldImpl::PlaceOwnObject(ShapeProxy& shape, bool updateAabb) {
   } else {
     pose = ShapeWorldPose(*shape.component, shape.isMover);
   }
-  shape.object.setWorldTransform(pose);
-  shape.object.setInterpolationWorldTransform(pose);
-  if (updateAabb && shape.inWorld) _world->updateSingleAabb(&shape.object);
+  btCollisionObject& o = OwnObject(shape);
+  o.setWorldTransform(pose);
+  o.setInterpolationWorldTransform(pose);
+  if (updateAabb && shape.inWorld) _world->updateSingleAabb(&o);
 }
 
 void PhysicsWorldImpl::PlaceFollowers(BodyProxy& body) {
@@ -504,7 +519,7 @@ void PhysicsWorldImpl::BuildShape(ShapeProxy& shape) {
   bool detect = !shape.isMover || static_cast<CharacterMover*>(shape.component)->DetectsCollisions();
   if (shape.inWorld && (changed || !detect)) RemoveOwnObject(shape);
   if (!detect) return;
-  btCollisionObject& o = shape.object;
+  btCollisionObject& o = OwnObject(shape);
   shape.tag = ObjectTag{};
   shape.tag.shape = &shape;
   shape.tag.trigger = shape.trigger;
@@ -669,12 +684,12 @@ void PhysicsWorldImpl::BuildBody(BodyProxy& body) {
     s->tag.trigger = true;
     s->tag.motion = body.tag.motion;
     s->tag.queryLayers = Layers::Bit(s->layer);
-    s->object.setCollisionShape(s->geometry);
-    s->object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    btCollisionObject& o = OwnObject(*s);
+    o.setCollisionShape(s->geometry);
+    o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     PlaceOwnObject(*s, false);
-    _world->addCollisionObject(&s->object, GroupOf(s->layer), MaskOf(s->layer, detect));
-    s->object.forceActivationState(DISABLE_DEACTIVATION);
+    _world->addCollisionObject(&o, GroupOf(s->layer), MaskOf(s->layer, detect));
+    o.forceActivationState(DISABLE_DEACTIVATION);
     s->inWorld = true;
   }
 }

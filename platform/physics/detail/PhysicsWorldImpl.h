@@ -88,11 +88,10 @@ struct ShapeProxy {
   btCollisionShape* geometry = nullptr;
   GeometryCache::Entry* geometryEntry = nullptr;
   GeometryKey key;
-  btCollisionObject object;  // its own world object (static collider, trigger, mover)
-  bool ownObject = false;    // object is in use
-  bool inWorld = false;      // object is in the Bullet world
-  bool queued = false;       // waits in the build queue
-  int childIndex = -1;       // in the body's compound shape
+  btCollisionObject* object = nullptr;  // its own world object (static collider, trigger, mover)
+  bool inWorld = false;                 // object is in the Bullet world
+  bool queued = false;                  // waits in the build queue
+  int childIndex = -1;                  // in the body's compound shape
   btTransform relative = btTransform::getIdentity();  // pose relative to the body
   ObjectTag tag;
   int touching = 0;  // tracked pairs it is part of
@@ -219,6 +218,7 @@ class PhysicsWorldImpl {
   void QueueShape(ShapeProxy& shape);
   void QueueBody(BodyProxy& body);
   void RemoveOwnObject(ShapeProxy& shape);
+  btCollisionObject& OwnObject(ShapeProxy& shape);
   void RemoveBodyFromWorld(BodyProxy& body);
   void BuildShape(ShapeProxy& shape);
   void BuildBody(BodyProxy& body);
@@ -249,6 +249,9 @@ class PhysicsWorldImpl {
   btEmptyShape _emptyShape;
 
   GeometryCache _geometry;
+  // Collision objects of their own, packed: Bullet walks every object each step.
+  std::deque<btCollisionObject> _objectPool;
+  std::vector<btCollisionObject*> _freeObjects;
   std::deque<ShapeProxy> _shapePool;
   std::vector<ShapeProxy*> _freeShapes;
   std::deque<BodyProxy> _bodyPool;
