@@ -5,11 +5,12 @@
 namespace Platform {
 
 std::span<const EnumEntry> EnumEntries(FeedbackType) {
-  static constexpr std::array<EnumEntry, 4> entries = {{
+  static constexpr std::array<EnumEntry, 5> entries = {{
       {"FloatingText", static_cast<int>(FeedbackType::FloatingText)},
       {"ParticleBurst", static_cast<int>(FeedbackType::ParticleBurst)},
       {"Sound", static_cast<int>(FeedbackType::Sound)},
       {"ScalePunch", static_cast<int>(FeedbackType::ScalePunch)},
+      {"Vibration", static_cast<int>(FeedbackType::Vibration)},
   }};
   return entries;
 }

@@ -7,6 +7,8 @@
 //   Sound         clip (a sound name), volume
 //   ScalePunch    target (the set's own object when empty), punch (added scale at the peak),
 //                 lifetime (seconds), vibrato (oscillations)
+//   Vibration     lifetime (seconds of the pulse), volume (strength 0..1): the device's rumble or
+//                 haptics where it has them, nothing otherwise
 // Every kind: label (to find it by name), delay (seconds of game time after Play).
 
 #include <span>
@@ -20,7 +22,7 @@
 
 namespace Platform {
 
-enum class FeedbackType { FloatingText, ParticleBurst, Sound, ScalePunch };
+enum class FeedbackType { FloatingText, ParticleBurst, Sound, ScalePunch, Vibration };
 
 std::span<const EnumEntry> EnumEntries(FeedbackType);
 

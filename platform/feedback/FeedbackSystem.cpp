@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
+#include "platform/device/Vibration.h"
 #include "platform/math/Mathf.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
@@ -120,6 +121,10 @@ void FeedbackSystem::Fire(const FeedbackEffect& effect, Vector3 position, SceneO
                           0.0f, effect.lifetime, effect.vibrato});
       return;
     }
+    case FeedbackType::Vibration:
+      if (effect.lifetime > 0.0f && effect.volume > 0.0f)
+        Vibration::Vibrate(effect.lifetime, std::clamp(effect.volume, 0.0f, 1.0f));
+      return;
   }
 }
 
