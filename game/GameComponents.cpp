@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "game/audio/AudioManager.h"
+#include "game/audio/ButtonSound.h"
 #include "game/balls/AddBall.h"
 #include "game/balls/Ball.h"
 #include "game/balls/BallsManager.h"
@@ -26,6 +27,7 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
   registry.Register<InGameMenu>("InGameMenu");
   registry.Register<UpgradeButton>("UpgradeButton");
   registry.Register<AudioManager>("AudioManager");
+  registry.Register<ButtonSound>("ButtonSound");
   registry.RegisterDataAsset<UpgradesInfo>("UpgradesInfo");
   GameDataManager::InstallGameDataAccess();
 }
