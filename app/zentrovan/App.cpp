@@ -59,6 +59,11 @@ int RunApp(const AppOptions& options) {
     Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);
   }
 
+  // The windowed game and screenshots too: a console full of hits helps no player.
+  if (!options.verbose && (!options.headless || !options.screenshot.empty())) {
+    Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);
+  }
+
   if (!options.screenshot.empty()) {
     ScreenshotOptions shot;
     shot.file = options.screenshot;
