@@ -32,7 +32,7 @@ class ComponentRegistry {
   template <class T>
   void Register(std::string name) {
     static_assert(std::is_base_of_v<Component, T>);
-    ComponentTypes::EnsureFactory<T>();
+    ComponentTypes::Record<T>();
     ComponentTypes::SetName(TypeIdOf<T>(), name);
     _components[name] = {name, TypeIdOf<T>(),
                          [] { return std::unique_ptr<Component>(std::make_unique<T>()); }};

@@ -43,6 +43,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/TypeId.h"
 #include "platform/routine/Routine.h"
+#include "platform/scene/detail/HookMask.h"
 
 namespace Platform {
 
@@ -141,6 +142,8 @@ class Component : public Object {
   friend class Engine;
   friend class HookDispatch;
   friend class detail::RoutineScheduler;
+  template <class T>
+  friend struct detail::HookTraits;
 
   // Brings the enabled state in line with the object's; runs OnEnable/OnDisable as it changes.
   void UpdateLive();
@@ -156,6 +159,9 @@ class Component : public Object {
   bool _startQueued = false;
   bool _destroyRequested = false;
   bool _destroyHookDone = false;
+  // The per-frame hooks its class overrides (HookBits), set when it is added; every phase when the
+  // class could not be told.
+  std::uint8_t _hooks = detail::AllHooks;
   std::uint32_t _runSlot = UINT32_MAX;  // its flag in the engine's runnable array (live and started)
   int _routineCount = 0;
   int _invokeCount = 0;

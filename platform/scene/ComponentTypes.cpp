@@ -12,6 +12,8 @@ namespace {
 struct Entry {
   std::string name;
   Factory factory = nullptr;
+  const std::type_info* info = nullptr;  // the exact C++ type the hooks were told for
+  std::uint8_t hooks = detail::AllHooks;
 };
 std::unordered_map<TypeId, Entry>& Table() {
   static std::unordered_map<TypeId, Entry> table;
@@ -22,6 +24,12 @@ std::unordered_map<TypeId, Entry>& Table() {
 void SetFactory(TypeId type, Factory factory) {
   Entry& e = Table()[type];
   if (e.factory == nullptr) e.factory = factory;
+}
+
+void SetHooks(TypeId type, const std::type_info& info, std::uint8_t hooks) {
+  Entry& e = Table()[type];
+  e.info = &info;
+  e.hooks = hooks;
 }
 
 void SetName(TypeId type, std::string name) {
@@ -38,6 +46,16 @@ Factory FindFactory(TypeId type) {
   auto& table = Table();
   auto it = table.find(type);
   return it != table.end() ? it->second.factory : nullptr;
+}
+
+std::uint8_t FindHooks(TypeId type, const Component& component) {
+  auto& table = Table();
+  auto it = table.find(type);
+  // A caller may name a base class's identity for a derived object: its hooks are not the base's.
+  if (it == table.end() || it->second.info == nullptr || *it->second.info != typeid(component)) {
+    return detail::AllHooks;
+  }
+  return it->second.hooks;
 }
 
 std::string Demangle(const std::type_info& info) {

@@ -15,7 +15,6 @@
 #include "platform/scene/ComponentTypes.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/detail/HookCall.h"
-#include "platform/scene/detail/HookMask.h"
 #include "platform/scene/detail/InvokeTable.h"
 
 namespace Platform {
@@ -75,6 +74,7 @@ Engine::~Engine() {
 
 // ---- Frames -------------------------------------------------------------------------------
 
+template <void (Component::*Hook)()>
 void Engine::RunHook(const std::vector<HookEntry>& order, const char* hookName) {
   // The order is rebuilt between phases only, and nothing is freed before the end of the frame,
   // so every entry stays valid through the phase. The runnable flags sit in one array, so a phase
@@ -83,7 +83,7 @@ void Engine::RunHook(const std::vector<HookEntry>& order, const char* hookName) 
     const HookEntry& e = order[i];
     if (!_runnable[e.slot]) continue;
     try {
-      e.call(e.component);
+      (e.component->*Hook)();
     } catch (const std::exception& ex) {
       detail::ReportHookException(*e.component, hookName, ex.what());
     } catch (...) {
@@ -121,11 +121,9 @@ void Engine::RefreshFrameOrder() {
     for (const auto& o : scene._objects) {
       for (const auto& c : o->_components) {
         _frameOrder.push_back(c.get());
-        detail::ResolvedHooks hooks = detail::ResolveHooks(*c);
-        if (hooks.mask & detail::HookPhysicsStep)
-          _physicsOrder.push_back({c.get(), hooks.physicsStep, c->_runSlot});
-        if (hooks.mask & detail::HookFrame) _onFrameOrder.push_back({c.get(), hooks.frame, c->_runSlot});
-        if (hooks.mask & detail::HookLateFrame) _lateOrder.push_back({c.get(), hooks.lateFrame, c->_runSlot});
+        if (c->_hooks & detail::HookPhysicsStep) _physicsOrder.push_back({c.get(), c->_runSlot});
+        if (c->_hooks & detail::HookFrame) _onFrameOrder.push_back({c.get(), c->_runSlot});
+        if (c->_hooks & detail::HookLateFrame) _lateOrder.push_back({c.get(), c->_runSlot});
       }
     }
   };
@@ -163,7 +161,7 @@ void Engine::RunFrame(float unscaledFrameTime) {
     ++steps;
     t.inFixedStep = true;
     RefreshFrameOrder();
-    RunHook(_physicsOrder, "OnPhysicsStep");
+    RunHook<&Component::OnPhysicsStep>(_physicsOrder, "OnPhysicsStep");
     for (std::size_t i = 0; i < _subsystems.size(); ++i) {
       CallSubsystem(*_subsystems[i], "OnFixedStep", &Subsystem::OnFixedStep);
     }
@@ -177,13 +175,13 @@ void Engine::RunFrame(float unscaledFrameTime) {
   RunPendingStarts();
   // 5. Frame.
   RefreshFrameOrder();
-  RunHook(_onFrameOrder, "OnFrame");
+  RunHook<&Component::OnFrame>(_onFrameOrder, "OnFrame");
   // 6. Routines, then delayed calls.
   _routines->ResumeDue();
   RunDelayedCalls();
   // 7. Late frame.
   RefreshFrameOrder();
-  RunHook(_lateOrder, "OnLateFrame");
+  RunHook<&Component::OnLateFrame>(_lateOrder, "OnLateFrame");
   for (std::size_t i = 0; i < _subsystems.size(); ++i) {
     CallSubsystem(*_subsystems[i], "OnLateFrame", &Subsystem::OnLateFrame);
   }

@@ -185,9 +185,9 @@ class Engine {
 
   struct HookEntry {
     Component* component;
-    void (*call)(Component*);
     std::uint32_t slot;
   };
+  template <void (Component::*Hook)()>
   void RunHook(const std::vector<HookEntry>& order, const char* hookName);
   void AcquireRunSlot(Component& component);
   void ReleaseRunSlot(Component& component);

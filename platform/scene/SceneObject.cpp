@@ -30,14 +30,25 @@ void SceneObject::SetActive(bool active) {
 }
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component, TypeId typeId) {
-  Component& ref = AttachComponent(std::move(component), typeId);
+  const std::uint8_t hooks = ComponentTypes::FindHooks(typeId, *component);
+  return Add(std::move(component), typeId, hooks);
+}
+
+Component& SceneObject::AttachComponent(std::unique_ptr<Component> component, TypeId typeId) {
+  const std::uint8_t hooks = ComponentTypes::FindHooks(typeId, *component);
+  return Attach(std::move(component), typeId, hooks);
+}
+
+Component& SceneObject::Add(std::unique_ptr<Component> component, TypeId typeId, std::uint8_t hooks) {
+  Component& ref = Attach(std::move(component), typeId, hooks);
   if (!_template) _engine->ActivateNewComponent(ref);
   return ref;
 }
 
-Component& SceneObject::AttachComponent(std::unique_ptr<Component> component, TypeId typeId) {
+Component& SceneObject::Attach(std::unique_ptr<Component> component, TypeId typeId, std::uint8_t hooks) {
   component->_sceneObject = this;
   component->_typeId = typeId;
+  component->_hooks = hooks;
   Component& ref = *component;
   _components.push_back(std::move(component));
   if (!_template) {

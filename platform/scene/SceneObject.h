@@ -85,13 +85,14 @@ class SceneObject : public Object {
   template <class T, class... A>
   T& AddComponent(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "T must derive from Component");
-    ComponentTypes::EnsureFactory<T>();
+    ComponentTypes::Record<T>();
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *c;
-    AddComponent(std::move(c), TypeIdOf<T>());
+    Add(std::move(c), TypeIdOf<T>(), detail::HookMaskOf<T>);
     return ref;
   }
   /// Adds an already built component whose exact type is typeId (for factories), as AddComponent<T>.
+  /// Its frame phases are those recorded for typeId when it is exactly of that type, else all.
   Component& AddComponent(std::unique_ptr<Component> component, TypeId typeId);
   /// For loaders: adds without running any hook; Engine::ActivateNewObjects brings it to life later.
   Component& AttachComponent(std::unique_ptr<Component> component, TypeId typeId);
@@ -148,6 +149,10 @@ class SceneObject : public Object {
   friend class Component;
   friend class Scene;
   SceneObject(Engine& engine, std::string name);
+
+  // Adds with the given per-frame hooks (detail::HookBits); Attach runs no hook, Add does.
+  Component& Add(std::unique_ptr<Component> component, TypeId typeId, std::uint8_t hooks);
+  Component& Attach(std::unique_ptr<Component> component, TypeId typeId, std::uint8_t hooks);
 
   template <class T>
   void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
