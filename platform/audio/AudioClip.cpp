@@ -64,26 +64,26 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string name, std::span<c
     Log::Error("[Audio] Cannot read sound \"" + name + "\": " + SDL_GetError());
     return nullptr;
   }
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(stream, 1, &spec, &samples, &length) == nullptr) {
+  if (SDL_LoadWAV_RW(stream, 1, &wav, &samples, &length) == nullptr) {
     Log::Error("[Audio] Cannot read sound \"" + name + "\": " + SDL_GetError());
     return nullptr;
   }
   SDL_FreeWAV(samples);
-  const int bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-  if (spec.freq <= 0 || bytesPerFrame <= 0) {
+  const int bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
+  if (wav.freq <= 0 || bytesPerFrame <= 0) {
     Log::Error("[Audio] Cannot read sound \"" + name + "\": no sample rate or channels");
     return nullptr;
   }
   auto clip = std::shared_ptr<AudioClip>(new AudioClip());
   clip->SetName(std::move(name));
   clip->_file.assign(bytes.begin(), bytes.end());
-  clip->_frequency = spec.freq;
-  clip->_channels = spec.channels;
+  clip->_frequency = wav.freq;
+  clip->_channels = wav.channels;
   clip->_frames = static_cast<std::int64_t>(length / static_cast<Uint32>(bytesPerFrame));
-  clip->_length = static_cast<float>(static_cast<double>(clip->_frames) / spec.freq);
+  clip->_length = static_cast<float>(static_cast<double>(clip->_frames) / wav.freq);
   clip->_serial = nextSerial.fetch_add(1);
   return clip;
 }

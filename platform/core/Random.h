@@ -7,7 +7,7 @@ namespace Platform::Random {
 
 /// Restarts the sequence from a fixed seed.
 void SetSeed(std::uint32_t seed);
-/// The seed last set (0 before any SetSeed).
+/// The last seed set (0 before any SetSeed).
 std::uint32_t GetSeed();
 /// Uniform whole number in min..max-1 (max exclusive); min when max <= min.
 int Range(int min, int max);

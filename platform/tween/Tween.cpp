@@ -6,21 +6,21 @@
 namespace Platform::Tween {
 
 TweenSpec Move(SceneObject& target, Vector3 position, float seconds) {
-  TweenSpec spec;
-  spec.target = &target;
-  spec.property = TweenSpec::Property::Position;
-  spec.end = position;
-  spec.duration = seconds;
-  return spec;
+  TweenSpec tween;
+  tween.target = &target;
+  tween.property = TweenSpec::Property::Position;
+  tween.end = position;
+  tween.duration = seconds;
+  return tween;
 }
 
 TweenSpec Scale(SceneObject& target, Vector3 scale, float seconds) {
-  TweenSpec spec;
-  spec.target = &target;
-  spec.property = TweenSpec::Property::LocalScale;
-  spec.end = scale;
-  spec.duration = seconds;
-  return spec;
+  TweenSpec tween;
+  tween.target = &target;
+  tween.property = TweenSpec::Property::LocalScale;
+  tween.end = scale;
+  tween.duration = seconds;
+  return tween;
 }
 
 TweenSystem& SystemOf(Engine& engine) {

@@ -10,11 +10,11 @@ namespace Platform {
 namespace detail {
 
 namespace {
-Vector3 Read(const TweenSpec& spec, const Transform& t) {
-  return spec.property == TweenSpec::Property::Position ? t.GetPosition() : t.GetLocalScale();
+Vector3 Read(const TweenSpec& tween, const Transform& t) {
+  return tween.property == TweenSpec::Property::Position ? t.GetPosition() : t.GetLocalScale();
 }
-void Write(const TweenSpec& spec, Transform& t, Vector3 v) {
-  if (spec.property == TweenSpec::Property::Position) {
+void Write(const TweenSpec& tween, Transform& t, Vector3 v) {
+  if (tween.property == TweenSpec::Property::Position) {
     t.SetPosition(v);
   } else {
     t.SetLocalScale(v);
@@ -24,26 +24,26 @@ void Write(const TweenSpec& spec, Transform& t, Vector3 v) {
 
 bool SequenceData::ApplyUpTo(double time) {
   elapsed = std::min(time, duration);
-  for (PlacedTween& tween : tweens) {
-    if (tween.done || elapsed < tween.start) continue;
-    SceneObject* object = tween.spec.target.Get();
+  for (PlacedTween& placed : tweens) {
+    if (placed.done || elapsed < placed.start) continue;
+    SceneObject* object = placed.tween.target.Get();
     if (object == nullptr || object->IsDestroyed()) return false;
     Transform& transform = object->GetTransform();
-    if (!tween.begun) {
-      tween.from = Read(tween.spec, transform);
-      tween.begun = true;
+    if (!placed.begun) {
+      placed.from = Read(placed.tween, transform);
+      placed.begun = true;
     }
-    const double local = elapsed - tween.start;
-    if (tween.spec.duration <= 0.0f || local >= tween.spec.duration) {
+    const double local = elapsed - placed.start;
+    if (placed.tween.duration <= 0.0f || local >= placed.tween.duration) {
       // The end value is written exactly, whatever the ease, and never again: after its end a
       // tween leaves the object to others.
-      Write(tween.spec, transform, tween.spec.end);
-      tween.done = true;
+      Write(placed.tween, transform, placed.tween.end);
+      placed.done = true;
       continue;
     }
-    const float t = static_cast<float>(local / tween.spec.duration);
-    Write(tween.spec, transform,
-          Vector3::LerpUnclamped(tween.from, tween.spec.end, EaseValue(tween.spec.ease, t)));
+    const float t = static_cast<float>(local / placed.tween.duration);
+    Write(placed.tween, transform,
+          Vector3::LerpUnclamped(placed.from, placed.tween.end, EaseValue(placed.tween.ease, t)));
   }
   return true;
 }
@@ -67,10 +67,10 @@ TweenSequence& TweenSequence::Append(TweenSpec tween) {
   if (!_data || _data->state != detail::SequenceData::State::Created) return *this;
   detail::PlacedTween placed;
   placed.start = _data->duration;
-  placed.spec = std::move(tween);
-  placed.spec.duration = std::max(placed.spec.duration, 0.0f);
+  placed.tween = std::move(tween);
+  placed.tween.duration = std::max(placed.tween.duration, 0.0f);
   _data->lastStart = placed.start;
-  _data->duration = std::max(_data->duration, placed.start + placed.spec.duration);
+  _data->duration = std::max(_data->duration, placed.start + placed.tween.duration);
   _data->tweens.push_back(std::move(placed));
   return *this;
 }
@@ -79,9 +79,9 @@ TweenSequence& TweenSequence::Join(TweenSpec tween) {
   if (!_data || _data->state != detail::SequenceData::State::Created) return *this;
   detail::PlacedTween placed;
   placed.start = _data->lastStart;
-  placed.spec = std::move(tween);
-  placed.spec.duration = std::max(placed.spec.duration, 0.0f);
-  _data->duration = std::max(_data->duration, placed.start + placed.spec.duration);
+  placed.tween = std::move(tween);
+  placed.tween.duration = std::max(placed.tween.duration, 0.0f);
+  _data->duration = std::max(_data->duration, placed.start + placed.tween.duration);
   _data->tweens.push_back(std::move(placed));
   return *this;
 }

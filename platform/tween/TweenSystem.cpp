@@ -71,7 +71,7 @@ int TweenSystem::KillAll(const SceneObject& target, bool complete) {
   for (const std::shared_ptr<SequenceData>& s : sequences) {
     if (s->state != SequenceData::State::Playing && s->state != SequenceData::State::Created) continue;
     const bool targets = std::any_of(s->tweens.begin(), s->tweens.end(),
-                                     [&](const detail::PlacedTween& t) { return t.spec.target == &target; });
+                                     [&](const detail::PlacedTween& t) { return t.tween.target == &target; });
     if (!targets) continue;
     ++count;
     if (complete) {

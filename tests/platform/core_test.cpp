@@ -1,4 +1,4 @@
-// Ref handles, multicast delegates and the seeded random generator.
+// Ref handles, multicast delegates and seeded random numbers.
 
 #include <gtest/gtest.h>
 

@@ -52,8 +52,8 @@ void main() {
   vec3 ambient = uAmbientColor * mix(0.75, 1.1, hemi);
   vec3 v = normalize(uCameraPosition - vWorld);
   vec3 h = normalize(l + v);
-  float spec = pow(max(dot(n, h), 0.0), 48.0) * 0.22;
-  vec3 rgb = vColor.rgb * (ambient + uLightColor * (0.55 * diffuse + 0.25 * wrap)) + uLightColor * spec;
+  float specular = pow(max(dot(n, h), 0.0), 48.0) * 0.22;
+  vec3 rgb = vColor.rgb * (ambient + uLightColor * (0.55 * diffuse + 0.25 * wrap)) + uLightColor * specular;
   fragColor = vec4(rgb, vColor.a);
 }
 )";

@@ -13,7 +13,7 @@ class TweenSystem;
 namespace Platform::detail {
 
 struct PlacedTween {
-  TweenSpec spec;
+  TweenSpec tween;
   double start = 0.0;  // seconds from the start of the sequence
   Vector3 from;        // taken when the timeline first reaches the tween
   bool begun = false;
