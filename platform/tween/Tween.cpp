@@ -5,22 +5,23 @@
 
 namespace Platform::Tween {
 
-TweenSpec Move(SceneObject& target, Vector3 position, float seconds) {
+namespace {
+TweenSpec Make(SceneObject& target, TweenSpec::Property property, Vector3 end, float seconds) {
   TweenSpec tween;
   tween.target = &target;
-  tween.property = TweenSpec::Property::Position;
-  tween.end = position;
+  tween.property = property;
+  tween.end = end;
   tween.duration = seconds;
   return tween;
 }
+}  // namespace
+
+TweenSpec Move(SceneObject& target, Vector3 position, float seconds) {
+  return Make(target, TweenSpec::Property::Position, position, seconds);
+}
 
 TweenSpec Scale(SceneObject& target, Vector3 scale, float seconds) {
-  TweenSpec tween;
-  tween.target = &target;
-  tween.property = TweenSpec::Property::LocalScale;
-  tween.end = scale;
-  tween.duration = seconds;
-  return tween;
+  return Make(target, TweenSpec::Property::LocalScale, scale, seconds);
 }
 
 TweenSystem& SystemOf(Engine& engine) {

@@ -48,6 +48,15 @@ bool SequenceData::ApplyUpTo(double time) {
   return true;
 }
 
+void SequenceData::Place(TweenSpec tween, double start) {
+  PlacedTween placed;
+  placed.start = start;
+  placed.tween = std::move(tween);
+  placed.tween.duration = std::max(placed.tween.duration, 0.0f);
+  duration = std::max(duration, start + placed.tween.duration);
+  tweens.push_back(std::move(placed));
+}
+
 void SequenceData::Finish() {
   if (state == State::Complete || state == State::Killed) return;
   if (!ApplyUpTo(duration)) {
@@ -65,24 +74,14 @@ void SequenceData::Finish() {
 
 TweenSequence& TweenSequence::Append(TweenSpec tween) {
   if (!_data || _data->state != detail::SequenceData::State::Created) return *this;
-  detail::PlacedTween placed;
-  placed.start = _data->duration;
-  placed.tween = std::move(tween);
-  placed.tween.duration = std::max(placed.tween.duration, 0.0f);
-  _data->lastStart = placed.start;
-  _data->duration = std::max(_data->duration, placed.start + placed.tween.duration);
-  _data->tweens.push_back(std::move(placed));
+  _data->lastStart = _data->duration;
+  _data->Place(std::move(tween), _data->lastStart);
   return *this;
 }
 
 TweenSequence& TweenSequence::Join(TweenSpec tween) {
   if (!_data || _data->state != detail::SequenceData::State::Created) return *this;
-  detail::PlacedTween placed;
-  placed.start = _data->lastStart;
-  placed.tween = std::move(tween);
-  placed.tween.duration = std::max(placed.tween.duration, 0.0f);
-  _data->duration = std::max(_data->duration, placed.start + placed.tween.duration);
-  _data->tweens.push_back(std::move(placed));
+  _data->Place(std::move(tween), _data->lastStart);
   return *this;
 }
 

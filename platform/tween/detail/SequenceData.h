@@ -31,6 +31,9 @@ struct SequenceData {
   State state = State::Created;
   bool unscaled = false;
 
+  // Places a tween at `start` seconds (a negative length counts as none); the sequence lasts at
+  // least until its end.
+  void Place(TweenSpec tween, double start);
   // Moves the timeline to `time` and applies every tween it has reached. False when a target of
   // an unfinished tween is gone (the sequence must then end quietly).
   bool ApplyUpTo(double time);
