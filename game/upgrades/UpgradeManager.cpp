@@ -23,6 +23,18 @@ std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
 
 const UpgradesInfo DefaultInfo{};
 
+// One purchase of the upgrade counted by `level`, charged at `price`. The level is raised first, so
+// the save that the points event causes already holds it; the next price is taken from the record
+// as it stands after the event's listeners ran.
+void Buy(std::int32_t KVLevelData::*level, std::int32_t& price, std::int32_t startValue,
+         std::int32_t increment, UpgradeType type) {
+  KVLevelData& data = GameDataManager::Instance()->LevelData;
+  data.*level = WrapAdd(data.*level, 1);
+  GamePointsEvent::Trigger(PointsMethods::Remove, price);
+  price = UpgradeManager::Price(startValue, increment, GameDataManager::Instance()->LevelData.*level);
+  UpgradeEvent::Trigger(type);
+}
+
 }  // namespace
 
 std::int32_t UpgradeManager::Price(std::int32_t startValue, std::int32_t increment, std::int32_t level) {
@@ -47,33 +59,20 @@ void UpgradeManager::Initialization() {
 
 void UpgradeManager::OnAddBallButtonClick() {
   const UpgradesInfo& info = *Info();
-  KVLevelData& level = GameDataManager::Instance()->LevelData;
-  level.AddBallLevel = WrapAdd(level.AddBallLevel, 1);
-  // The level is raised first, so the save that the points event causes already holds it.
-  GamePointsEvent::Trigger(PointsMethods::Remove, NextAddBallValue);
-  NextAddBallValue = Price(info.addBallCurrencyStartValue, info.addBallCurrencyIncrement,
-                           GameDataManager::Instance()->LevelData.AddBallLevel);
-  UpgradeEvent::Trigger(UpgradeType::AddBall);
+  Buy(&KVLevelData::AddBallLevel, NextAddBallValue, info.addBallCurrencyStartValue,
+      info.addBallCurrencyIncrement, UpgradeType::AddBall);
 }
 
 void UpgradeManager::OnSpeedUpButtonClick() {
   const UpgradesInfo& info = *Info();
-  KVLevelData& level = GameDataManager::Instance()->LevelData;
-  level.SpeedUpLevel = WrapAdd(level.SpeedUpLevel, 1);
-  GamePointsEvent::Trigger(PointsMethods::Remove, NextSpeedUpValue);
-  NextSpeedUpValue = Price(info.speedCurrencyStartValue, info.speedCurrencyIncrement,
-                           GameDataManager::Instance()->LevelData.SpeedUpLevel);
-  UpgradeEvent::Trigger(UpgradeType::Speed);
+  Buy(&KVLevelData::SpeedUpLevel, NextSpeedUpValue, info.speedCurrencyStartValue, info.speedCurrencyIncrement,
+      UpgradeType::Speed);
 }
 
 void UpgradeManager::OnMergeButtonClick() {
   const UpgradesInfo& info = *Info();
-  KVLevelData& level = GameDataManager::Instance()->LevelData;
-  level.MergeBallLevel = WrapAdd(level.MergeBallLevel, 1);
-  GamePointsEvent::Trigger(PointsMethods::Remove, NextMergeValue);
-  NextMergeValue = Price(info.mergeCurrencyStartValue, info.mergeCurrencyIncrement,
-                         GameDataManager::Instance()->LevelData.MergeBallLevel);
-  UpgradeEvent::Trigger(UpgradeType::Merge);
+  Buy(&KVLevelData::MergeBallLevel, NextMergeValue, info.mergeCurrencyStartValue, info.mergeCurrencyIncrement,
+      UpgradeType::Merge);
 }
 
 void UpgradeManager::UpgradeTotalCurrency(std::int32_t delta) {
