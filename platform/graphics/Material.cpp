@@ -2,6 +2,25 @@
 
 namespace Platform {
 
+namespace {
+// The property maps look names up as views; a string is built only for a new entry.
+template <class Map>
+typename Map::mapped_type ValueOr(const Map& map, std::string_view name, typename Map::mapped_type fallback) {
+  auto it = map.find(name);
+  return it != map.end() ? it->second : std::move(fallback);
+}
+
+template <class Map>
+void Put(Map& map, std::string_view name, typename Map::mapped_type value) {
+  auto it = map.find(name);
+  if (it != map.end()) {
+    it->second = std::move(value);
+  } else {
+    map.emplace(std::string(name), std::move(value));
+  }
+}
+}  // namespace
+
 std::shared_ptr<Material> Material::Clone(std::string name) const {
   auto m = std::make_shared<Material>();
   m->_shader = _shader;
@@ -22,47 +41,29 @@ bool Material::HasProperty(std::string_view name) const {
 }
 
 Color Material::GetColor(std::string_view name) const {
-  auto it = _colors.find(name);
-  return it != _colors.end() ? it->second : Color::White();
+  return ValueOr(_colors, name, Color::White());
 }
 
 void Material::SetColor(std::string_view name, Color color) {
-  auto it = _colors.find(name);
-  if (it != _colors.end()) {
-    it->second = color;
-  } else {
-    _colors.emplace(std::string(name), color);
-  }
+  Put(_colors, name, color);
   ++_version;
 }
 
 float Material::GetFloat(std::string_view name) const {
-  auto it = _floats.find(name);
-  return it != _floats.end() ? it->second : 0.0f;
+  return ValueOr(_floats, name, 0.0f);
 }
 
 void Material::SetFloat(std::string_view name, float value) {
-  auto it = _floats.find(name);
-  if (it != _floats.end()) {
-    it->second = value;
-  } else {
-    _floats.emplace(std::string(name), value);
-  }
+  Put(_floats, name, value);
   ++_version;
 }
 
 std::string Material::GetTexture(std::string_view name) const {
-  auto it = _textures.find(name);
-  return it != _textures.end() ? it->second : std::string();
+  return ValueOr(_textures, name, std::string());
 }
 
 void Material::SetTexture(std::string_view name, std::string resource) {
-  auto it = _textures.find(name);
-  if (it != _textures.end()) {
-    it->second = std::move(resource);
-  } else {
-    _textures.emplace(std::string(name), std::move(resource));
-  }
+  Put(_textures, name, std::move(resource));
   ++_version;
 }
 
