@@ -1,24 +1,23 @@
 #include "platform/analytics/Analytics.h"
 
+#include "platform/core/detail/FallbackSlot.h"
 #include "platform/log/Log.h"
 
 namespace Platform {
 
 namespace {
-std::unique_ptr<Analytics>& Slot() {
-  static std::unique_ptr<Analytics> analytics = std::make_unique<LogAnalytics>();
-  return analytics;
+detail::FallbackSlot<Analytics, LogAnalytics>& Slot() {
+  static detail::FallbackSlot<Analytics, LogAnalytics> slot;
+  return slot;
 }
 }  // namespace
 
 Analytics& Analytics::Current() {
-  return *Slot();
+  return Slot().Get();
 }
 
 std::unique_ptr<Analytics> Analytics::SetCurrent(std::unique_ptr<Analytics> analytics) {
-  auto previous = std::move(Slot());
-  Slot() = analytics ? std::move(analytics) : std::make_unique<LogAnalytics>();
-  return previous;
+  return Slot().Replace(std::move(analytics));
 }
 
 void LogAnalytics::Initialize() {

@@ -2,25 +2,24 @@
 
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/audio/SdlAudioDevice.h"
+#include "platform/core/detail/FallbackSlot.h"
 #include "platform/log/Log.h"
 
 namespace Platform {
 
 namespace {
-std::unique_ptr<AudioDevice>& Current() {
-  static std::unique_ptr<AudioDevice> device = std::make_unique<NullAudioDevice>();
-  return device;
+detail::FallbackSlot<AudioDevice, NullAudioDevice>& Current() {
+  static detail::FallbackSlot<AudioDevice, NullAudioDevice> slot;
+  return slot;
 }
 }  // namespace
 
 AudioDevice& AudioSystem::Device() {
-  return *Current();
+  return Current().Get();
 }
 
 std::unique_ptr<AudioDevice> AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
-  auto previous = std::move(Current());
-  Current() = device ? std::move(device) : std::make_unique<NullAudioDevice>();
-  return previous;
+  return Current().Replace(std::move(device));
 }
 
 AudioDevice& AudioSystem::OpenDefault() {

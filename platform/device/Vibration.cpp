@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/core/detail/FallbackSlot.h"
 #include "platform/log/Log.h"
 
 namespace Platform {
@@ -21,9 +22,9 @@ float ToStrength(float strength) {
   return std::isfinite(strength) ? std::clamp(strength, 0.0f, 1.0f) : 0.0f;
 }
 
-std::unique_ptr<VibrationDevice>& Current() {
-  static std::unique_ptr<VibrationDevice> device = std::make_unique<NullVibrationDevice>();
-  return device;
+detail::FallbackSlot<VibrationDevice, NullVibrationDevice>& Current() {
+  static detail::FallbackSlot<VibrationDevice, NullVibrationDevice> slot;
+  return slot;
 }
 }  // namespace
 
@@ -145,13 +146,11 @@ void Vibration::Vibrate(float seconds, float strength) {
 }
 
 VibrationDevice& Vibration::Device() {
-  return *Current();
+  return Current().Get();
 }
 
 std::unique_ptr<VibrationDevice> Vibration::SetDevice(std::unique_ptr<VibrationDevice> device) {
-  auto previous = std::move(Current());
-  Current() = device ? std::move(device) : std::make_unique<NullVibrationDevice>();
-  return previous;
+  return Current().Replace(std::move(device));
 }
 
 VibrationDevice& Vibration::OpenDefault() {
