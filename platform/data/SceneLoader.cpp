@@ -744,6 +744,53 @@ std::string StemOf(std::string_view label) {
   return std::filesystem::path(std::string(label)).stem().string();
 }
 
+std::shared_ptr<Template> BuildTemplate(BuildContext& ctx, const Json& j) {
+  ctx.templateMode = true;
+  BuildObject(ctx, j, "", nullptr, 0);
+  if (ctx.errors.Empty()) ResolveReferences(ctx);
+  if (!ctx.errors.Empty() || ctx.objects.empty()) return nullptr;
+  return std::make_shared<Template>(std::move(ctx.objects));
+}
+
+std::shared_ptr<DataAsset> BuildDataAsset(BuildContext& ctx, const Json& j) {
+  ctx.allowReferences = false;
+  if (!j.is_object()) {
+    ctx.Error("", "expected a data asset {\"type\": ..., fields...}, found " + Describe(j));
+    return nullptr;
+  }
+  auto type = j.find("type");
+  if (type == j.end() || !type->is_string()) {
+    ctx.Error("type", "missing \"type\" (the data asset type name)");
+    return nullptr;
+  }
+  const auto* entry = ctx.assets.GetRegistry().FindDataAsset(type->get<std::string>());
+  if (entry == nullptr) {
+    ctx.Error("type", "unknown data asset type '" + type->get<std::string>() + "'");
+    return nullptr;
+  }
+  std::shared_ptr<DataAsset> asset = entry->create();
+  JsonReader reader(ctx, j, "", true, 0, {"type"});
+  asset->Describe(reader);
+  reader.Finish();
+  return asset;
+}
+
+// What every asset reader does around building its asset: parse the text, build with a context
+// for the file, and name the result after the file. Nothing when any problem was found.
+template <class Build>
+auto ReadAsset(AssetLibrary& assets, std::string_view text, std::string_view fileLabel, LoadErrors& errors,
+               Build&& build) -> decltype(build(std::declval<BuildContext&>(), std::declval<const Json&>())) {
+  std::string file(fileLabel);
+  Json j;
+  if (!Parse(text, file, errors, j)) return nullptr;
+  BuildContext ctx{assets, file, errors};
+  auto asset = build(ctx, j);
+  if (!asset || !errors.Empty()) return nullptr;
+  asset->SetName(StemOf(fileLabel));
+  asset->SetPath(file);
+  return asset;
+}
+
 }  // namespace
 
 namespace SceneLoader {
@@ -801,62 +848,18 @@ Scene* Load(Engine& engine, std::string_view nameOrPath, SceneLoadMode mode, Loa
 
 std::shared_ptr<Template> ReadTemplate(AssetLibrary& assets, std::string_view text,
                                        std::string_view fileLabel, LoadErrors& errors) {
-  std::string file(fileLabel);
-  Json j;
-  if (!Parse(text, file, errors, j)) return nullptr;
-  BuildContext ctx{assets, file, errors};
-  ctx.templateMode = true;
-  BuildObject(ctx, j, "", nullptr, 0);
-  if (errors.Empty()) ResolveReferences(ctx);
-  if (!errors.Empty() || ctx.objects.empty()) return nullptr;
-  auto t = std::make_shared<Template>(std::move(ctx.objects));
-  t->SetName(StemOf(fileLabel));
-  t->SetPath(file);
-  return t;
+  return ReadAsset(assets, text, fileLabel, errors, BuildTemplate);
 }
 
 std::shared_ptr<DataAsset> ReadDataAsset(AssetLibrary& assets, std::string_view text,
                                          std::string_view fileLabel, LoadErrors& errors) {
-  std::string file(fileLabel);
-  Json j;
-  if (!Parse(text, file, errors, j)) return nullptr;
-  BuildContext ctx{assets, file, errors};
-  ctx.allowReferences = false;
-  if (!j.is_object()) {
-    ctx.Error("", "expected a data asset {\"type\": ..., fields...}, found " + Describe(j));
-    return nullptr;
-  }
-  auto type = j.find("type");
-  if (type == j.end() || !type->is_string()) {
-    ctx.Error("type", "missing \"type\" (the data asset type name)");
-    return nullptr;
-  }
-  const auto* entry = assets.GetRegistry().FindDataAsset(type->get<std::string>());
-  if (entry == nullptr) {
-    ctx.Error("type", "unknown data asset type '" + type->get<std::string>() + "'");
-    return nullptr;
-  }
-  std::shared_ptr<DataAsset> asset = entry->create();
-  JsonReader reader(ctx, j, "", true, 0, {"type"});
-  asset->Describe(reader);
-  reader.Finish();
-  if (!errors.Empty()) return nullptr;
-  asset->SetName(StemOf(fileLabel));
-  asset->SetPath(file);
-  return asset;
+  return ReadAsset(assets, text, fileLabel, errors, BuildDataAsset);
 }
 
 std::shared_ptr<Material> ReadMaterial(AssetLibrary& assets, std::string_view text,
                                        std::string_view fileLabel, LoadErrors& errors) {
-  std::string file(fileLabel);
-  Json j;
-  if (!Parse(text, file, errors, j)) return nullptr;
-  BuildContext ctx{assets, file, errors};
-  std::shared_ptr<Material> m = BuildMaterial(j, ctx, "");
-  if (!m || !errors.Empty()) return nullptr;
-  m->SetName(StemOf(fileLabel));
-  m->SetPath(file);
-  return m;
+  return ReadAsset(assets, text, fileLabel, errors,
+                   [](BuildContext& ctx, const Json& j) { return BuildMaterial(j, ctx, ""); });
 }
 
 }  // namespace SceneLoader
