@@ -11,6 +11,19 @@
 namespace Platform {
 namespace {
 
+// Takes item off a list of action sets or listeners. While events are delivered the slot is cleared
+// rather than erased, so running loops keep their indices; ProcessEvents sweeps the empty slots.
+template <class T>
+void Unlist(std::vector<T*>& list, T* item, bool delivering) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it == list.end()) return;
+  if (delivering) {
+    *it = nullptr;
+  } else {
+    list.erase(it);
+  }
+}
+
 // Radial dead zone of physical sticks: rest noise below the inner edge reads 0, and the outer
 // edge already reads full deflection, as worn sticks rarely reach 1.
 constexpr float StickDeadZoneMin = 0.125f;
@@ -315,14 +328,7 @@ void InputSystem::AddActionSet(InputActionSet& set) {
 void InputSystem::RemoveActionSet(InputActionSet& set) {
   if (set._system != this) return;
   set._system = nullptr;
-  auto it = std::find(_sets.begin(), _sets.end(), &set);
-  if (it == _sets.end()) return;
-  // While delivering, the slot is cleared rather than erased so running loops keep their indices.
-  if (_processing) {
-    *it = nullptr;
-  } else {
-    _sets.erase(it);
-  }
+  Unlist(_sets, &set, _processing);
 }
 
 void InputSystem::AddPointerListener(PointerListener& listener) {
@@ -331,13 +337,7 @@ void InputSystem::AddPointerListener(PointerListener& listener) {
 }
 
 void InputSystem::RemovePointerListener(PointerListener& listener) {
-  auto it = std::find(_listeners.begin(), _listeners.end(), &listener);
-  if (it == _listeners.end()) return;
-  if (_processing) {
-    *it = nullptr;
-  } else {
-    _listeners.erase(it);
-  }
+  Unlist(_listeners, &listener, _processing);
 }
 
 }  // namespace Platform
