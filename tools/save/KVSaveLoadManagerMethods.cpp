@@ -34,7 +34,9 @@ void KVSaveLoadManagerMethodJson::Save(const KVSaveObject& objectToSave, KVSaveB
 
 std::optional<KVSaveObject> KVSaveLoadManagerMethodJson::Load(KVSaveObjectType objectType,
                                                               std::span<const std::uint8_t> saveFile) {
-  const std::string_view text = AsText(saveFile);
+  std::string_view text = AsText(saveFile);
+  // The byte-order mark is part of the encoding, not of the text: it is neither logged nor parsed.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   Platform::Log::Information(text);
   return KVJsonRecord::Read(objectType, text);
 }

@@ -77,6 +77,11 @@ TEST(JsonMethod, LogsTheTypeNameOnSaveAndTheTextOnLoadWhileTheOthersStaySilent) 
   ASSERT_EQ(log.Entries().size(), 2u);
   EXPECT_EQ(log.Entries()[0].message, "KVUserSettings");
   EXPECT_EQ(log.Entries()[1].message, "{\"Vibration\":true,\"Sound\":true,\"Music\":true}");
+  // A byte-order mark is recognised as the encoding's, so the logged text starts at the brace.
+  log.Clear();
+  json.Load(KVSaveObjectType::PlayerData, Bytes("\xEF\xBB\xBF{\"currency\":7}"));
+  ASSERT_EQ(log.Entries().size(), 1u);
+  EXPECT_EQ(log.Entries()[0].message, "{\"currency\":7}");
   log.Clear();
   for (auto method : {KVSaveLoadManagerMethods::Binary, KVSaveLoadManagerMethods::BinaryEncrypted,
                       KVSaveLoadManagerMethods::JsonEncrypted}) {
