@@ -197,8 +197,10 @@ void Health::Revive() {
 }
 
 void Health::GetHealth(std::int32_t health, Platform::Ref<Platform::SceneObject> instigator) {
+  // In 64 bits and saturated below, so a negative amount on very low hit points cannot wrap around.
   const std::int64_t healed = static_cast<std::int64_t>(CurrentHealth) + health;
-  CurrentHealth = static_cast<std::int32_t>(std::min<std::int64_t>(healed, MaximumHealth));
+  CurrentHealth = static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(healed, std::numeric_limits<std::int32_t>::min(), MaximumHealth));
   UpdateHealthBar(true);
 }
 

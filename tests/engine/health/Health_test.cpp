@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "HealthFixture.h"
+#include "core/events/EventRegister.h"
 #include "engine/EngineComponents.h"
 #include "engine/health/DamageOnTouch.h"
 #include "platform/animation/Animator.h"
@@ -42,6 +45,55 @@ TEST_F(HealthTest, OverkillAbsorbsOnlyTheRemainingHitPointsAndKillsOnce) {
   EXPECT_EQ(watch.Count("death"), 1);
   EXPECT_FALSE(health.GetSceneObject().IsActiveSelf());  // DestroyOnDeath, no delay
   EXPECT_FALSE(health.GetSceneObject().IsDestroyed());   // out of play, not destroyed
+}
+
+// What each stage of a killing hit sees: the hit delegate the unclamped hit points before any
+// invincibility or flash, the damage event the clamped ones with invincibility on and no flash yet,
+// the death delegate the flash already showing.
+TEST_F(HealthTest, AKillingHitRunsItsStagesInOrder) {
+  Health& health = MakeBlock();
+  health.InitialHealth = 3;
+  engine.RunFrame();
+  struct Seen {
+    std::string stage;
+    int currentHealth;
+    bool invulnerable;
+    Platform::Color color;
+  };
+  std::vector<Seen> seen;
+  auto look = [&](const char* stage) {
+    seen.push_back({stage, health.CurrentHealth, health.TemporaryInvulnerable, ColorOf(health)});
+  };
+  struct Listener : Korvane::Tools::KVEventListener<KVDamageTakenEvent> {
+    std::function<void()> onEvent;
+    void OnKVEvent(KVDamageTakenEvent) override { onEvent(); }
+  } listener;
+  listener.onEvent = [&] { look("event"); };
+  Korvane::Tools::EventRegister::KVEventStartListening<KVDamageTakenEvent>(&listener);
+  health.OnHit.Add([&](float, float) { look("hit"); });
+  health.OnDeath.Add([&] { look("death"); });
+
+  Hit(health, 7, 0.5f);
+  Korvane::Tools::EventRegister::KVEventStopListening<KVDamageTakenEvent>(&listener);
+
+  ASSERT_EQ(seen.size(), 3u);
+  const struct {
+    const char* stage;
+    int currentHealth;
+    bool invulnerable;
+    Platform::Color color;
+  } expected[] = {
+      {"hit", -4, false, kBlockColor},
+      {"event", 0, true, kBlockColor},
+      {"death", 0, true, health.FlickerColor},
+  };
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(expected[i].stage);
+    EXPECT_EQ(seen[i].stage, expected[i].stage);
+    EXPECT_EQ(seen[i].currentHealth, expected[i].currentHealth);
+    EXPECT_EQ(seen[i].invulnerable, expected[i].invulnerable);
+    EXPECT_EQ(seen[i].color, expected[i].color);
+  }
 }
 
 TEST_F(HealthTest, NoDamageOnlyCallsOnHitZero) {
@@ -149,6 +201,8 @@ TEST_F(HealthTest, HealingAndSettingAreCappedAboveOnly) {
   } cases[] = {
       {[](Health& h) { h.CurrentHealth = 8, h.GetHealth(5, {}); }, 10},
       {[](Health& h) { h.CurrentHealth = 2, h.GetHealth(5, {}); }, 7},
+      // A negative amount near the lower limit stops there instead of wrapping to a huge heal.
+      {[](Health& h) { h.CurrentHealth = INT32_MIN + 3, h.GetHealth(-5, {}); }, INT32_MIN},
       {[](Health& h) { h.SetHealth(25, {}); }, 10},
       {[](Health& h) { h.SetHealth(-3, {}); }, -3},
       {[](Health& h) { h.CurrentHealth = 1, h.ResetHealthToMaxHealth(); }, 10},
@@ -198,8 +252,21 @@ TEST_F(HealthTest, DeathSwitchesCollisionsOffThroughTheControllerAndReviveRestor
   health.RespawnAtInitialLocation = true;
   engine.RunFrame();
   HealthWatch watch(health);
+  // The death delegate runs before collisions go off and before the condition changes; the revive
+  // delegate after everything is back.
+  bool collisionsAtDeath = false, collisionsAtRevive = false;
+  std::string conditionAtDeath, conditionAtRevive;
+  int healthAtRevive = 0;
+  health.OnDeath.Add(
+      [&] { collisionsAtDeath = controller.collisions, conditionAtDeath = character.condition; });
+  health.OnRevive.Add([&] {
+    collisionsAtRevive = controller.collisions, conditionAtRevive = character.condition;
+    healthAtRevive = health.CurrentHealth;
+  });
 
   Hit(health, 10);
+  EXPECT_TRUE(collisionsAtDeath);
+  EXPECT_EQ(conditionAtDeath, "Normal");
   EXPECT_FALSE(controller.collisions);
   EXPECT_FALSE(shape.IsEnabled());
   EXPECT_TRUE(health.TemporaryInvulnerable);
@@ -213,6 +280,9 @@ TEST_F(HealthTest, DeathSwitchesCollisionsOffThroughTheControllerAndReviveRestor
   EXPECT_EQ(health.CurrentHealth, 10);
   EXPECT_FALSE(health.TemporaryInvulnerable);
   EXPECT_EQ(watch.journal.back(), "revive");
+  EXPECT_TRUE(collisionsAtRevive);
+  EXPECT_EQ(conditionAtRevive, "Normal");
+  EXPECT_EQ(healthAtRevive, 10);
 }
 
 TEST_F(HealthTest, ReviveBeforeInitialisationDoesNothing) {
