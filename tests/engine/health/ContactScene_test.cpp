@@ -77,22 +77,80 @@ TEST_F(ContactScene, BallBreaksTheBlockItHitsAndReportsTheKill) {
   EXPECT_FALSE(block.GetSceneObject().IsActiveSelf());
 }
 
+// Blocks whose shape sits on a child object: the touched object is the object of the shape's physics
+// body when it has one (the block, with its Health), else the shape's own object (which has none).
+TEST_F(ContactScene, TheTouchedObjectIsTheOneTheShapesBodyMoves) {
+  struct Case {
+    const char* name;
+    float y;
+    bool blockHasBody;
+    Health* block = nullptr;
+    DamageOnTouch* ball = nullptr;
+    int damageable = 0, nonDamageable = 0;
+  } cases[] = {{"shape moved by the block's body", 0.0f, true}, {"static shape", 5.0f, false}};
+  for (Case& c : cases) {
+    Platform::SceneObject& blockObject = engine.CreateSceneObject(c.name);
+    blockObject.SetLayer(kBlockLayer);
+    blockObject.GetTransform().SetPosition({3, c.y, 0});
+    if (c.blockHasBody) blockObject.AddComponent<Platform::PhysicsBody>().SetKinematic(true);
+    c.block = &blockObject.AddComponent<Health>();
+    c.block->InitialHealth = 5;
+    Platform::SceneObject& shapeObject = engine.CreateSceneObject("shape");
+    shapeObject.SetLayer(kBlockLayer);
+    shapeObject.GetTransform().SetParent(&blockObject.GetTransform(), false);
+    shapeObject.AddComponent<Platform::BoxShape>();
+    c.ball = &Ball({0, c.y, 0}, {6, 0, 0});
+    c.ball->OnHitDamageable.Add([&c] { ++c.damageable; });
+    c.ball->OnHitNonDamageable.Add([&c] { ++c.nonDamageable; });
+  }
+  for (int frame = 0; frame < 120 && cases[0].damageable + cases[1].nonDamageable < 2; ++frame)
+    engine.RunFrame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.damageable, c.blockHasBody ? 1 : 0);
+    EXPECT_EQ(c.nonDamageable, c.blockHasBody ? 0 : 1);
+    EXPECT_EQ(c.block->CurrentHealth, c.blockHasBody ? 3 : 5);
+  }
+}
+
 TEST_F(ContactScene, TriggerVolumesOfTheDamagerHurtWhatEntersThem) {
-  Health& block = Block("block", {0, 0, 0}, 5);
-  Platform::SceneObject& zone = engine.CreateSceneObject("spikes");
-  zone.GetTransform().SetPosition({3, 0, 0});
-  zone.AddComponent<Platform::BoxShape>().SetTrigger(true);
-  auto& damage = zone.AddComponent<DamageOnTouch>();
-  damage.TargetLayerMask = 1u << kBlockLayer;
-  damage.DamageCaused = 1;
-  // The block rides a kinematic body into the spikes.
-  auto& body = block.GetSceneObject().AddComponent<Platform::PhysicsBody>();
-  body.SetKinematic(true);
+  // The block rides a kinematic body into the spikes, its shape on the block itself or on a child:
+  // either way the body's object (the block) is the touched one.
+  struct Case {
+    const char* name;
+    float y;
+    bool shapeOnChild;
+    Health* block = nullptr;
+  } cases[] = {{"shape on the block", 0.0f, false}, {"shape on a child of the block", 5.0f, true}};
+  for (Case& c : cases) {
+    Platform::SceneObject& blockObject = engine.CreateSceneObject(c.name);
+    blockObject.SetLayer(kBlockLayer);
+    blockObject.GetTransform().SetPosition({0, c.y, 0});
+    blockObject.AddComponent<Platform::PhysicsBody>().SetKinematic(true);
+    c.block = &blockObject.AddComponent<Health>();
+    c.block->InitialHealth = 5;
+    Platform::SceneObject* shapeObject = &blockObject;
+    if (c.shapeOnChild) {
+      shapeObject = &engine.CreateSceneObject("shape");
+      shapeObject->GetTransform().SetParent(&blockObject.GetTransform(), false);
+    }
+    shapeObject->AddComponent<Platform::BoxShape>();
+
+    Platform::SceneObject& zone = engine.CreateSceneObject("spikes");
+    zone.GetTransform().SetPosition({3, c.y, 0});
+    zone.AddComponent<Platform::BoxShape>().SetTrigger(true);
+    auto& damage = zone.AddComponent<DamageOnTouch>();
+    damage.TargetLayerMask = 1u << kBlockLayer;
+    damage.DamageCaused = 1;
+  }
   for (int frame = 0; frame < 60; ++frame) {
-    block.GetTransform().SetPosition({0.05f * static_cast<float>(frame), 0, 0});
+    for (Case& c : cases) c.block->GetTransform().SetPosition({0.05f * static_cast<float>(frame), c.y, 0});
     engine.RunFrame();
   }
-  EXPECT_EQ(block.CurrentHealth, 4);  // one entry, no damage while it stays inside
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.block->CurrentHealth, 4);  // one entry, no damage while it stays inside
+  }
 }
 
 }  // namespace

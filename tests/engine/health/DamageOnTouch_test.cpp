@@ -49,11 +49,13 @@ TEST_F(DamageOnTouchTest, ContactDecisionTable) {
     bool withHealth;
     int hitPoints;
     std::vector<std::string> expected;
+    bool healthEnabled = true;
   } cases[] = {
       {"outside the target layers", 3, true, 5, {"any"}},
       {"living target", kBlockLayer, true, 5, {"any", "hit", "damageable"}},
       {"target at 0 hit points", kBlockLayer, true, 0, {"any", "hit"}},
       {"target without health", kBlockLayer, false, 0, {"any", "hit", "nondamageable"}},
+      {"target with a disabled health", kBlockLayer, true, 5, {"any", "hit", "nondamageable"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,12 +63,15 @@ TEST_F(DamageOnTouchTest, ContactDecisionTable) {
     target.SetLayer(c.layer);
     Health* health = c.withHealth ? &target.AddComponent<Health>() : nullptr;
     engine.RunFrame();
-    if (health) health->CurrentHealth = c.hitPoints;
+    if (health) {
+      health->SetEnabled(c.healthEnabled);
+      health->CurrentHealth = c.hitPoints;
+    }
     DamagerWatch watch(*ball);
     ball->Colliding(target);
     EXPECT_EQ(watch.journal, c.expected);
     if (health && c.hitPoints > 0 && c.layer == kBlockLayer) {
-      EXPECT_EQ(health->CurrentHealth, c.hitPoints - 2);
+      EXPECT_EQ(health->CurrentHealth, c.healthEnabled ? c.hitPoints - 2 : c.hitPoints);
     }
     // The next case watches afresh.
     for (auto* d : {&ball->OnHitAnyThing, &ball->OnHit, &ball->OnHitDamageable, &ball->OnHitNonDamageable}) {
