@@ -15,8 +15,9 @@ namespace Zentrovan {
 namespace {
 
 constexpr double GatherSeconds = 0.25;
-constexpr float PanelWidth = 300.0f;  // canvas units: screen units of the window
-constexpr float PanelHeight = 96.0f;
+// Canvas units (screen units of the window): narrow enough to leave the game's top bar clear.
+constexpr float PanelWidth = 176.0f;
+constexpr float PanelHeight = 104.0f;
 
 }  // namespace
 
@@ -39,9 +40,9 @@ FrameTimeOverlay::FrameTimeOverlay(Platform::Engine& engine) {
   text.GetTransform().SetParent(&panel.GetTransform(), false);
   UiRect& rect = text.AddComponent<UiRect>();
   rect.Stretch();
-  rect.sizeDelta = {-20.0f, -14.0f};
+  rect.sizeDelta = {-16.0f, -12.0f};
   TextLabel& label = text.AddComponent<TextLabel>();
-  label.fontSize = 19.0f;
+  label.fontSize = 16.0f;
   label.alignment = TextAlign::Left;
   label.verticalAlignment = TextVerticalAlign::Top;
   label.color = Color(0.86f, 0.95f, 0.88f, 1.0f);
@@ -76,7 +77,7 @@ void FrameTimeOverlay::AddFrame(const FrameTimes& times, float pixelScale) {
   char text[256];
   std::snprintf(
       text, sizeof text,
-      "frame %.2f ms  %.0f fps\nworst %.2f ms\nupdate %.2f ms  render %.2f ms\n%d draw calls  %d meshes",
+      "frame %.2f ms  %.0f fps\nworst %.2f ms\nupdate %.2f ms\nrender %.2f ms\n%d draws  %d meshes",
       frameMs, frameMs > 0 ? 1e3 / frameMs : 0.0, _worstFrame * 1e3, _sum.updateSeconds / n * 1e3,
       _sum.renderSeconds / n * 1e3, _sum.drawCalls, _sum.meshInstances);
   if (Platform::TextLabel* label = _label.Get()) label->SetText(text);
