@@ -124,15 +124,18 @@ void BallsManager::CompleteMerge(Ball& a, Ball& b) {
   GetSceneObject().GetEngine().Destroy(b.GetSceneObject());
 }
 
+// A merging pair belongs to its merge animation, which parks nothing and relaunches the survivor
+// itself: launched mid-animation, a ball would move with the physics at the meeting point's depth,
+// in front of the walls, and leave the field.
 void BallsManager::OnArtComplete() {
   for (const auto& ball : _ballsList) {
-    if (ball) ball->ResetState();
+    if (ball && ball->currentState != Ball::BallState::Merge) ball->ResetState();
   }
 }
 
 void BallsManager::OnLoadNewArt() {
   for (const auto& ball : _ballsList) {
-    if (ball) ball->Initialize();
+    if (ball && ball->currentState != Ball::BallState::Merge) ball->Initialize();
   }
 }
 

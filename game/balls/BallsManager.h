@@ -30,7 +30,7 @@ class BallsManager : public Korvane::Tools::KVPersistentSingleton<BallsManager>,
 
   /// AddBall: a ball numbered 2; Speed: SpeedUp; Merge: MergeBall.
   void OnKVEvent(UpgradeEvent upgradeEvent) override;
-  /// LoadNewArt: launch every ball; ArtComplete: park every ball; other kinds are ignored.
+  /// LoadNewArt: launch every free ball; ArtComplete: park every free ball; other kinds are ignored.
   void OnKVEvent(Korvane::Engine::GameEvent gameEvent) override;
 
   /// Clones the template at the spawn position with that number, appends the number to the saved
@@ -43,9 +43,9 @@ class BallsManager : public Korvane::Tools::KVPersistentSingleton<BallsManager>,
   bool CanWeMerge();
   /// Starts the merge of the highest free pair, if any.
   void MergeBall();
-  /// Parks every ball at the spawn position.
+  /// Parks every ball at the spawn position (a merging pair is left to its merge).
   void OnArtComplete();
-  /// Launches every ball again.
+  /// Launches every ball again (a merging pair is left to its merge, which relaunches it).
   void OnLoadNewArt();
   /// The sort order of the list: -1 when a's number is greater than b's, else +1 (never equal).
   static std::int32_t comparer(const Ball& a, const Ball& b);
