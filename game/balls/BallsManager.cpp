@@ -26,7 +26,11 @@ void BallsManager::OnDisable() {
 void BallsManager::OnKVEvent(UpgradeEvent upgradeEvent) {
   switch (upgradeEvent.UpgradeType) {
     case UpgradeType::AddBall:
-      CreateNewBall(2);
+      // The purchase was saved before its ball existed: save again, so a game closed before the
+      // next hit keeps the ball it paid for.
+      if (CreateNewBall(2) != nullptr) {
+        if (GameDataManager* data = GameDataManager::Instance()) data->SaveConfigurations();
+      }
       break;
     case UpgradeType::Speed:
       SpeedUp();

@@ -23,6 +23,7 @@
 #include "game/balls/BallsManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/GameDataStore.h"
+#include "game/events/UpgradeEvent.h"
 #include "game/pixels/LevelManager.h"
 #include "game/upgrades/UpgradeManager.h"
 #include "platform/log/Log.h"
@@ -300,6 +301,41 @@ TEST_F(AutoplaySoak, RestartBringsBackTheBallsThePricesAndTheArtLevel) {
   EXPECT_EQ(game.data->LevelData.ArtLevel, artLevel);
   EXPECT_EQ(game.data->PlayerData.currency, currency);
   EXPECT_EQ(Game::CountLiveBlocks(again.GetEngine()), game.level->goal);
+}
+
+// Counts the add-ball purchases the bus announces.
+struct AddBallWatch : KVEventListener<UpgradeEvent> {
+  int count = 0;
+  AddBallWatch() { EventRegister::KVEventStartListening<UpgradeEvent>(this); }
+  ~AddBallWatch() override { EventRegister::KVEventStopListening<UpgradeEvent>(this); }
+  void OnKVEvent(UpgradeEvent e) override { count += e.UpgradeType == UpgradeType::AddBall ? 1 : 0; }
+};
+
+TEST_F(AutoplaySoak, AGameClosedRightAfterBuyingABallKeepsIt) {
+  std::vector<std::int32_t> balls;
+  KVLevelData level;
+  std::int32_t currency = 0;
+  {
+    PlaySession session(Autoplay(5));
+    ASSERT_TRUE(session.IsLoaded());
+    AddBallWatch watch;
+    // The frame of the second purchase is the last one: no hit saves after it, no save on the way out.
+    while (watch.count < 2 && Platform::Time::GameTime() < 120.0) session.RunFrame();
+    ASSERT_EQ(watch.count, 2);
+    Game::Handles game = Game::Find();
+    for (const auto& ref : game.balls->GetBalls()) balls.push_back(ref->number);
+    level = game.data->LevelData;
+    currency = game.data->PlayerData.currency;
+  }
+  PlaySession again(PlaySession::Options{});
+  ASSERT_TRUE(again.IsLoaded());
+  again.RunFrame();
+  Game::Handles game = Game::Find();
+  std::vector<std::int32_t> inPlay;
+  for (const auto& ref : game.balls->GetBalls()) inPlay.push_back(ref->number);
+  EXPECT_EQ(Sorted(inPlay), Sorted(balls));
+  EXPECT_EQ(game.data->LevelData.AddBallLevel, level.AddBallLevel);
+  EXPECT_EQ(game.data->PlayerData.currency, currency);
 }
 
 // FNV-1a over the balls' numbers, states, positions and velocities after every frame.
