@@ -9,6 +9,8 @@
 
 #include "app/zentrovan/FrameTimeOverlay.h"
 #include "app/zentrovan/GameSetup.h"
+#include "game/Game.h"
+#include "game/data/GameDataManager.h"
 #include "platform/device/Vibration.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
@@ -116,7 +118,10 @@ std::optional<int> RunWindowed(const WindowedOptions& options) {
     std::fprintf(stderr, "zentrovan: the screenshot '%s' could not be written\n",
                  options.screenshotAtExit.string().c_str());
   }
-  // The game saves on every change, so quitting only ends the run.
+  // The game saves on every change of the currency and at the end of every merge, but a ball just
+  // bought is only written by the next save: one more save on the way out, so closing the window
+  // right after a purchase keeps the ball that was paid for.
+  if (GameDataManager* data = Game::Find().data) data->SaveConfigurations();
   engine.Shutdown();
   input.DisconnectWindow();  // before the render subsystem closes the window it listens to
   std::printf("zentrovan: window closed after %d frames\n", frames);
