@@ -65,19 +65,27 @@ void InGameMenu::Initialization() {
 void InGameMenu::AddBall() {
   UpgradeManager* upgrades = UpgradeManager::Instance();
   upgrades->OnAddBallButtonClick();
-  if (addBallButton) addBallButton->SetRequiredAmount(upgrades->NextAddBallValue);
+  ShowNewPrice(addBallButton.Get(), upgrades->NextAddBallValue);
 }
 
 void InGameMenu::SpeedUp() {
   UpgradeManager* upgrades = UpgradeManager::Instance();
   upgrades->OnSpeedUpButtonClick();
-  if (speedButton) speedButton->SetRequiredAmount(upgrades->NextSpeedUpValue);
+  ShowNewPrice(speedButton.Get(), upgrades->NextSpeedUpValue);
 }
 
 void InGameMenu::Merge() {
   UpgradeManager* upgrades = UpgradeManager::Instance();
   upgrades->OnMergeButtonClick();
-  if (mergeButton) mergeButton->SetRequiredAmount(upgrades->NextMergeValue);
+  ShowNewPrice(mergeButton.Get(), upgrades->NextMergeValue);
+}
+
+void InGameMenu::ShowNewPrice(UpgradeButton* button, std::int32_t price) {
+  if (button == nullptr) return;
+  button->SetRequiredAmount(price);
+  // The purchase's own points event judged this button against the price just paid. Judged again
+  // against the new one, so a second click cannot buy what the balance no longer covers.
+  button->OnCurrencyChanged(Currency());
 }
 
 void InGameMenu::OnKVEvent(GamePointsEvent) {

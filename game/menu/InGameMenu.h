@@ -27,7 +27,8 @@ class InGameMenu : public Platform::Component,
 
   /// First fill of the prices, the button states and the currency label.
   void Initialization();
-  /// Click handlers of the three buttons: buy, then show the new price.
+  /// Click handlers of the three buttons: buy, then show the new price and whether the balance
+  /// covers it.
   void AddBall();
   void SpeedUp();
   void Merge();
@@ -50,5 +51,7 @@ class InGameMenu : public Platform::Component,
  private:
   // Binds (or unbinds) the three buttons' clicks to the handlers above.
   void BindClicks(bool bind);
+  // The bought button's new price, and its pressable state against that price.
+  void ShowNewPrice(UpgradeButton* button, std::int32_t price);
   static std::int32_t Currency();
 };

@@ -17,7 +17,7 @@ using Korvane::Engine::PointsMethods;
 class InGameMenuTest : public ::testing::Test {
  protected:
   // The managers, then a menu with three buttons, as the main scene orders them.
-  void Start(int currency, std::initializer_list<int> balls = {2}) {
+  void Start(int currency, const std::vector<int>& balls = {2}) {
     world.Seed([&](GameDataStore& s) {
       s.PlayerData.currency = currency;
       s.LevelData.ballNumbers.Clear();
@@ -112,6 +112,43 @@ TEST_F(InGameMenuTest, ClickingBuysAndShowsTheNewPrice) {
   EXPECT_EQ(speed->RequiredCurrencyText->GetText(), "$25");
   EXPECT_FLOAT_EQ(world.balls->GetBalls()[0]->velocityMagnitude, 10.0f);
 }
+
+// A purchase whose balance covered the price just paid (10) but not the next one.
+struct PurchaseCase {
+  const char* name;
+  int currency;
+  std::vector<int> balls;
+  int button;  // 0 add ball, 1 speed, 2 merge
+  int newPrice;
+};
+
+class InGameMenuPurchase : public InGameMenuTest, public ::testing::WithParamInterface<PurchaseCase> {
+ protected:
+  UpgradeButton& Button(int index) { return *(index == 0 ? addBall : index == 1 ? speed : merge); }
+};
+
+TEST_P(InGameMenuPurchase, TheBoughtButtonIsJudgedAgainAgainstItsNewPrice) {
+  const PurchaseCase& c = GetParam();
+  Start(c.currency, c.balls);
+  UpgradeButton& button = Button(c.button);
+  ASSERT_TRUE(Pressable(button));
+  ASSERT_TRUE(button.button->Click());
+  const int left = c.currency - 10;
+  ASSERT_LT(left, c.newPrice);
+  EXPECT_EQ(button.requiredAmount, c.newPrice);
+  EXPECT_FALSE(Pressable(button));
+  EXPECT_FALSE(button.button->Click()) << "a second purchase would leave the balance negative";
+  EXPECT_EQ(world.gameManager->Points, left);
+  EXPECT_EQ(world.Saved().PlayerData.currency, left);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryUpgrade, InGameMenuPurchase,
+                         ::testing::Values(PurchaseCase{"AddBall", 30, {2}, 0, 30},
+                                           PurchaseCase{"Speed", 30, {2}, 1, 25},
+                                           PurchaseCase{"Merge", 35, {4, 4, 2, 2}, 2, 30}),
+                         [](const ::testing::TestParamInfo<PurchaseCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(InGameMenuTest, TheStartOfAMergeDisablesTheMergeButtonWhenNoOtherPairIsLeft) {
   Start(110, {4, 4});
