@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/health/Health.h"
 #include "game/Game.h"
 #include "game/menu/InGameMenu.h"
 #include "game/menu/UpgradeButton.h"
 #include "game/pixels/ImageBlocksGenerator.h"
+#include "game/pixels/PixelBlock.h"
 #include "game/support/GameWorld.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiButton.h"
@@ -81,6 +83,34 @@ TEST(MainScene, TheMenuShowsTheSavedPricesAndCurrencyFromTheFirstFrame) {
   EXPECT_FALSE(game.menu->addBallButton->button->IsInteractable());
   EXPECT_TRUE(game.menu->speedButton->button->IsInteractable());
   EXPECT_FLOAT_EQ(game.balls->GetBalls()[0]->velocityMagnitude, 10.0f);
+}
+
+// The orders the game relies on, as the shipped scene and block template provide them: each block's
+// health has reset itself before the block sets the picture's hit points, and on a hit's points
+// event the game manager has written the currency before the menu reads it.
+TEST(MainScene, BlocksTakeThePicturesHitPointsAndAHitReachesTheMenuInTheSameEvent) {
+  GameTest::GameWorld world;
+  world.Seed([](GameDataStore& s) {
+    s.PlayerData.currency = 59;
+    s.LevelData.ArtLevel = 1;
+    s.LevelData.AddBallLevel = 2;  // price 60
+  });
+  ASSERT_NE(Game::Load(world.engine, ZV_ASSETS_DIR), nullptr) << world.LogText();
+  world.engine.RunFrame();
+  Game::Handles game = Game::Find();
+  std::vector<PixelBlock*> blocks;
+  world.engine.FindObjectsOfType(blocks);
+  ASSERT_EQ(blocks.size(), 132u) << "the second picture";
+  for (const PixelBlock* block : blocks) {
+    ASSERT_EQ(block->BlockHealth->CurrentHealth, 4) << block->GetName();
+    ASSERT_EQ(block->BlockHealth->MaximumHealth, 4);
+  }
+  ASSERT_FALSE(game.menu->addBallButton->button->IsInteractable());
+
+  blocks[0]->BlockHealth->Damage(2, nullptr, 0.05f, 0.05f, Platform::Vector3::Zero());
+  EXPECT_EQ(game.data->PlayerData.currency, 61);
+  EXPECT_EQ(game.menu->totalCurrencyText->GetText(), "61");
+  EXPECT_TRUE(game.menu->addBallButton->button->IsInteractable());
 }
 
 // Everything a run decides: where the balls are and what the player has.
