@@ -6,7 +6,7 @@
 // them after its warm-up) stepped by bare Bullet on the same fixed-step schedule. Goal: game frame
 // at most 2 × the bare step. The game frame also reports, as counters, the hits per frame and the
 // share of its time spent handling points events, which is the save of the three record files.
-// BM_MainSceneAutoplay: two minutes of game time on the shipped main scene with the autoplayer,
+// BM_MainSceneAutoplay: ten minutes of game time on the shipped main scene with the autoplayer,
 // reported as game seconds per real second (its baseline is real time itself).
 //
 // After the run the reporter prints "ratio A / B = x" for the pair and the autoplay speed.
@@ -317,16 +317,16 @@ void BM_BareBullet64x64_64Balls(benchmark::State& state) {
   for (auto& o : statics) world.removeCollisionObject(o.get());
 }
 
-// Two minutes of game time on the shipped main scene, the autoplayer playing, from a fresh save.
+// Ten minutes of game time on the shipped main scene, the autoplayer playing, from a fresh save.
 void BM_MainSceneAutoplay(benchmark::State& state) {
-  constexpr double Seconds = 120.0;
+  constexpr double Seconds = 600.0;
   DropWorld();
   double gameSeconds = 0.0, realSeconds = 0.0;
   for (auto _ : state) {
     TempFolder folder;
     setenv("ZENTROVAN_DATA_DIR", (folder.path / "data").c_str(), 1);
     PlaySession::Options options;
-    options.seed = 7;
+    options.seed = 42;
     options.autoplay = true;
     PlaySession session(options);
     if (!session.IsLoaded()) {
