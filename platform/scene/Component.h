@@ -32,6 +32,9 @@
 // the order components were enabled. A component added during a phase joins from the next phase on;
 // one disabled, deactivated or destroyed during a phase is skipped for the rest of it.
 // An exception escaping a hook is logged at error level and the engine goes on with the next one.
+// OnPhysicsStep, OnFrame and OnLateFrame phases visit only components whose class overrides the
+// hook, as told from the type given to AddComponent<T> or ComponentRegistry::Register<T>; one added
+// as a bare Component under another type's identity visits all three.
 
 #include <cstdint>
 #include <functional>
