@@ -13,6 +13,7 @@
 #include "platform/feedback/FeedbackSet.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/log/Log.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/SceneObject.h"
@@ -26,6 +27,25 @@ namespace {
 
 // Below this difference of squared speeds the physics step leaves the body's velocity alone.
 constexpr float SpeedTolerance = 0.1f;
+
+// A ball moving within this angle of an axis can bounce along one line for many minutes (straight
+// up and down beside a wall, say) and never reach the blocks that are left; the physics step turns
+// it out to this angle, keeping its speed and the signs of its direction.
+constexpr float MinimumAxisAngle = 2.0f * Platform::Mathf::Deg2Rad;
+
+// The velocity turned away from the x and y axes, or v itself when it is clear of them.
+Vector3 AwayFromTheAxes(Vector3 v) {
+  const float speed = std::sqrt(v.x * v.x + v.y * v.y);
+  if (speed <= 0.00001f) return v;
+  const float minimum = std::sin(MinimumAxisAngle);
+  const float ax = std::fabs(v.x) / speed;
+  const float ay = std::fabs(v.y) / speed;
+  if (ax >= minimum && ay >= minimum) return v;
+  const float across = minimum * speed;
+  const float along = std::cos(MinimumAxisAngle) * speed;
+  if (ax < minimum) return {std::copysign(across, v.x), std::copysign(along, v.y), v.z};
+  return {std::copysign(along, v.x), std::copysign(across, v.y), v.z};
+}
 
 constexpr Platform::EnumEntry BallStateEntries[] = {
     {"Start", static_cast<int>(Ball::BallState::Start)},
@@ -154,7 +174,15 @@ void Ball::OnPhysicsStep() {
   if (currentState != BallState::Moving || !_rb) return;
   const Vector3 v = _rb->GetVelocity();
   const float c = _currentVelocityMagnitude;
-  if (std::fabs(v.SqrLength() - c * c) > SpeedTolerance) _rb->SetVelocity(v.Normalized() * c);
+  Vector3 held = v;
+  bool changed = false;
+  if (std::fabs(v.SqrLength() - c * c) > SpeedTolerance) {
+    held = v.Normalized() * c;
+    changed = true;
+  }
+  const Vector3 turned = AwayFromTheAxes(held);
+  changed = changed || turned.x != held.x || turned.y != held.y;
+  if (changed) _rb->SetVelocity(turned);
 }
 
 void Ball::Describe(Platform::FieldVisitor& visitor) {

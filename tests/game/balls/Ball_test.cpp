@@ -54,6 +54,19 @@ TEST_F(BallTest, AZeroLaunchSeedStillLaunchesTowardsPlusX) {
   EXPECT_NEAR(v.y, 0.0f, 1e-3f);
 }
 
+TEST_F(BallTest, ABallNeverRunsAlongAnAxisBesideAWall) {
+  // Straight up and down beside the right wall, it would never reach blocks further in.
+  Ball& ball = NewBall();
+  world.engine.RunFrame();
+  ball.GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
+  ball.GetComponent<PhysicsBody>()->SetVelocity({-0.0001f, 5.0f, 0.0f});
+  world.RunSeconds(10.0f);
+  const Vector3 v = ball.GetComponent<PhysicsBody>()->GetVelocity();
+  EXPECT_NEAR(v.Length(), 5.0f, 0.05f);
+  EXPECT_GE(std::fabs(v.x) / v.Length(), std::sin(2.0f * 0.017453292f) - 1e-4f);
+  EXPECT_LT(ball.GetTransform().GetPosition().x, 4.0f) << "it has drifted away from the wall";
+}
+
 TEST_F(BallTest, EveryLaunchAddsAnotherRandomLeanToTheStoredSeed) {
   Ball& ball = NewBall();
   world.engine.RunFrame();
