@@ -38,16 +38,31 @@ void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
   const auto count = static_cast<std::int64_t>(ImageNames.size());
   std::int64_t index = GameDataManager::Instance()->LevelData.ArtLevel % count;
   if (index < 0) index += count;
-  const std::string& name = ImageNames[static_cast<std::size_t>(index)];
-  std::shared_ptr<Platform::Image> image = Platform::Resources::LoadImage("pixel images/" + name);
-  if (!image) {
-    // Resources has logged why; the goal stays as it was.
-    Platform::Log::Error("[ImageBlocksGenerator] Picture '" + name + "' could not be loaded");
+  // A picture that cannot be loaded, or has no opaque pixel, would leave a goal that is never
+  // reached: it is reported and the next name in the list is built instead.
+  for (std::int64_t tried = 0; tried < count; ++tried) {
+    const std::string& name = ImageNames[static_cast<std::size_t>((index + tried) % count)];
+    std::shared_ptr<Platform::Image> image = Platform::Resources::LoadImage("pixel images/" + name);
+    if (!image) {
+      // Resources has logged why.
+      Platform::Log::Error("[ImageBlocksGenerator] Picture '" + name +
+                           "' could not be loaded; trying the next");
+      continue;
+    }
+    ReleaseFinishedPicture();
+    Platform::SceneObject* picture = GenerateFromImage(*BlockPrefab, *image, Vector3::Zero());
+    if (NumberOfBlocks == 0) {
+      Platform::Log::Error("[ImageBlocksGenerator] Picture '" + name +
+                           "' has no opaque pixel; trying the next");
+      if (picture != nullptr) GetSceneObject().GetEngine().Destroy(*picture);
+      continue;
+    }
+    _lastPicture = picture;
+    LevelManager::Instance()->goal = NumberOfBlocks;
     return;
   }
-  ReleaseFinishedPicture();
-  _lastPicture = GenerateFromImage(*BlockPrefab, *image, Vector3::Zero());
-  LevelManager::Instance()->goal = NumberOfBlocks;
+  Platform::Log::Error(
+      "[ImageBlocksGenerator] None of the pictures could be built; the goal stays as it was");
 }
 
 void ImageBlocksGenerator::ReleaseFinishedPicture() {

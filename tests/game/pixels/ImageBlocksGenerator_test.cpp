@@ -187,4 +187,15 @@ TEST_F(GeneratorTest, AMissingPictureIsReportedAndBuildsNothing) {
   EXPECT_TRUE(world.log.Contains(Platform::LogLevel::Error, "no such picture"));
 }
 
+TEST_F(GeneratorTest, APictureThatCannotBePlayedIsSkippedForTheNextName) {
+  generator->BlockPrefab = world.engine.GetAssets().GetTemplate("block");
+  generator->ImageNames = {"no such picture", "heart"};
+  level->goal = 7;
+  GameEvent::Trigger(GameEventTypes::LevelStart);
+  EXPECT_TRUE(world.log.Contains(Platform::LogLevel::Error, "no such picture"));
+  EXPECT_EQ(generator->NumberOfBlocks, 140) << "heart, the next name";
+  EXPECT_EQ(level->goal, 140);
+  EXPECT_EQ(Game::CountLiveBlocks(world.engine), 140);
+}
+
 }  // namespace
