@@ -118,9 +118,8 @@ std::optional<int> RunWindowed(const WindowedOptions& options) {
     std::fprintf(stderr, "zentrovan: the screenshot '%s' could not be written\n",
                  options.screenshotAtExit.string().c_str());
   }
-  // The game saves on every change of the currency and at the end of every merge, but a ball just
-  // bought is only written by the next save: one more save on the way out, so closing the window
-  // right after a purchase keeps the ball that was paid for.
+  // Every change is saved as it happens; a last save on the way out (the "on request" save) makes
+  // sure a window closed mid-animation leaves the records as the player last saw them.
   if (GameDataManager* data = Game::Find().data) data->SaveConfigurations();
   engine.Shutdown();
   input.DisconnectWindow();  // before the render subsystem closes the window it listens to
