@@ -4,6 +4,10 @@ target_compile_options(zv_warnings INTERFACE -Wall -Wextra -Wpedantic $<$<CXX_CO
 if(ZV_WERROR)
   target_compile_options(zv_warnings INTERFACE -Werror)
 endif()
+# GCC 12 at -O3 reports impossible overlaps inside std::string's own concatenation ("<" + name),
+# a known false positive of its -Wrestrict that breaks the release build of correct code.
+target_compile_options(zv_warnings INTERFACE
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 
 # zv_layer(NAME DIR DEPS...) builds one source layer as a static library from every .cpp under DIR.
 # Headers are included as "<layer>/<path>.h" from the repository root.
