@@ -1,9 +1,6 @@
 # Warnings shared by every target of the project.
 add_library(zv_warnings INTERFACE)
 target_compile_options(zv_warnings INTERFACE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wno-unused-parameter)
-# GCC 12 at -O3 reports overlapping copies inside std::string's operator+ that cannot happen
-# (a false positive of its restrict analysis on inlined library code).
-target_compile_options(zv_warnings INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 if(ZV_WERROR)
   target_compile_options(zv_warnings INTERFACE -Werror)
 endif()
