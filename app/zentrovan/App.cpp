@@ -87,6 +87,7 @@ int RunApp(const AppOptions& options) {
       windowed.width = options.width;
       windowed.height = options.height;
       windowed.showFrameTimes = options.showFrameTimes;
+      windowed.debugAids = options.debugAids;
       windowed.maxFrames = options.framesGiven ? options.frames : 0;
       if (std::optional<int> code = RunWindowed(windowed)) return *code;
       why = "no window with OpenGL 3.3 could be opened";

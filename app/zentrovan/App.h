@@ -34,6 +34,8 @@ struct AppOptions {
   int height = 1280;
   /// Starts the windowed game with the frame-time overlay shown (F3 toggles it).
   bool showFrameTimes = false;
+  /// Turns the scene's debug aids on in the windowed game (key A adds a ball that is not saved).
+  bool debugAids = false;
 
   // Play mode (PlayMode.h): the game's main scene played headless for a number of game seconds.
   /// Game seconds to play headless; 0: no play mode (a --frames run of the scene).

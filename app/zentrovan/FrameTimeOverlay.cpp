@@ -75,11 +75,10 @@ void FrameTimeOverlay::AddFrame(const FrameTimes& times, float pixelScale) {
   const double n = _frames;
   const double frameMs = _sum.frameSeconds / n * 1e3;
   char text[256];
-  std::snprintf(
-      text, sizeof text,
-      "frame %.2f ms  %.0f fps\nworst %.2f ms\nupdate %.2f ms\nrender %.2f ms\n%d draws  %d meshes",
-      frameMs, frameMs > 0 ? 1e3 / frameMs : 0.0, _worstFrame * 1e3, _sum.updateSeconds / n * 1e3,
-      _sum.renderSeconds / n * 1e3, _sum.drawCalls, _sum.meshInstances);
+  std::snprintf(text, sizeof text,
+                "frame %.2f ms  %.0f fps\nworst %.2f ms\nupdate %.2f ms\nrender %.2f ms\n%d draws  %d meshes",
+                frameMs, frameMs > 0 ? 1e3 / frameMs : 0.0, _worstFrame * 1e3, _sum.updateSeconds / n * 1e3,
+                _sum.renderSeconds / n * 1e3, _sum.drawCalls, _sum.meshInstances);
   if (Platform::TextLabel* label = _label.Get()) label->SetText(text);
   _sum = {};
   _worstFrame = 0;

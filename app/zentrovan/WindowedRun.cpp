@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/zentrovan/FrameTimeOverlay.h"
 #include "app/zentrovan/GameSetup.h"
 #include "game/Game.h"
+#include "game/balls/AddBall.h"
 #include "game/data/GameDataManager.h"
 #include "platform/device/Vibration.h"
 #include "platform/input/InputSystem.h"
@@ -82,6 +84,11 @@ std::optional<int> RunWindowed(const WindowedOptions& options) {
     std::fprintf(stderr, "zentrovan: cannot load the scene '%s'; the problems are listed above\n",
                  options.scene.c_str());
     return 1;
+  }
+  if (options.debugAids) {
+    std::vector<AddBall*> adders;
+    engine.FindObjectsOfType<AddBall>(adders);
+    for (AddBall* adder : adders) adder->SetEnabled(true);
   }
   FrameTimeOverlay overlay(engine);
   overlay.SetVisible(options.showFrameTimes);

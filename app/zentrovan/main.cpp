@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
   cli.add_option("--height", options.height, "Window or screenshot height")->check(CLI::Range(64, 8192));
   cli.add_flag("--frame-times", options.showFrameTimes,
                "Start with the frame-time overlay shown (F3 toggles it)");
+  cli.add_flag("--debug", options.debugAids,
+               "Windowed: turn the debug aids on (key A adds a ball that is not saved)");
   auto* seed =
       cli.add_option("--seed", options.seed, "Seed of the random generator (default: from the clock)");
   auto* scene = cli.add_option("--scene", options.scene, "Scene name under assets/scenes, or a .json file");
