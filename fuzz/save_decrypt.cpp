@@ -6,7 +6,7 @@
 
 #include "platform/log/Log.h"
 #include "tools/save/KVSaveFormatError.h"
-#include "tools/save/KVSaveInspector.h"
+#include "tools/save/KVSaveFileReader.h"
 #include "tools/save/KVSaveLoadManagerMethods.h"
 
 using namespace Korvane::Tools;

@@ -13,7 +13,7 @@
 #include "tools/save/KVJsonRecord.h"
 #include "tools/save/KVSaveFile.h"
 #include "tools/save/KVSaveFormatError.h"
-#include "tools/save/KVSaveInspector.h"
+#include "tools/save/KVSaveFileReader.h"
 #include "tools/save/KVSaveLoadManager.h"
 
 using namespace Korvane::Tools;

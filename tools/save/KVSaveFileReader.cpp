@@ -1,4 +1,4 @@
-#include "tools/save/KVSaveInspector.h"
+#include "tools/save/KVSaveFileReader.h"
 
 #include "tools/save/KVBinaryStream.h"
 #include "tools/save/KVJsonRecord.h"
