@@ -15,6 +15,7 @@
 
 #include "core/events/EventRegister.h"
 #include "core/events/GamePointsEvent.h"
+#include "support/RatioReporter.h"
 
 namespace {
 std::atomic<long long> allocationCount{0};
@@ -111,40 +112,17 @@ BENCHMARK(BM_PlainVirtualLoop)->Arg(1)->Arg(5)->Arg(20);
 BENCHMARK(BM_TriggerEvent)->Arg(1)->Arg(5)->Arg(20);
 BENCHMARK(BM_RecordTrigger)->Arg(1)->Arg(5)->Arg(20);
 
-// Console output as usual, then a ratio table against the plain loop of the same run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const std::string name = run.benchmark_name();
-      const auto slash = name.find('/');
-      _times[std::stoi(name.substr(slash + 1))][name.substr(0, slash)] = run.GetAdjustedRealTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nratio against BM_PlainVirtualLoop (same subscribers, same run):\n");
-    for (const auto& [subscribers, byName] : _times) {
-      const auto base = byName.find("BM_PlainVirtualLoop");
-      if (base == byName.end() || base->second <= 0) continue;
-      for (const auto& [name, time] : byName) {
-        if (name == base->first) continue;
-        std::printf("  %-18s %3d subscribers: %.2fx\n", name.c_str(), subscribers, time / base->second);
-      }
-    }
-  }
-
- private:
-  std::map<int, std::map<std::string, double>> _times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  // Each form against the plain loop over the same number of subscribers.
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const char* n : {"/1", "/5", "/20"}) {
+    for (const char* form : {"BM_TriggerEvent", "BM_RecordTrigger"})
+      pairs.emplace_back(std::string(form) + n, std::string("BM_PlainVirtualLoop") + n);
+  }
+  ZvBench::RatioReporter reporter(std::move(pairs));
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -28,7 +28,7 @@
 #include "game/balls/BallsManager.h"
 #include "game/data/GameDataStore.h"
 #include "game/pixels/ImageBlocksGenerator.h"
-#include "platform/RatioReporter.h"
+#include "support/RatioReporter.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxShape.h"

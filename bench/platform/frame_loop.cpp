@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/RatioReporter.h"
+#include "support/RatioReporter.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 

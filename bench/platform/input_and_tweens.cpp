@@ -19,6 +19,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
+#include "support/RatioReporter.h"
 
 namespace {
 
@@ -122,43 +123,16 @@ BENCHMARK(BM_TapThroughInputSystem)->Arg(1);
 BENCHMARK(BM_DirectTransformWrites)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_TweenSequences)->Arg(10)->Arg(100)->Arg(1000);
 
-const std::map<std::string, std::string> Baselines = {
-    {"BM_TapThroughInputSystem", "BM_TapDirectCallbacks"},
-    {"BM_TweenSequences", "BM_DirectTransformWrites"},
-};
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const std::string name = run.benchmark_name();
-      const auto slash = name.find('/');
-      _times[name.substr(0, slash)][std::stoi(name.substr(slash + 1))] = run.GetAdjustedRealTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nratio against the baseline of the same run:\n");
-    for (const auto& [name, baseline] : Baselines) {
-      for (const auto& [arg, time] : _times[name]) {
-        const double base = _times[baseline][arg];
-        if (base > 0)
-          std::printf("  %-26s /%-5d vs %-26s %.2fx\n", name.c_str(), arg, baseline.c_str(), time / base);
-      }
-    }
-  }
-
- private:
-  std::map<std::string, std::map<int, double>> _times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  ZvBench::RatioReporter reporter({
+      {"BM_TapThroughInputSystem/1", "BM_TapDirectCallbacks/1"},
+      {"BM_TweenSequences/10", "BM_DirectTransformWrites/10"},
+      {"BM_TweenSequences/100", "BM_DirectTransformWrites/100"},
+      {"BM_TweenSequences/1000", "BM_DirectTransformWrites/1000"},
+  });
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

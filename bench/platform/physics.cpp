@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/RatioReporter.h"
+#include "support/RatioReporter.h"
 #include "platform/physics/BoxShape.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsBody.h"

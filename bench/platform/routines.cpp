@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/RatioReporter.h"
+#include "support/RatioReporter.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/Engine.h"
 
