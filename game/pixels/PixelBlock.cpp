@@ -29,7 +29,7 @@ void PixelBlock::OnStart() {
   // it comes first on the block, so it was enabled, and started, first.
   const std::int32_t health = LevelManager::Instance()->GetCurrentPixelHealth();
   BlockHealth->MaximumHealth = health;
-  BlockHealth->CurrentHealth = health;
+  BlockHealth->CurrentHealth = StartHealth > 0 ? std::min(StartHealth, health) : health;
 }
 
 void PixelBlock::OnDisable() {
@@ -54,6 +54,7 @@ void PixelBlock::TriggerAddPoints(float damage, float invincibilityDuration) {
   if (!(points >= static_cast<float>(std::numeric_limits<std::int32_t>::min()))) points = 0.0f;
   points = std::min(points, 2147483520.0f);  // the largest float below 2^31
   GamePointsEvent::Trigger(PointsMethods::Add, static_cast<std::int32_t>(points));
+  LevelManager::Instance()->ProgressChanged();
 }
 
 void PixelBlock::OnDeath() {
