@@ -43,7 +43,10 @@ void PixelBlock::HitFeedbackHandle(float damage, float invincibilityDuration) {
   Platform::Log::Information("Hit");
   if (!HitFeedback) return;
   if (Platform::FeedbackEffect* text = HitFeedback->FindEffect(Platform::FeedbackType::FloatingText)) {
-    text->text = "$" + GameDetail::ShortestText(damage);
+    // Whole amounts of a thousand and more read short ("$1.2K"); anything else as it is.
+    const bool large = damage >= 1000.0f && damage < 9.2e18f;
+    text->text = "$" + (large ? GameDetail::ShortNumber(static_cast<std::int64_t>(damage))
+                              : GameDetail::ShortestText(damage));
   }
   HitFeedback->Play();
 }
