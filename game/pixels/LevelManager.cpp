@@ -8,6 +8,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/pixels/PictureProgress.h"
 #include "game/pixels/PixelBlock.h"
+#include "game/stats/StatisticsKeeper.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 
@@ -24,6 +25,7 @@ std::int32_t LevelManager::GetCurrentPixelHealth() const {
 void LevelManager::PixelDestroyed() {
   ++currentDestroyedPixels;
   _progressDirty = true;
+  if (!StatisticsKeeper::IsNull()) StatisticsKeeper::Instance()->BlockBroken();
   if (currentDestroyedPixels == goal) {
     currentDestroyedPixels = 0;
     GameEvent::Trigger(GameEventTypes::ArtComplete);
