@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/input/SdlInputBackend.h"
-#include "platform/render/gl_test_support.h"
+#include "platform/support/GlTestSupport.h"
 #include "platform/window/Window.h"
 
 using namespace Platform;

@@ -10,7 +10,7 @@
 #include "platform/render/GlRenderDevice.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/Screenshot.h"
-#include "platform/render/gl_test_support.h"
+#include "platform/support/GlTestSupport.h"
 #include "platform/window/Window.h"
 
 namespace Platform {
