@@ -37,4 +37,7 @@ class SdlAudioDevice final : public AudioDevice {
   std::unique_ptr<Impl> _impl;
 };
 
+/// The default output, in the shape AudioSubsystem and AudioSystem::Open take.
+std::unique_ptr<AudioDevice> OpenSdlAudio();
+
 }  // namespace Platform

@@ -1,7 +1,8 @@
 #pragma once
-// The drawing backend behind the renderer: a GL implementation for windows and offscreen frames,
-// and a null twin for headless runs that draws nothing but counts what it was asked to draw.
-// Every call here is one draw call at most, so the stats show exactly what a frame costs.
+// The drawing interface behind the renderer. Its implementations live in platform/backends/: the GL
+// device for windows and offscreen frames, and a null twin for headless runs that draws nothing but
+// counts what it was asked to draw. Every call here is one draw call at most, so the stats show
+// exactly what a frame costs.
 
 #include <array>
 #include <cstdint>
@@ -82,6 +83,12 @@ struct FrameCapture {
   std::array<std::uint8_t, 4> At(int x, int y) const;
 };
 
+/// Pixel size of the surface a device's frames are presented on.
+struct SurfaceSize {
+  int width = 1;
+  int height = 1;
+};
+
 class RenderDevice {
  public:
   virtual ~RenderDevice() = default;
@@ -90,6 +97,9 @@ class RenderDevice {
   virtual bool IsNull() const = 0;
   /// A short description (renderer and version for GL, "null" for the twin).
   virtual std::string Describe() const = 0;
+  /// Size of the frames drawn now: the window's drawable for a windowed device (it follows resizes),
+  /// the set size for the null twin.
+  virtual SurfaceSize GetSurfaceSize() const = 0;
 
   /// Starts a frame: sizes the frame buffer, clears it to the background, resets the stats.
   virtual void BeginFrame(const FrameSetup& setup) = 0;
@@ -120,26 +130,6 @@ class RenderDevice {
 
  private:
   std::uint64_t _serial;
-};
-
-/// The headless twin: accepts everything, draws nothing, counts the draw calls it was asked for.
-class NullRenderDevice final : public RenderDevice {
- public:
-  NullRenderDevice() = default;
-  bool IsNull() const override { return true; }
-  std::string Describe() const override { return "null"; }
-  void BeginFrame(const FrameSetup& setup) override;
-  void DrawMeshes(MeshKind mesh, Shading shading, std::span<const MeshInstance> instances,
-                  bool translucent) override;
-  void DrawSprites(SpriteSpace space, TextureId texture, std::span<const SpriteVertex> vertices) override;
-  void EndFrame() override {}
-  TextureId CreateTexture(int width, int height, int channels, const std::uint8_t* pixels,
-                          bool smooth) override;
-  void DestroyTexture(TextureId texture) override {}
-  bool ReadFrame(FrameCapture& out) override;
-
- private:
-  TextureId _nextTexture = 1;
 };
 
 }  // namespace Platform

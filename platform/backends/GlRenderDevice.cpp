@@ -1,4 +1,4 @@
-#include "platform/render/GlRenderDevice.h"
+#include "platform/backends/GlRenderDevice.h"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/log/Log.h"
-#include "platform/render/detail/GlFunctions.h"
-#include "platform/render/detail/Meshes.h"
-#include "platform/render/detail/Shaders.h"
-#include "platform/window/Window.h"
+#include "platform/backends/detail/GlFunctions.h"
+#include "platform/backends/detail/Meshes.h"
+#include "platform/backends/detail/Shaders.h"
+#include "platform/backends/Window.h"
 
 namespace Platform {
 namespace {
@@ -201,6 +201,10 @@ struct GlRenderDevice::Impl {
     gl.BindTexture(GL_TEXTURE_2D, it->second.name);
   }
 };
+
+SurfaceSize GlRenderDevice::GetSurfaceSize() const {
+  return {std::max(1, _window.DrawableWidth()), std::max(1, _window.DrawableHeight())};
+}
 
 GlRenderDevice::GlRenderDevice(Window& window) : _window(window), _impl(std::make_unique<Impl>()) {}
 

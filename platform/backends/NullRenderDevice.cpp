@@ -1,16 +1,15 @@
-#include "platform/window/RenderDevice.h"
+#include "platform/backends/NullRenderDevice.h"
+
+#include <algorithm>
 
 namespace Platform {
 
-RenderDevice::RenderDevice() {
-  static std::uint64_t next = 1;
-  _serial = next++;
+NullRenderDevice::NullRenderDevice(int width, int height) {
+  SetSurfaceSize(width, height);
 }
 
-std::array<std::uint8_t, 4> FrameCapture::At(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
-  const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-  return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+void NullRenderDevice::SetSurfaceSize(int width, int height) {
+  _size = {std::max(1, width), std::max(1, height)};
 }
 
 void NullRenderDevice::BeginFrame(const FrameSetup&) {

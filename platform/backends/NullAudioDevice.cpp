@@ -1,4 +1,4 @@
-#include "platform/audio/NullAudioDevice.h"
+#include "platform/backends/NullAudioDevice.h"
 
 namespace Platform {
 

@@ -1,4 +1,4 @@
-#include "platform/render/detail/GlFunctions.h"
+#include "platform/backends/detail/GlFunctions.h"
 
 #include <SDL2/SDL_video.h>
 

@@ -1,4 +1,4 @@
-#include "platform/window/Window.h"
+#include "platform/backends/Window.h"
 
 #include <SDL2/SDL.h>
 

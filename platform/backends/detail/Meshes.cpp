@@ -1,4 +1,4 @@
-#include "platform/render/detail/Meshes.h"
+#include "platform/backends/detail/Meshes.h"
 
 #include <cmath>
 #include <numbers>

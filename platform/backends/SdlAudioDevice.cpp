@@ -1,4 +1,4 @@
-#include "platform/audio/SdlAudioDevice.h"
+#include "platform/backends/SdlAudioDevice.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -229,6 +229,10 @@ int SdlAudioDevice::OutputFrequency() const {
 
 int SdlAudioDevice::ChannelCount() const {
   return static_cast<int>(_impl->channelSerial.size());
+}
+
+std::unique_ptr<AudioDevice> OpenSdlAudio() {
+  return SdlAudioDevice::Open();
 }
 
 }  // namespace Platform

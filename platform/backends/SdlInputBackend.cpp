@@ -1,11 +1,11 @@
-#include "platform/input/SdlInputBackend.h"
+#include "platform/backends/SdlInputBackend.h"
 
 #include <SDL.h>
 
 #include <optional>
 
 #include "platform/log/Log.h"
-#include "platform/window/Window.h"
+#include "platform/backends/Window.h"
 
 namespace Platform {
 namespace {
@@ -104,6 +104,7 @@ SdlInputBackend::~SdlInputBackend() {
 }
 
 void SdlInputBackend::Connect(Window& window) {
+  if (_window == &window) return;
   Disconnect();
   _window = &window;
   SetScreen(static_cast<float>(window.DrawableWidth()), static_cast<float>(window.DrawableHeight()),

@@ -5,7 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/window/RenderDevice.h"
+#include "platform/render/RenderDevice.h"
 
 namespace Platform {
 
@@ -27,6 +27,8 @@ class GlRenderDevice final : public RenderDevice {
 
   bool IsNull() const override { return false; }
   std::string Describe() const override { return _description; }
+  /// The window's drawable size, which follows its resizes.
+  SurfaceSize GetSurfaceSize() const override;
   void BeginFrame(const FrameSetup& setup) override;
   void DrawMeshes(MeshKind mesh, Shading shading, std::span<const MeshInstance> instances,
                   bool translucent) override;
