@@ -10,9 +10,11 @@
 // the controller does nothing.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/controllers/detail/GravityMover.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/CollisionShape.h"
 #include "platform/physics/PhysicsBody.h"
 
 namespace Korvane::Engine {
@@ -48,10 +50,12 @@ class KVKinematicRBController : public detail::GravityMover {
   void Move();
   bool HasBody();
   // World height of the bottom of the object's solid shapes (its position without any).
-  float LowestPoint() const;
+  float LowestPoint();
 
   Platform::Ref<Platform::PhysicsBody> _rb;
   float _groundHeight = 0.0f;  // where the last ground ray hit
+  std::vector<Platform::Ref<Platform::CollisionShape>> _shapes;  // found on first need
+  std::vector<Platform::CollisionShape*> _found;
   bool _missingBodyReported = false;
 };
 
