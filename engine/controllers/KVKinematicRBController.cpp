@@ -17,6 +17,10 @@ void KVKinematicRBController::OnCreate() {
 }
 
 void KVKinematicRBController::Initialization() {
+  FindBody();
+}
+
+void KVKinematicRBController::FindBody() {
   _rb.Reset(GetSceneObject().GetComponent<Platform::PhysicsBody>());
   if (_rb) _rb->SetUseGravity(_useGravity);
 }
@@ -90,6 +94,9 @@ void KVKinematicRBController::CollisionsOn() {
 }
 
 bool KVKinematicRBController::HasBody() {
+  if (_rb) return true;
+  // A body added after the controller (objects built in code) is found on first need.
+  FindBody();
   if (_rb) return true;
   if (!_missingBodyReported) {
     _missingBodyReported = true;

@@ -27,7 +27,7 @@ class KVKinematicRBController : public detail::GravityMover {
   /// Length of the ground ray, world units.
   float _groundRayLength = 1.0f;
 
-  /// The body moved (found on this object at creation; nullptr when missing).
+  /// The body moved (found on this object at creation, looked for again while missing).
   Platform::PhysicsBody* Body() const { return _rb.Get(); }
 
   /// Casts the ground ray and stores the answer in the grounded flag. Without a layer named "Ground"
@@ -46,6 +46,7 @@ class KVKinematicRBController : public detail::GravityMover {
 
  private:
   void Initialization();
+  void FindBody();
   void HandleGravity();
   void Move();
   bool HasBody();
