@@ -211,11 +211,13 @@ void Projectile::Movement() {
     Platform::RaycastHit hit;
     if (!Cast(from, direction, remaining, mask, hit) || hit.shape == nullptr) break;
     Platform::SceneObject& touched = hit.shape->GetContactObject();
-    const Vector3 contact = from + direction * hit.distance;
-    MoveTo(contact, true);
     _damageOnTouch->Colliding(touched);
-    // Taken by the damage: the hit has sent the projectile back to its pool.
-    if (!IsActiveAndEnabled()) return;
+    // Taken by the damage: the hit has sent the projectile back to its pool, where it rests at
+    // the point of impact.
+    if (!IsActiveAndEnabled()) {
+      MoveTo(from + direction * hit.distance, true);
+      return;
+    }
 
     // Not taken (its shooter, an ignored layer): carry on from beyond the shape.
     const Platform::Bounds theirs = hit.shape->GetBounds();

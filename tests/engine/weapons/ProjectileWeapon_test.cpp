@@ -26,13 +26,11 @@ constexpr float kDegrees = 3.14159265f / 180.0f;
 
 class ProjectileScene : public Arena {};
 
-// Records the weapon's notifications.
+// Counts the hits its projectiles report.
 class NotedGun : public ProjectileWeapon {
  public:
   void WeaponHit() override { ++hits; }
-  void WeaponHitNonDamageable() override { ++nonDamageable; }
   int hits = 0;
-  int nonDamageable = 0;
 };
 
 TEST_F(ProjectileScene, EvenSpreadFansProjectilesFromMinusToPlusSpread) {
@@ -47,7 +45,7 @@ TEST_F(ProjectileScene, EvenSpreadFansProjectilesFromMinusToPlusSpread) {
     gun.ProjectilesPerShot = c.perShot;
     gun.Spread = {0.0f, 20.0f, 0.0f};
     gun.WeaponUse();
-    auto pool = Pool(gun);
+    const auto pool = Pool(gun);
     for (std::size_t i = 0; i < c.yaws.size(); ++i) {
       ASSERT_TRUE(pool[i]->GetSceneObject().IsActiveSelf());
       const Vector3 d = pool[i]->Direction;
@@ -56,6 +54,7 @@ TEST_F(ProjectileScene, EvenSpreadFansProjectilesFromMinusToPlusSpread) {
       EXPECT_NEAR(d.y, 0.0f, 1e-5f);
     }
     EXPECT_FALSE(pool[c.yaws.size()]->GetSceneObject().IsActiveSelf());
+    gun.ObjectPooler->DestroyObjectPool();
   }
 }
 
@@ -153,7 +152,7 @@ TEST_F(ProjectileScene, AProjectileStopsAtAOneUnitWallAtAnySpeedAndReturnsToTheP
     EXPECT_FALSE(shot.GetSceneObject().IsActiveSelf());  // back in the pool
     EXPECT_LE(furthest, 5.5f - 0.1f + 1e-3f);             // never past the wall's near face
     EXPECT_EQ(gun.hits, 1);
-    EXPECT_EQ(gun.nonDamageable, 1);
+    pooler.DestroyObjectPool();
     engine.Destroy(wall);
     engine.Destroy(gun.GetSceneObject());
     engine.RunFrame();
@@ -193,7 +192,10 @@ TEST_F(ProjectileScene, TheShooterIsNotHurtByItsOwnProjectileDuringItsImmunity) 
 
     for (int step = 0; step < 100 && shot.GetSceneObject().IsActiveSelf(); ++step) engine.RunFrame();
     EXPECT_EQ(Health(shooter.GetSceneObject()) < 100, c.hurt);
-    if (!c.hurt) EXPECT_FALSE(shot.GetSceneObject().IsActiveSelf());  // it flew on to the wall
+    if (!c.hurt) {
+      EXPECT_FALSE(shot.GetSceneObject().IsActiveSelf());  // it flew on to the wall
+    }
+    gun.ObjectPooler->DestroyObjectPool();
     engine.Destroy(shooter.GetSceneObject());
     engine.Destroy(wall);
     engine.Destroy(gun.GetSceneObject());

@@ -111,9 +111,11 @@ TEST_F(WeaponCycle, AReloadRefusesTheTriggerAndEndsIdle) {
   EXPECT_TRUE(weapon.uses.empty());
   EXPECT_EQ(StatesEntered(), (std::vector<States>{States::WeaponReloadStart, States::WeaponReload,
                                                   States::WeaponReloadStop, States::WeaponIdle}));
-  // The first reload finished after 32 countdown passes of 1/32 s, not sooner.
+  // A reload of 1 s takes one pass to start and 32 countdown passes of 1/32 s, not fewer.
   weapon.InitiateReloadWeapon();
   engine.RunFrames(32);
+  EXPECT_EQ(weapon.CurrentState(), States::WeaponReload);
+  engine.RunFrame();
   EXPECT_EQ(weapon.CurrentState(), States::WeaponReloadStop);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
 #include "tools/pooling/KVSimpleObjectPooler.h"
 
 namespace WeaponsTest {
