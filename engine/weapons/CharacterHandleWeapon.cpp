@@ -22,6 +22,8 @@ CharacterHandleWeapon::~CharacterHandleWeapon() = default;
 void CharacterHandleWeapon::Initialization() {
   CharacterAbility::Initialization();
   Setup();
+  // Followed from now on, so a press made before the first frame of the ability is not missed.
+  if (_character && !_character->IsAi()) GetFireAction();
 }
 
 Platform::Transform& CharacterHandleWeapon::Attachment() const {
@@ -173,8 +175,13 @@ void CharacterHandleWeapon::HandleInput() {
   _fireHeldLastFrame = held;
 
   weapon = CurrentWeapon.Get();
-  if (weapon != nullptr && weapon->CurrentState() == States::WeaponDelayBetweenUses && !held)
+  if (weapon != nullptr && weapon->CurrentState() == States::WeaponDelayBetweenUses && !held) {
+    // A release that came during a use stops the weapon only now; the character stops attacking
+    // with it, or it would stay Attacking (and unable to walk) after the burst.
+    if (character->MovementState && character->MovementState->CurrentState() == MovementStates::Attacking)
+      character->MovementState->ChangeState(MovementStates::Idle);
     weapon->WeaponInputStop();
+  }
 }
 
 void CharacterHandleWeapon::ProcessAbility() {
