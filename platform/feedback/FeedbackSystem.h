@@ -19,6 +19,7 @@
 #include "platform/feedback/FeedbackEffect.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
+#include "platform/render/Drawable.h"
 #include "platform/scene/Subsystem.h"
 
 namespace Platform {
@@ -81,9 +82,9 @@ struct FeedbackSound {
   Vector3 position;
 };
 
-class FeedbackSystem : public Subsystem {
+class FeedbackSystem : public Subsystem, public Drawable {
  public:
-  FeedbackSystem() = default;
+  FeedbackSystem() : Drawable(DrawOrder::Effects) {}
 
   /// The engine's feedback system, added to it when missing.
   static FeedbackSystem& Of(Engine& engine);
@@ -112,8 +113,11 @@ class FeedbackSystem : public Subsystem {
   void SetSoundPlayer(std::function<void(const FeedbackSound&)> player) { _soundPlayer = std::move(player); }
   Delegate<const FeedbackSound&> soundPlayed;
 
+  void OnAttach(Engine& engine) override { _engine = &engine; }
   void OnLateFrame() override;
   void OnDetach() override { Clear(); }
+  /// Queues the floating texts (outlined) and the particles (soft discs) in the world.
+  void QueueItems(DrawContext& context) override;
 
  private:
   struct Punch {
@@ -138,6 +142,7 @@ class FeedbackSystem : public Subsystem {
   FeedbackLimits _limits;
   std::function<std::string(double)> _formatAmount;
 
+  Engine* _engine = nullptr;
   std::vector<FloatingTextItem> _texts;
   std::vector<ParticleItem> _particles;
   std::vector<Punch> _punches;
