@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
 #include "platform/device/Vibration.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/RenderQueue.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
@@ -42,8 +44,10 @@ void PlayOnAudioDevice(const FeedbackSound& sound) {
   const std::string path =
       sound.clip.find('.') == std::string::npos ? "sounds/" + sound.clip + ".wav" : sound.clip;
   // A clip that cannot be read is reported by Resources (once per name) and the effect goes on.
+  const float volume = Mathf::Clamp01(sound.volume) * AudioMixer::Volume(AudioBus::Effects);
+  if (volume <= 0.0f) return;  // sound effects are off
   if (std::shared_ptr<AudioClip> clip = Resources::LoadAudioClip(path))
-    AudioSystem::Device().Play(clip, Mathf::Clamp01(sound.volume), 1.0f, false);
+    AudioSystem::Device().Play(clip, volume, 1.0f, false);
 }
 
 }  // namespace
@@ -188,6 +192,20 @@ bool FeedbackSystem::IsBusy() const {
 
 void FeedbackSystem::OnLateFrame() {
   Update(Time::FrameTime());
+}
+
+void FeedbackSystem::QueueItems(DrawContext& context) {
+  if (context.engine != _engine) return;
+  TextStyle style;
+  style.outline = 0.06f;
+  for (const FloatingTextItem& text : _texts) {
+    style.size = text.size;
+    style.color = text.color;
+    context.queue.AddWorldText(text.text, text.position, style);
+  }
+  for (const ParticleItem& p : _particles) {
+    context.queue.AddWorldShape(p.position, {p.size, p.size}, p.color, p.size * 0.5f, p.size * 0.15f);
+  }
 }
 
 }  // namespace Platform
