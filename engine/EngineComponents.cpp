@@ -1,5 +1,11 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/characters/Character.h"
+#include "engine/characters/CharacterAirMovement.h"
+#include "engine/characters/CharacterMovement.h"
+#include "engine/controllers/KVCharacterController.h"
+#include "engine/controllers/KVKinematicRBController.h"
+#include "engine/controllers/KVRigidBodyController.h"
 #include "engine/game/GameManager.h"
 #include "engine/health/DamageOnTouch.h"
 #include "engine/health/Health.h"
@@ -13,6 +19,13 @@ void RegisterEngineComponents(Platform::ComponentRegistry& registry) {
   registry.Register<DamageOnTouch>("DamageOnTouch");
   registry.Register<GameManager>("GameManager");
   registry.Register<InputManager>("InputManager");
+  // Character kit.
+  registry.Register<Character>("Character");
+  registry.Register<CharacterMovement>("CharacterMovement");
+  registry.Register<CharacterAirMovement>("CharacterAirMovement");
+  registry.Register<KVCharacterController>("KVCharacterController");
+  registry.Register<KVKinematicRBController>("KVKinematicRBController");
+  registry.Register<KVRigidBodyController>("KVRigidBodyController");
 }
 
 }  // namespace Korvane::Engine

@@ -7,7 +7,8 @@ class ComponentRegistry;
 
 namespace Korvane::Tools {
 
-/// Adds "KVFaceCamera" and "KVImage".
+/// Adds the framework tools' components: camera facing, image flicker, on-screen input, pooling
+/// (KVObjectPool, KVSimpleObjectPooler, KVPoolableObject) and the AI brain (AIBrain).
 void RegisterToolsComponents(Platform::ComponentRegistry& registry);
 
 }  // namespace Korvane::Tools

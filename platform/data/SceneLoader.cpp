@@ -10,6 +10,7 @@
 
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/LoadProblems.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/ComponentTypes.h"
@@ -64,6 +65,12 @@ std::string Describe(const Json& j) {
   }
 }
 
+// A component built from the file, checked once its references are resolved.
+struct BuiltComponent {
+  Component* component;
+  std::string path;
+};
+
 struct PendingReference {
   std::unique_ptr<ReferenceField> field;
   Json value;
@@ -82,6 +89,7 @@ struct BuildContext {
   std::vector<SceneObject*> roots;
   std::unordered_map<std::string, SceneObject*> ids;
   std::vector<PendingReference> references;
+  std::vector<BuiltComponent> components;
 
   void Error(const std::string& path, const std::string& message) {
     if (errors.messages.size() == MaxErrors)
@@ -584,6 +592,7 @@ SceneObject* BuildObject(BuildContext& ctx, const Json& j, const std::string& pa
         JsonReader fieldsReader(ctx, cj, p, true, depth, {"type", "enabled"});
         c.Describe(fieldsReader);
         fieldsReader.Finish();
+        ctx.components.push_back({&c, p});
       }
     }
   }
@@ -681,6 +690,25 @@ void ResolveReferences(BuildContext& ctx) {
   }
 }
 
+// Lets every built component report what its resolved fields make unusable.
+void CheckComponents(BuildContext& ctx) {
+  class Problems final : public LoadProblems {
+   public:
+    Problems(BuildContext& ctx, const std::string& path) : _ctx(ctx), _path(path) {}
+    void Error(std::string_view fieldPath, std::string_view message) override {
+      _ctx.Error(Join(_path, fieldPath), std::string(message));
+    }
+
+   private:
+    BuildContext& _ctx;
+    const std::string& _path;
+  };
+  for (const auto& built : ctx.components) {
+    Problems problems(ctx, built.path);
+    built.component->CheckLoaded(problems);
+  }
+}
+
 bool Parse(std::string_view text, const std::string& file, LoadErrors& errors, Json& out) {
   try {
     out = Json::parse(text.begin(), text.end());
@@ -737,6 +765,7 @@ bool BuildScene(Engine& engine, std::string_view text, const std::string& file, 
     }
   }
   if (errors.Empty()) ResolveReferences(ctx);
+  if (errors.Empty()) CheckComponents(ctx);
   return errors.Empty();
 }
 
@@ -748,6 +777,7 @@ std::shared_ptr<Template> BuildTemplate(BuildContext& ctx, const Json& j) {
   ctx.templateMode = true;
   BuildObject(ctx, j, "", nullptr, 0);
   if (ctx.errors.Empty()) ResolveReferences(ctx);
+  if (ctx.errors.Empty()) CheckComponents(ctx);
   if (!ctx.errors.Empty() || ctx.objects.empty()) return nullptr;
   return std::make_shared<Template>(std::move(ctx.objects));
 }

@@ -54,6 +54,7 @@ class SceneObject;
 class Transform;
 class Engine;
 class FieldVisitor;
+class LoadProblems;
 class Collision;
 class CollisionShape;
 class HookDispatch;
@@ -114,6 +115,9 @@ class Component : public Object {
 
   /// Lists the editor fields, once per class (scene files, templates, cloning). Call the base first.
   virtual void Describe(FieldVisitor& visitor) {}
+  /// Called by the scene and template readers after the file's references are resolved: reports what
+  /// makes the loaded component unusable (the file then does not load). Nothing in the base.
+  virtual void CheckLoaded(LoadProblems& problems) const {}
 
  protected:
   /// Makes a member callable by name through Invoke.

@@ -18,6 +18,7 @@
 #include "game/menu/InGameMenu.h"
 #include "game/menu/UpgradeButton.h"
 #include "platform/audio/AudioSubsystem.h"
+#include "platform/backends/NullVibrationDevice.h"
 #include "platform/device/Vibration.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
@@ -48,7 +49,7 @@ class MainSceneInput : public ::testing::Test {
     engine.AddSubsystem(std::make_unique<RenderSystem>(720, 1280));
     input = &InputSystem::Of(engine);
     engine.AddSubsystem(std::make_unique<UiSystem>());
-    engine.AddSubsystem(std::make_unique<AudioSubsystem>(false));
+    engine.AddSubsystem(std::make_unique<AudioSubsystem>());
     ASSERT_NE(Game::Load(engine, ZV_ASSETS_DIR), nullptr);
     engine.RunFrames(2);
   }

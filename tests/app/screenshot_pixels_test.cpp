@@ -89,7 +89,7 @@ Expected RunHeadless() {
   RenderSystem& render = engine.AddSubsystem(std::make_unique<RenderSystem>(Width, Height));
   InputSystem::Of(engine);
   engine.AddSubsystem(std::make_unique<UiSystem>());
-  engine.AddSubsystem(std::make_unique<AudioSubsystem>(false));
+  engine.AddSubsystem(std::make_unique<AudioSubsystem>());
   EXPECT_NE(Game::Load(engine, ZV_ASSETS_DIR), nullptr);
   engine.RunFrames(Frames);
 

@@ -1,6 +1,8 @@
 #pragma once
 // Internal: the physics world's state over Bullet: proxies for shapes and bodies, the pending work
-// that enters the world at the next step or query, contact tracking and the queries.
+// that enters the world at the next step or query, contact tracking and the queries. Its code is
+// split by concern: PhysicsWorldSync.cpp (bodies and shapes, the step), PhysicsWorldReports.cpp
+// (contact and trigger reports), PhysicsWorldQueries.cpp (rays, sweeps, overlaps).
 
 #include <cstdint>
 #include <deque>

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "platform/input/SdlInputBackend.h"
+#include "platform/backends/SdlInputBackend.h"
 #include "platform/render/gl_test_support.h"
-#include "platform/window/Window.h"
+#include "platform/backends/Window.h"
 
 using namespace Platform;
 
@@ -98,8 +98,9 @@ TEST(SdlInputWindow, PumpedWindowEventsReachTheInputSystem) {
   std::unique_ptr<Window> window = Testing::OpenOffscreenWindow(320, 480);
   if (!window) GTEST_SKIP() << "No window can be opened here";
   InputSystem input;
-  input.ConnectWindow(*window);
-  input.ConnectWindow(*window);  // once only
+  SdlInputBackend backend(input);
+  backend.Connect(*window);
+  backend.Connect(*window);  // once only
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.keysym.scancode = SDL_SCANCODE_SPACE;
@@ -107,7 +108,7 @@ TEST(SdlInputWindow, PumpedWindowEventsReachTheInputSystem) {
   window->PumpEvents();
   input.ProcessEvents(0);
   EXPECT_TRUE(input.IsKeyDown(Key::Space));
-  input.DisconnectWindow();
+  backend.Disconnect();
   e.type = SDL_KEYUP;
   SDL_PushEvent(&e);
   window->PumpEvents();

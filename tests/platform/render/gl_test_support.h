@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/window/Window.h"
+#include "platform/backends/Window.h"
 
 namespace Platform::Testing {
 

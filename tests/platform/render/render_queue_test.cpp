@@ -6,12 +6,13 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/backends/NullRenderDevice.h"
 #include "platform/log/Log.h"
-#include "platform/render/GlRenderDevice.h"
+#include "platform/backends/GlRenderDevice.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/gl_test_support.h"
-#include "platform/window/Window.h"
+#include "platform/backends/Window.h"
 
 namespace Platform {
 namespace {

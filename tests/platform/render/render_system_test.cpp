@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "platform/backends/GlRenderDevice.h"
+#include "platform/backends/Window.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -31,12 +33,13 @@ int Off(std::array<std::uint8_t, 4> pixel, int r, int g, int b) {
 }
 
 // A render subsystem on an offscreen window with exact pixels, or null when GL is not available.
-RenderSystem* OpenOffscreen(Engine& engine) {
-  auto window = Testing::OpenOffscreenWindow(Width, Height);
+// The caller keeps the window, declared before the engine so it outlives the device drawing into it.
+RenderSystem* OpenOffscreen(Engine& engine, std::unique_ptr<Window>& window) {
+  window = Testing::OpenOffscreenWindow(Width, Height);
   if (!window) return nullptr;
   auto device = GlRenderDevice::Create(*window, {.samples = 1});
   if (!device) return nullptr;
-  return &engine.AddSubsystem(std::make_unique<RenderSystem>(std::move(window), std::move(device)));
+  return &engine.AddSubsystem(std::make_unique<RenderSystem>(std::move(device)));
 }
 
 SceneObject& AddCamera(Engine& engine, bool orthographic) {
@@ -63,9 +66,10 @@ MeshRenderer& AddMesh(Engine& engine, MeshKind kind, Vector3 position, float sca
 }
 
 TEST(RenderSystemFrame, DrawsTheScenesRenderersThroughTheMainCameraAndTheUiOnTop) {
+  std::unique_ptr<Window> window;
   Engine engine;
   LogCapture quiet;
-  RenderSystem* opened = OpenOffscreen(engine);
+  RenderSystem* opened = OpenOffscreen(engine, window);
   if (opened == nullptr) GTEST_SKIP() << "No OpenGL 3.3 context can be created here";
   RenderSystem& render = *opened;
   UiSystem& ui = engine.AddSubsystem(std::make_unique<UiSystem>());
@@ -106,9 +110,10 @@ TEST(RenderSystemFrame, DrawsTheScenesRenderersThroughTheMainCameraAndTheUiOnTop
 }
 
 TEST(RenderSystemFrame, BarMaterialsFillToTheirValues) {
+  std::unique_ptr<Window> window;
   Engine engine;
   LogCapture quiet;
-  RenderSystem* opened = OpenOffscreen(engine);
+  RenderSystem* opened = OpenOffscreen(engine, window);
   if (opened == nullptr) GTEST_SKIP() << "No OpenGL 3.3 context can be created here";
   RenderSystem& render = *opened;
   AddCamera(engine, true);

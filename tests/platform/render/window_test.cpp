@@ -1,6 +1,6 @@
 // The window's event pump and the frame pacer.
 
-#include "platform/window/Window.h"
+#include "platform/backends/Window.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/NullRenderDevice.h"
 #include "platform/PlatformComponents.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/input/InputSystem.h"

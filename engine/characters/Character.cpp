@@ -1,0 +1,224 @@
+#include "engine/characters/Character.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "core/events/EventRegister.h"
+#include "engine/controllers/Controller.h"
+#include "engine/health/DamageOnTouch.h"
+#include "engine/health/Health.h"
+#include "platform/animation/Animator.h"
+#include "platform/data/FieldVisitor.h"
+#include "platform/log/Log.h"
+#include "platform/math/Vector3.h"
+#include "platform/scene/SceneObject.h"
+
+namespace Korvane::Engine {
+
+namespace {
+constexpr const char* _groundedAnimationParameterName = "Grounded";
+constexpr const char* _wonAnimationParameterName = "Won";
+constexpr const char* _lostAnimationParameterName = "Lost";
+
+// The AI brain component on the object, found by its registered name.
+Platform::Component* FindBrain(const Platform::SceneObject& object) {
+  for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
+    Platform::Component& component = object.GetComponentAt(i);
+    if (!component.IsDestroyed() && component.GetTypeName() == "AIBrain") return &component;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void Character::OnCreate() {
+  EnsureInitialized();
+}
+
+void Character::EnsureInitialized() {
+  if (!_initialized) Initialization();
+}
+
+void Character::Initialization() {
+  // Set first: abilities collected below may ask for the character's initialization again.
+  _initialized = true;
+  Platform::Ref<Platform::SceneObject> self(&GetSceneObject());
+  // Made once: abilities, AI and weapons hold on to these machines.
+  if (!MovementState) MovementState = std::make_unique<MovementStateMachine>(self, SendStateChangeEvents);
+  if (!ConditionState) ConditionState = std::make_unique<ConditionStateMachine>(self, SendStateChangeEvents);
+  CharacterState = CharacterStates{};
+
+  const Platform::SceneObject& object = GetSceneObject();
+  _controller.Reset(object.GetComponent<Controller>());
+  CacheAbilitiesAtInit();
+  _health.Reset(object.GetComponent<Health>());
+  _damageOnTouch.Reset(object.GetComponent<DamageOnTouch>());
+  AssignAnimator();
+  aiBrain.Reset(FindBrain(object));
+}
+
+void Character::CacheAbilitiesAtInit() {
+  if (!_abilitiesCachedOnce) CacheAbilities();
+}
+
+void Character::CacheAbilities() {
+  GetSceneObject().GetComponents<CharacterAbility>(_found);
+  _characterAbilities.assign(_found.begin(), _found.end());
+
+  if (!AdditionalAbilityNodes.empty()) {
+    for (const Platform::Ref<Platform::SceneObject>& node : AdditionalAbilityNodes) {
+      if (!node) continue;
+      node->GetComponentsInChildren<CharacterAbility>(_found);
+      _characterAbilities.insert(_characterAbilities.end(), _found.begin(), _found.end());
+    }
+  }
+  _abilitiesCachedOnce = true;
+}
+
+void Character::NoteAbilityCreated(const CharacterAbility& ability) {
+  if (!_abilitiesCachedOnce) return;  // collected later, with everything then present
+  const bool known = std::any_of(_characterAbilities.begin(), _characterAbilities.end(),
+                                 [&](const Platform::Ref<CharacterAbility>& a) { return a.Get() == &ability; });
+  if (!known) CacheAbilities();
+}
+
+void Character::AssignAnimator() {
+  Platform::Animator* animator = CharacterAnimator.Get();
+  if (animator == nullptr) animator = GetSceneObject().GetComponent<Platform::Animator>();
+  _animator.Reset(animator);
+  if (animator != nullptr) {
+    InitializeAnimatorParameters();
+  } else if (!_missingAnimatorReported) {
+    _missingAnimatorReported = true;
+    Platform::Log::Information("[Character] " + GetName() +
+                               " has no animation controller: its animation parameters are not written");
+  }
+}
+
+void Character::AssignGroup(std::int32_t newGroupID) {
+  groupID = newGroupID;
+}
+
+void Character::OnFrame() {
+  EveryFrame();
+}
+
+void Character::EveryFrame() {
+  HandleCharacterStatus();
+  ProcessAbilities();
+  UpdateAnimators();
+}
+
+void Character::HandleCharacterStatus() {}
+
+void Character::ProcessAbilities() {
+  // By index: an ability may add components (and so re-collect) while it processes.
+  for (std::size_t i = 0; i < _characterAbilities.size(); ++i) {
+    CharacterAbility* ability = _characterAbilities[i].Get();
+    if (ability != nullptr && ability->IsEnabled() && ability->AbilityInitialized()) ability->ProcessAbility();
+  }
+}
+
+void Character::InitializeAnimatorParameters() {
+  if (!_animator) return;
+  _animatorParameters = {};
+  using Tools::KVAnimatorExtensions::AddAnimatorParameterIfExists;
+  constexpr auto Bool = Platform::AnimatorParameterType::Bool;
+  AddAnimatorParameterIfExists(*_animator, _groundedAnimationParameterName, _groundedAnimationParameter, Bool,
+                               _animatorParameters);
+  AddAnimatorParameterIfExists(*_animator, _wonAnimationParameterName, _wonAnimationParameter, Bool,
+                               _animatorParameters);
+  AddAnimatorParameterIfExists(*_animator, _lostAnimationParameterName, _lostAnimationParameter, Bool,
+                               _animatorParameters);
+}
+
+void Character::UpdateAnimators() {
+  Platform::Animator* animator = _animator.Get();
+  if (animator == nullptr) return;
+  using Tools::KVAnimatorExtensions::UpdateAnimatorBool;
+  const bool check = PerformAnimatorSanityChecks;
+  if (HasController()) {
+    UpdateAnimatorBool(*animator, _groundedAnimationParameter, _controller->ControllerState.IsGrounded(),
+                       _animatorParameters, check);
+  }
+  const ConditionStates condition = ConditionState->CurrentState();
+  UpdateAnimatorBool(*animator, _wonAnimationParameter, condition == ConditionStates::Won, _animatorParameters,
+                     check);
+  UpdateAnimatorBool(*animator, _lostAnimationParameter, condition == ConditionStates::Lost, _animatorParameters,
+                     check);
+  for (std::size_t i = 0; i < _characterAbilities.size(); ++i) {
+    CharacterAbility* ability = _characterAbilities[i].Get();
+    if (ability != nullptr && ability->IsEnabled() && ability->AbilityInitialized()) ability->UpdateAnimator();
+  }
+}
+
+void Character::OnKVEvent(CharacterGroupEvent e) {
+  if (e.GroupID != groupID) return;
+  if (e.EventType != CharacterGroupEventTypes::Won && e.EventType != CharacterGroupEventTypes::Lost) return;
+  if (HasController()) _controller->SetHorizontalVelocity(Platform::Vector3::Zero());
+  MovementState->ChangeState(MovementStates::Null);
+  ConditionState->ChangeState(e.EventType == CharacterGroupEventTypes::Won ? ConditionStates::Won
+                                                                            : ConditionStates::Lost);
+  if (aiBrain) aiBrain->SetEnabled(false);
+}
+
+void Character::OnEnable() {
+  Tools::EventRegister::KVEventStartListening<CharacterGroupEvent>(this);
+}
+
+void Character::OnDisable() {
+  Tools::EventRegister::KVEventStopListening<CharacterGroupEvent>(this);
+}
+
+Health* Character::GetHealth() const {
+  return _health.Get();
+}
+DamageOnTouch* Character::GetDamageOnTouch() const {
+  return _damageOnTouch.Get();
+}
+
+void Character::SetConditionDead() {
+  EnsureInitialized();
+  ConditionState->ChangeState(ConditionStates::Dead);
+}
+
+void Character::SetConditionNormal() {
+  EnsureInitialized();
+  ConditionState->ChangeState(ConditionStates::Normal);
+}
+
+Controller* Character::GetController() {
+  // A controller added after the character (objects built in code) is found on first need.
+  if (!_controller) _controller.Reset(GetSceneObject().GetComponent<Controller>());
+  return _controller.Get();
+}
+
+bool Character::HasController() {
+  if (GetController() != nullptr) return true;
+  if (!_missingControllerReported) {
+    _missingControllerReported = true;
+    Platform::Log::Warning("[Character] " + GetName() +
+                           " has no Controller on its object: grounding and stopping are skipped");
+  }
+  return false;
+}
+
+void Character::Describe(Platform::FieldVisitor& visitor) {
+  Component::Describe(visitor);
+  visitor.Field("CharacterType", CharacterType);
+  visitor.Field("OpponentLayerMask", OpponentLayerMask);
+  visitor.Field("CharacterAnimator", CharacterAnimator);
+  visitor.Field("PerformAnimatorSanityChecks", PerformAnimatorSanityChecks);
+  visitor.Field("CharacterModel", CharacterModel);
+  visitor.Field("AdditionalAbilityNodes", AdditionalAbilityNodes);
+  visitor.Field("SendStateChangeEvents", SendStateChangeEvents);
+  visitor.Field("SendStateUpdateEvents", SendStateUpdateEvents);
+  visitor.Field("groupID", groupID);
+}
+
+std::span<const Platform::EnumEntry> EnumEntries(Character::CharacterTypes) {
+  static constexpr std::array<Platform::EnumEntry, 2> entries{{{"Player", 0}, {"AI", 1}}};
+  return entries;
+}
+
+}  // namespace Korvane::Engine

@@ -1,0 +1,104 @@
+#include "engine/characters/CharacterAbility.h"
+
+#include <algorithm>
+
+#include "engine/characters/Character.h"
+#include "engine/controllers/Controller.h"
+#include "platform/animation/Animator.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneObject.h"
+
+namespace Korvane::Engine {
+
+void CharacterAbility::OnCreate() {
+  Initialization();
+}
+
+bool CharacterAbility::AbilityAuthorized() const {
+  const Character* character = _character.Get();
+  if (character != nullptr && character->MovementState && character->ConditionState) {
+    const MovementStates movement = character->MovementState->CurrentState();
+    if (std::find(BlockingMovementStates.begin(), BlockingMovementStates.end(), movement) !=
+        BlockingMovementStates.end()) {
+      return false;
+    }
+    const ConditionStates condition = character->ConditionState->CurrentState();
+    if (std::find(BlockingConditionStates.begin(), BlockingConditionStates.end(), condition) !=
+        BlockingConditionStates.end()) {
+      return false;
+    }
+  }
+  return AbilityPermitted;
+}
+
+void CharacterAbility::Initialization() {
+  // Inactive ancestors count too: abilities are created before their objects are activated.
+  Character* character = GetComponentInParent<Character>(true);
+  _character.Reset(character);
+  _controller.Reset(GetComponentInParent<Controller>(true));
+  // A character created after this ability has not made its state machines or animator yet.
+  if (character != nullptr) character->EnsureInitialized();
+  BindAnimator();
+  _abilityInitialized = true;
+  if (character != nullptr) character->NoteAbilityCreated(*this);
+}
+
+void CharacterAbility::BindAnimator() {
+  _animator.Reset(_character ? _character->GetAnimator() : nullptr);
+  if (_animator) InitializeAnimatorParameters();
+}
+
+void CharacterAbility::InitializeAnimatorParameters() {}
+
+void CharacterAbility::RegisterAnimatorParameter(std::string_view parameterName,
+                                                 Platform::AnimatorParameterType type, int& hash) {
+  hash = Platform::Animator::StringToHash(parameterName);
+  if (_animator && Tools::KVAnimatorExtensions::KVHasParameterOfType(*_animator, parameterName, type)) {
+    AnimatorParameters().insert(hash);
+  }
+}
+
+void CharacterAbility::HandleInput() {}
+
+void CharacterAbility::ProcessAbility() {
+  HandleInput();
+}
+
+void CharacterAbility::UpdateAnimator() {}
+void CharacterAbility::OnRespawn() {}
+void CharacterAbility::OnDeath() {}
+void CharacterAbility::OnHit() {}
+
+Tools::KVStateMachine<CharacterAbility::MovementStates>* CharacterAbility::MovementState() const {
+  return _character ? _character->MovementState.get() : nullptr;
+}
+
+Tools::KVStateMachine<CharacterAbility::ConditionStates>* CharacterAbility::ConditionState() const {
+  return _character ? _character->ConditionState.get() : nullptr;
+}
+
+Tools::KVAnimatorExtensions::HashSet& CharacterAbility::AnimatorParameters() const {
+  return _character ? _character->GetAnimatorParameters() : _ownParameters;
+}
+
+bool CharacterAbility::PerformAnimatorSanityChecks() const {
+  return _character ? _character->PerformAnimatorSanityChecks : true;
+}
+
+Controller* CharacterAbility::GetController() {
+  // A controller added after the ability (objects built in code) is found on first need.
+  if (!_controller) _controller.Reset(GetComponentInParent<Controller>(true));
+  return _controller.Get();
+}
+
+bool CharacterAbility::HasController() {
+  if (GetController() != nullptr) return true;
+  if (!_missingControllerReported) {
+    _missingControllerReported = true;
+    Platform::Log::Warning("[" + GetTypeName() + "] " + GetName() +
+                           " has no Controller on its object or above it: the ability does nothing");
+  }
+  return false;
+}
+
+}  // namespace Korvane::Engine

@@ -1,0 +1,19 @@
+#pragma once
+// LoadProblems: where a component loaded from a scene or template file reports what is wrong with it
+// once every reference of the file is resolved (Component::CheckLoaded). Each problem fails the load
+// like any other, logged as "<file>: <component path>.<field path>: <problem>".
+
+#include <string_view>
+
+namespace Platform {
+
+class LoadProblems {
+ public:
+  /// Reports a problem with the field at fieldPath (relative to the component, as "States[0].Name").
+  virtual void Error(std::string_view fieldPath, std::string_view message) = 0;
+
+ protected:
+  ~LoadProblems() = default;
+};
+
+}  // namespace Platform

@@ -1,0 +1,219 @@
+// The physics world, part two: the pairs touching after a step, and the begin, stay and end reports
+// to the contact and trigger hooks of both sides.
+#include <algorithm>
+#include <span>
+
+#include "platform/physics/CollisionShape.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/detail/PhysicsWorldImpl.h"
+#include "platform/scene/HookDispatch.h"
+#include "platform/scene/SceneObject.h"
+
+namespace Platform::detail {
+
+void PhysicsWorldImpl::CollectPairs() {
+  _raw.clear();
+  auto add = [&](ShapeProxy* s0, ShapeProxy* s1, Vector3 point, Vector3 normalTowards0, float separation,
+                 bool trigger) {
+    if (s0 == nullptr || s1 == nullptr || s0 == s1) return;
+    RawPoint raw;
+    raw.order = static_cast<std::uint32_t>(_raw.size());
+    raw.trigger = trigger;
+    raw.point.point = point;
+    raw.point.separation = separation;
+    if (s0->id < s1->id) {
+      raw.a = s0;
+      raw.b = s1;
+      raw.point.normal = normalTowards0;
+    } else {
+      raw.a = s1;
+      raw.b = s0;
+      raw.point.normal = -normalTowards0;
+    }
+    raw.point.thisShape = raw.a->component;
+    raw.point.otherShape = raw.b->component;
+    _raw.push_back(raw);
+  };
+
+  int manifolds = _dispatcher->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+    int count = m->getNumContacts();
+    if (count == 0) continue;
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    const ObjectTag& t0 = TagOf(o0);
+    const ObjectTag& t1 = TagOf(o1);
+    bool trigger = t0.trigger || t1.trigger;
+    if (!trigger && t0.motion != Motion::Dynamic && t1.motion != Motion::Dynamic) continue;
+    float limit = trigger ? 0.0f : contactOffset;
+    for (int j = 0; j < count; ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      if (p.getDistance() > limit) continue;
+      add(t0.shape != nullptr ? t0.shape : ResolveShape(o0, p.m_index0),
+          t1.shape != nullptr ? t1.shape : ResolveShape(o1, p.m_index1),
+          FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f), FromBt(p.m_normalWorldOnB),
+          p.getDistance(), trigger);
+    }
+  }
+  for (const SweepHit& h : _world->SweepHits()) {
+    const ObjectTag& tb = TagOf(h.body);
+    ShapeProxy* mine = tb.shape;
+    if (mine == nullptr && tb.body != nullptr) {
+      for (ShapeProxy* s : tb.body->shapes) {
+        if (!s->trigger) {
+          mine = s;
+          break;
+        }
+      }
+    }
+    add(mine, ResolveShape(h.other, h.otherChild), FromBt(h.point), FromBt(h.normal), 0.0f, false);
+  }
+  std::sort(_raw.begin(), _raw.end(), [](const RawPoint& x, const RawPoint& y) {
+    if (x.a->id != y.a->id) return x.a->id < y.a->id;
+    if (x.b->id != y.b->id) return x.b->id < y.b->id;
+    return x.order < y.order;
+  });
+  _current.clear();
+  _points.clear();
+  for (const RawPoint& r : _raw) {
+    if (_current.empty() || _current.back().a != r.a || _current.back().b != r.b) {
+      _current.push_back(
+          {r.a, r.b, r.a->id, r.b->id, r.trigger, static_cast<std::uint32_t>(_points.size()), 0});
+    }
+    _points.push_back(r.point);
+    ++_current.back().pointCount;
+  }
+}
+
+void PhysicsWorldImpl::EndPairsOf(ShapeProxy& shape) {
+  if (shape.touching == 0) return;
+  auto contactObject = [](ShapeProxy& s) -> SceneObject& {
+    return s.body != nullptr ? *s.body->record->object : *s.record->object;
+  };
+  for (auto it = _pairs.begin(); it != _pairs.end();) {
+    if (it->a != &shape && it->b != &shape) {
+      ++it;
+      continue;
+    }
+    ShapeProxy& other = it->a == &shape ? *it->b : *it->a;
+    --other.touching;
+    for (int side = 0; side < 2; ++side) {
+      ShapeProxy& self = side == 0 ? other : shape;
+      ShapeProxy& them = side == 0 ? shape : other;
+      _pendingEnds.push_back({Ref<CollisionShape>(self.component), Ref<CollisionShape>(them.component),
+                              Ref<PhysicsBody>(them.body != nullptr ? them.body->component : nullptr),
+                              Ref<SceneObject>(&contactObject(them)), it->trigger});
+    }
+    it = _pairs.erase(it);
+  }
+  shape.touching = 0;
+}
+
+namespace {
+
+enum ReportKind { kBegin, kStay, kEnd };
+
+Side SideOf(const ShapeProxy& s) {
+  Side side;
+  side.shape = s.component;
+  side.body = s.body != nullptr ? s.body->component : nullptr;
+  side.ownObject = &s.component->GetSceneObject();
+  side.contactObject = s.body != nullptr ? s.body->record->object : side.ownObject;
+  side.velocity = s.body != nullptr && s.body->tag.motion != Motion::Static ? FromBt(s.body->velocityBefore)
+                                                                            : Vector3::Zero();
+  return side;
+}
+
+void Send(SceneObject& target, int kind, bool trigger, const Collision& collision) {
+  if (trigger) {
+    CollisionShape& other = collision.GetShape();
+    if (kind == kBegin) HookDispatch::TriggerEnter(target, other);
+    if (kind == kStay) HookDispatch::TriggerStay(target, other);
+    if (kind == kEnd) HookDispatch::TriggerExit(target, other);
+  } else {
+    if (kind == kBegin) HookDispatch::ContactBegin(target, collision);
+    if (kind == kStay) HookDispatch::ContactStay(target, collision);
+    if (kind == kEnd) HookDispatch::ContactEnd(target, collision);
+  }
+}
+
+void SendToSide(const Side& self, int kind, bool trigger, const Collision& collision) {
+  Send(*self.contactObject, kind, trigger, collision);
+  if (self.ownObject != self.contactObject) Send(*self.ownObject, kind, trigger, collision);
+}
+
+}  // namespace
+
+void PhysicsWorldImpl::DeliverPendingEnds() {
+  if (_pendingEnds.empty()) return;
+  std::vector<PendingEnd> ends;
+  ends.swap(_pendingEnds);
+  for (const PendingEnd& e : ends) {
+    CollisionShape* self = e.thisShape.Get();
+    CollisionShape* other = e.otherShape.Get();
+    SceneObject* otherObject = e.otherObject.Get();
+    if (self == nullptr || other == nullptr || otherObject == nullptr) continue;
+    Collision collision(*otherObject, *other, e.otherBody.Get(), *self, {}, Vector3::Zero());
+    SceneObject& own = self->GetSceneObject();
+    SceneObject& contact = self->GetContactObject();
+    Send(contact, kEnd, e.trigger, collision);
+    if (&own != &contact) Send(own, kEnd, e.trigger, collision);
+  }
+}
+
+void PhysicsWorldImpl::Report() {
+  // Diff the pairs of this step against the last, both sorted by identity.
+  std::vector<ReportEvent>& events = _events;
+  events.clear();
+  std::size_t i = 0, j = 0;
+  auto less = [](const TouchingPair& x, const TouchingPair& y) {
+    return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB;
+  };
+  while (i < _pairs.size() || j < _current.size()) {
+    if (j == _current.size() || (i < _pairs.size() && less(_pairs[i], _current[j]))) {
+      TouchingPair& p = _pairs[i++];
+      --p.a->touching;
+      --p.b->touching;
+      events.push_back({kEnd, p.trigger, SideOf(*p.a), SideOf(*p.b), 0, 0});
+    } else if (i == _pairs.size() || less(_current[j], _pairs[i])) {
+      TouchingPair& p = _current[j++];
+      ++p.a->touching;
+      ++p.b->touching;
+      events.push_back({kBegin, p.trigger, SideOf(*p.a), SideOf(*p.b), p.firstPoint, p.pointCount});
+    } else {
+      TouchingPair& p = _current[j++];
+      bool wasTrigger = _pairs[i++].trigger;
+      events.push_back(
+          {kStay, p.trigger || wasTrigger, SideOf(*p.a), SideOf(*p.b), p.firstPoint, p.pointCount});
+    }
+  }
+  _pairs.swap(_current);
+  _current.clear();
+
+  _reporting = true;
+  DeliverPendingEnds();
+  for (const ReportEvent& e : events) {
+    // Side a sees the points as collected (normals towards a); side b sees them turned round.
+    std::span<const ContactPoint> mine(_points.data() + e.firstPoint, e.pointCount);
+    if (e.trigger) {
+      Collision ca(*e.b.contactObject, *e.b.shape, e.b.body, *e.a.shape, {}, e.a.velocity - e.b.velocity);
+      SendToSide(e.a, e.kind, true, ca);
+      Collision cb(*e.a.contactObject, *e.a.shape, e.a.body, *e.b.shape, {}, e.b.velocity - e.a.velocity);
+      SendToSide(e.b, e.kind, true, cb);
+      continue;
+    }
+    Collision ca(*e.b.contactObject, *e.b.shape, e.b.body, *e.a.shape, mine, e.a.velocity - e.b.velocity);
+    SendToSide(e.a, e.kind, false, ca);
+    _scratch.assign(mine.begin(), mine.end());
+    for (ContactPoint& p : _scratch) {
+      p.normal = -p.normal;
+      std::swap(p.thisShape, p.otherShape);
+    }
+    Collision cb(*e.a.contactObject, *e.a.shape, e.a.body, *e.b.shape, _scratch, e.b.velocity - e.a.velocity);
+    SendToSide(e.b, e.kind, false, cb);
+  }
+  _reporting = false;
+}
+
+}  // namespace Platform::detail

@@ -1,0 +1,172 @@
+#include "tools/ai/AIBrain.h"
+
+#include <string>
+
+#include "platform/data/FieldVisitor.h"
+#include "platform/data/LoadProblems.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Time.h"
+
+namespace Korvane::Tools {
+
+namespace {
+
+// True when `object` is `root` or one of its descendants.
+bool IsWithin(const Platform::SceneObject& object, const Platform::SceneObject& root) {
+  for (const Platform::Transform* t = &object.GetTransform(); t != nullptr; t = t->GetParent()) {
+    if (&t->GetSceneObject() == &root) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+AIState* AIBrain::GetCurrentState() {
+  if (_currentState < 0 || static_cast<std::size_t>(_currentState) >= States.size()) return nullptr;
+  return &States[static_cast<std::size_t>(_currentState)];
+}
+
+void AIBrain::SetCurrentState(AIState* state) {
+  _currentState = -1;
+  for (std::size_t i = 0; i < States.size(); ++i) {
+    if (&States[i] == state) _currentState = static_cast<int>(i);
+  }
+}
+
+std::vector<AIAction*> AIBrain::GetAttachedActions() {
+  std::vector<AIAction*> actions;
+  GetComponentsInChildren<AIAction>(actions, true);
+  return actions;
+}
+
+std::vector<AIDecision*> AIBrain::GetAttachedDecisions() {
+  std::vector<AIDecision*> decisions;
+  GetComponentsInChildren<AIDecision>(decisions, true);
+  return decisions;
+}
+
+void AIBrain::OnCreate() {
+  for (AIState& state : States) state.SetBrain(this);
+  _decisions.clear();
+  for (AIDecision* decision : GetAttachedDecisions()) _decisions.emplace_back(decision);
+  _decisionsFound = true;
+}
+
+void AIBrain::OnEnable() {
+  ResetBrain();
+}
+
+void AIBrain::OnStart() {
+  ResetBrain();
+}
+
+void AIBrain::OnDisable() {
+  if (AIState* state = GetCurrentState()) state->ExitState();
+}
+
+void AIBrain::OnFrame() {
+  if (!BrainActive || GetCurrentState() == nullptr || Platform::Time::TimeScale() == 0.0f) return;
+  const double now = Platform::Time::GameTime();
+  if (now - _lastActionsUpdate > ActionsFrequency) {
+    GetCurrentState()->PerformActions();
+    _lastActionsUpdate = now;
+  }
+  // An action may have moved the brain to another state, or to none.
+  if (now - _lastDecisionsUpdate > DecisionFrequency) {
+    if (AIState* state = GetCurrentState()) state->EvaluateTransitions();
+    _lastDecisionsUpdate = now;
+  }
+  TimeInThisState += Platform::Time::FrameTime();
+  StoreLastKnownPosition();
+}
+
+void AIBrain::TransitionToState(std::string_view newStateName) {
+  Platform::Log::Information("> " + GetName() + " AIBrain -- Entering new AIState " + std::string(newStateName));
+  AIState* current = GetCurrentState();
+  if (current != nullptr && current->StateName == newStateName) return;
+  // A name no state has (a designer's typo) is logged by FindState; the brain keeps its state
+  // rather than falling idle for good.
+  AIState* next = FindState(newStateName);
+  if (next == nullptr && current != nullptr) return;
+  if (current != nullptr) {
+    current->ExitState();
+    OnExitState();
+  }
+  SetCurrentState(next);
+  if (next != nullptr) next->EnterState();
+}
+
+void AIBrain::OnExitState() {
+  TimeInThisState = 0.0f;
+}
+
+void AIBrain::InitializeDecisions() {
+  if (!_decisionsFound) {
+    for (AIDecision* decision : GetAttachedDecisions()) _decisions.emplace_back(decision);
+    _decisionsFound = true;
+  }
+  for (std::size_t i = 0; i < _decisions.size(); ++i) {
+    if (AIDecision* decision = _decisions[i].Get()) decision->Initialization();
+  }
+}
+
+void AIBrain::StoreLastKnownPosition() {
+  if (const Platform::SceneObject* target = Target.Get()) {
+    _lastKnownTargetPosition = target->GetTransform().GetPosition();
+  }
+}
+
+void AIBrain::ResetBrain() {
+  InitializeDecisions();
+  if (States.empty()) return;
+  _currentState = 0;
+  if (_initialState < 0) _initialState = 0;
+  States.front().EnterState();
+}
+
+AIState* AIBrain::FindState(std::string_view stateName) {
+  for (AIState& state : States) {
+    if (state.StateName == stateName) return &state;
+  }
+  if (!stateName.empty()) {
+    Platform::Log::Error("You're trying to transition to state '" + std::string(stateName) + "' in " + GetName() +
+                         "'s AI Brain, but no state of this name exists. Make sure your states are named "
+                         "properly, and that your transitions states match existing states.");
+  }
+  return nullptr;
+}
+
+void AIBrain::Describe(Platform::FieldVisitor& visitor) {
+  Component::Describe(visitor);
+  visitor.Field("States", States);
+  visitor.Field("BrainActive", BrainActive);
+  visitor.Field("TimeInThisState", TimeInThisState);
+  visitor.Field("Target", Target);
+  visitor.Field("DestinationPosition", DestinationPosition);
+  visitor.Field("ActionsFrequency", ActionsFrequency);
+  visitor.Field("DecisionFrequency", DecisionFrequency);
+}
+
+void AIBrain::CheckLoaded(Platform::LoadProblems& problems) const {
+  const Platform::SceneObject& self = GetSceneObject();
+  auto check = [&](const Platform::Component* component, const std::string& path, const char* what) {
+    if (component == nullptr || IsWithin(component->GetSceneObject(), self)) return;
+    problems.Error(path, std::string("the ") + what + " " + component->GetTypeName() + " is on '" +
+                             component->GetName() + "', not on the brain's object '" + self.GetName() +
+                             "' or one of its descendants");
+  };
+  for (std::size_t s = 0; s < States.size(); ++s) {
+    const AIState& state = States[s];
+    const std::string statePath = "States[" + std::to_string(s) + "]";
+    for (std::size_t a = 0; a < state.Actions.Count(); ++a) {
+      check(state.Actions.array[a].Get(), statePath + ".Actions.array[" + std::to_string(a) + "]", "action");
+    }
+    for (std::size_t t = 0; t < state.Transitions.Count(); ++t) {
+      check(state.Transitions.array[t].Decision.Get(),
+            statePath + ".Transitions.array[" + std::to_string(t) + "].Decision", "decision");
+    }
+  }
+}
+
+}  // namespace Korvane::Tools

@@ -1,0 +1,25 @@
+#include "tools/ai/AIDecision.h"
+
+#include "platform/data/FieldVisitor.h"
+#include "platform/scene/SceneObject.h"
+#include "tools/ai/AIBrain.h"
+
+namespace Korvane::Tools {
+
+void AIDecision::OnCreate() {
+  // Inactive objects too: pooled and template-made characters are created inactive.
+  _brain.Reset(GetComponentInParent<AIBrain>(true));
+}
+
+void AIDecision::OnStart() {
+  // A brain added after the decision (built in code) is found here.
+  if (!_brain) _brain.Reset(GetComponentInParent<AIBrain>(true));
+  Initialization();
+}
+
+void AIDecision::Describe(Platform::FieldVisitor& visitor) {
+  Component::Describe(visitor);
+  visitor.Field("Label", Label);
+}
+
+}  // namespace Korvane::Tools
