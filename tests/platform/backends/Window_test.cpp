@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-#include "platform/render/gl_test_support.h"
+#include "platform/support/GlTestSupport.h"
 #include "platform/window/FramePacer.h"
 
 namespace Platform {

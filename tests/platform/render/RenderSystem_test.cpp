@@ -14,7 +14,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/render/gl_test_support.h"
+#include "platform/support/GlTestSupport.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TextLabel.h"

@@ -1,4 +1,4 @@
-#include "platform/render/gl_test_support.h"
+#include "platform/support/GlTestSupport.h"
 
 #include <dlfcn.h>
 

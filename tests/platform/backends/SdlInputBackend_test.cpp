@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/backends/SdlInputBackend.h"
-#include "platform/render/gl_test_support.h"
+#include "platform/support/GlTestSupport.h"
 #include "platform/backends/Window.h"
 
 using namespace Platform;

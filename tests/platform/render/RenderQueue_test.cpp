@@ -11,7 +11,7 @@
 #include "platform/backends/GlRenderDevice.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/Screenshot.h"
-#include "platform/render/gl_test_support.h"
+#include "platform/support/GlTestSupport.h"
 #include "platform/backends/Window.h"
 
 namespace Platform {
