@@ -57,7 +57,8 @@ TEST_P(Falling, CharacterWalksOffThePlatformFallsAndStaysOnTheFloor) {
   EXPECT_EQ(Movement(hero), MovementStates::Idle);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachController, Falling, ::testing::Values(Kind::Capsule, Kind::Kinematic, Kind::Dynamic),
+INSTANTIATE_TEST_SUITE_P(EachController, Falling,
+                         ::testing::Values(Kind::Capsule, Kind::Kinematic, Kind::Dynamic),
                          [](const auto& p) { return std::string(Name(p.param)); });
 
 // A kinematic body goes where it is told, through static walls: only the capsule and the dynamic
