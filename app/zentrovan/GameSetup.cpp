@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "platform/audio/AudioSubsystem.h"
 #include "platform/audio/SoundList.h"
+#include "platform/backends/SdlAudioDevice.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
@@ -20,7 +21,8 @@ void AddPlaySubsystems(Platform::Engine& engine, bool withSound) {
   if (engine.GetSubsystem<Platform::UiSystem>() == nullptr)
     engine.AddSubsystem(std::make_unique<Platform::UiSystem>());
   if (engine.GetSubsystem<Platform::AudioSubsystem>() == nullptr)
-    engine.AddSubsystem(std::make_unique<Platform::AudioSubsystem>(withSound));
+    engine.AddSubsystem(std::make_unique<Platform::AudioSubsystem>(
+        withSound ? Platform::AudioDeviceOpener(Platform::OpenSdlAudio) : Platform::AudioDeviceOpener()));
 }
 
 Platform::Scene* LoadGameScene(Platform::Engine& engine, std::string_view scene,

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "app/zentrovan/GameSetup.h"
+#include "platform/backends/GlRenderDevice.h"
+#include "platform/backends/Window.h"
 #include "platform/log/Log.h"
-#include "platform/render/GlRenderDevice.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
-#include "platform/window/Window.h"
 
 namespace Zentrovan {
 
@@ -27,8 +27,7 @@ int RunScreenshot(const ScreenshotOptions& options) {
   }
 
   Platform::Engine engine(Platform::EngineSettings{options.frameTime, options.seed});
-  auto& render =
-      engine.AddSubsystem(std::make_unique<Platform::RenderSystem>(std::move(window), std::move(device)));
+  auto& render = engine.AddSubsystem(std::make_unique<Platform::RenderSystem>(std::move(device)));
   AddPlaySubsystems(engine, false);
   if (LoadGameScene(engine, options.scene, options.assetsDir) == nullptr) {
     std::fprintf(stderr, "zentrovan: cannot load the scene '%s'; the problems are listed above\n",

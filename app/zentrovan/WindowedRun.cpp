@@ -13,15 +13,17 @@
 #include "game/Game.h"
 #include "game/balls/AddBall.h"
 #include "game/data/GameDataManager.h"
+#include "platform/backends/GlRenderDevice.h"
+#include "platform/backends/SdlInputBackend.h"
+#include "platform/backends/SdlVibrationDevice.h"
+#include "platform/backends/Window.h"
 #include "platform/device/Vibration.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
-#include "platform/render/GlRenderDevice.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
 #include "platform/window/FramePacer.h"
-#include "platform/window/Window.h"
 
 namespace Zentrovan {
 namespace {
@@ -40,7 +42,7 @@ int PacedRate() {
 
 // Puts the null vibration device back however the run ends.
 struct VibrationScope {
-  VibrationScope() { Platform::Vibration::OpenDefault(); }
+  VibrationScope() { Platform::Vibration::Open(Platform::OpenSdlVibration); }
   ~VibrationScope() { Platform::Vibration::SetDevice(nullptr); }
 };
 
@@ -64,6 +66,8 @@ std::optional<int> RunWindowed(const WindowedOptions& options) {
   Platform::WindowSettings settings;
   settings.width = options.width;
   settings.height = options.height;
+  // The run owns its window: it outlives the engine, whose GL device draws into it, and the loop
+  // below is the one place that reads its events.
   std::unique_ptr<Platform::Window> window = Platform::Window::Open(settings);
   if (!window) return std::nullopt;
   std::unique_ptr<Platform::GlRenderDevice> device = Platform::GlRenderDevice::Create(*window);
@@ -72,12 +76,11 @@ std::optional<int> RunWindowed(const WindowedOptions& options) {
   Platform::Log::Information("[Render] " + device->Describe());
 
   Platform::Engine engine(Platform::EngineSettings{1.0f / DefaultFrameRate, options.seed});
-  auto& render =
-      engine.AddSubsystem(std::make_unique<Platform::RenderSystem>(std::move(window), std::move(device)));
-  render.pumpWindowEvents = false;  // the loop below reads the window's events before each frame
+  auto& render = engine.AddSubsystem(std::make_unique<Platform::RenderSystem>(std::move(device)));
   AddPlaySubsystems(engine, true);
   Platform::InputSystem& input = Platform::InputSystem::Of(engine);
-  input.ConnectWindow(win);  // mouse, touch, keys and game controllers
+  Platform::SdlInputBackend inputBackend(input);
+  inputBackend.Connect(win);  // mouse, touch, keys and game controllers
   VibrationScope vibration;
 
   if (LoadGameScene(engine, options.scene, options.assetsDir) == nullptr) {
@@ -129,7 +132,6 @@ std::optional<int> RunWindowed(const WindowedOptions& options) {
   // sure a window closed mid-animation leaves the records as the player last saw them.
   if (GameDataManager* data = Game::Find().data) data->SaveConfigurations();
   engine.Shutdown();
-  input.DisconnectWindow();  // before the render subsystem closes the window it listens to
   std::printf("zentrovan: window closed after %d frames\n", frames);
   return 0;
 }

@@ -26,13 +26,13 @@
 #include "platform/audio/AudioSubsystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
-#include "platform/render/GlRenderDevice.h"
+#include "platform/backends/GlRenderDevice.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/window/Window.h"
+#include "platform/backends/Window.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ class GameRun {
     _render = &_engine.AddSubsystem(std::move(render));
     InputSystem::Of(_engine);
     _engine.AddSubsystem(std::make_unique<UiSystem>());
-    _engine.AddSubsystem(std::make_unique<AudioSubsystem>(false));
+    _engine.AddSubsystem(std::make_unique<AudioSubsystem>());
     _loaded = Game::Load(_engine, Folders().assets) != nullptr;
     if (!_loaded) return;
     // Before the first frame: the picture the game builds at level start.
@@ -200,7 +200,7 @@ void BM_GameSceneGl(benchmark::State& state) {
   if (!device) return state.SkipWithError("no OpenGL 3.3 context here");
   const FrameCosts headless = HeadlessFrames(MeasuredFrames);  // the baseline, same frames, same run
 
-  GameRun run(std::make_unique<RenderSystem>(std::move(window), std::move(device)));
+  GameRun run(std::make_unique<RenderSystem>(std::move(device)));
   if (!run.IsLoaded()) return state.SkipWithError("the main scene did not load");
   std::vector<FrameCosts> frames;
   for (auto _ : state) frames.push_back(run.Frame());

@@ -13,17 +13,18 @@
 #include <memory>
 #include <string>
 
+#include "platform/backends/NullRenderDevice.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/log/Log.h"
-#include "platform/render/GlRenderDevice.h"
+#include "platform/backends/GlRenderDevice.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/TextLabel.h"
-#include "platform/window/Window.h"
+#include "platform/backends/Window.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ void BM_GameSceneGl(benchmark::State& state) {
   Engine engine;
   GlRenderDevice* gl = device.get();
   RenderSystem& render =
-      engine.AddSubsystem(std::make_unique<RenderSystem>(std::move(window), std::move(device)));
+      engine.AddSubsystem(std::make_unique<RenderSystem>(std::move(device)));
   BuildScene(engine);
   engine.RunFrames(3);
   gl->Finish();

@@ -28,7 +28,7 @@ PlaySession::PlaySession(const Options& options)
   }
   // Silent: the game's sounds are played as in a window, into no device.
   if (engine.GetSubsystem<Platform::AudioSubsystem>() == nullptr) {
-    engine.AddSubsystem(std::make_unique<Platform::AudioSubsystem>(false));
+    engine.AddSubsystem(std::make_unique<Platform::AudioSubsystem>());
   }
   if (options.beforeLoad) options.beforeLoad(engine);
   std::filesystem::path assets = options.assetsDir.empty() ? engine.GetAssets().GetRoot() : options.assetsDir;

@@ -1,7 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
-#include <SDL.h>
-
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -18,9 +17,27 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-// SDL's reader allocates whatever a chunk header claims, so a broken or hostile file could ask for
-// gigabytes. Every chunk must fit in the bytes we actually have before SDL sees them.
-bool ChunksFit(std::span<const std::uint8_t> bytes, std::string& reason) {
+std::uint16_t ReadU16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+// What the header of a WAV file says about its samples.
+struct WavLayout {
+  std::uint16_t format = 0;  // after the extensible wrapper is unwrapped
+  int channels = 0;
+  int frequency = 0;
+  int blockAlign = 0;
+  int bitsPerSample = 0;
+  int samplesPerBlock = 0;  // ADPCM formats only
+  std::uint32_t dataBytes = 0;
+};
+
+constexpr std::uint16_t FormatPcm = 1, FormatMsAdpcm = 2, FormatFloat = 3, FormatALaw = 6,
+                        FormatMuLaw = 7, FormatImaAdpcm = 0x11, FormatExtensible = 0xFFFE;
+
+// Walks the chunks. A chunk header may claim any size, so every chunk must fit in the bytes we
+// actually have before anything is read from it (a broken or hostile file could ask for gigabytes).
+bool ReadLayout(std::span<const std::uint8_t> bytes, WavLayout& wav, std::string& reason) {
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
       std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
     reason = "not a WAV file";
@@ -37,8 +54,26 @@ bool ChunksFit(std::span<const std::uint8_t> bytes, std::string& reason) {
                std::to_string(left) + " left";
       return false;
     }
-    format |= id == "fmt ";
-    data |= id == "data";
+    const std::uint8_t* body = bytes.data() + offset + 8;
+    if (id == "fmt " && !format) {
+      if (size < 16) {
+        reason = "format chunk of " + std::to_string(size) + " bytes";
+        return false;
+      }
+      format = true;
+      wav.format = ReadU16(body);
+      wav.channels = ReadU16(body + 2);
+      wav.frequency = static_cast<int>(std::min<std::uint32_t>(ReadU32(body + 4), 1u << 30));
+      wav.blockAlign = ReadU16(body + 12);
+      wav.bitsPerSample = ReadU16(body + 14);
+      const std::uint16_t extra = size >= 18 ? ReadU16(body + 16) : 0;
+      if (wav.format == FormatExtensible && extra >= 22 && size >= 40) wav.format = ReadU16(body + 24);
+      if ((wav.format == FormatMsAdpcm || wav.format == FormatImaAdpcm) && extra >= 2 && size >= 20)
+        wav.samplesPerBlock = ReadU16(body + 18);
+    } else if (id == "data" && !data) {
+      data = true;
+      wav.dataBytes = size;
+    }
     offset += 8 + static_cast<std::size_t>(size) + (size & 1u);  // chunks are padded to even sizes
   }
   if (!format || !data) {
@@ -47,6 +82,45 @@ bool ChunksFit(std::span<const std::uint8_t> bytes, std::string& reason) {
   }
   return true;
 }
+
+// Sample frames in the data chunk, or -1 with the reason when the format cannot be played.
+std::int64_t FrameCount(const WavLayout& wav, std::string& reason) {
+  if (wav.frequency <= 0 || wav.channels <= 0) {
+    reason = "no sample rate or channels";
+    return -1;
+  }
+  switch (wav.format) {
+    case FormatPcm:
+    case FormatFloat:
+    case FormatALaw:
+    case FormatMuLaw: {
+      const bool known = wav.format == FormatPcm
+                             ? wav.bitsPerSample == 8 || wav.bitsPerSample == 16 ||
+                                   wav.bitsPerSample == 24 || wav.bitsPerSample == 32
+                         : wav.format == FormatFloat ? wav.bitsPerSample == 32
+                                                     : wav.bitsPerSample == 8;
+      const int frameBytes = wav.bitsPerSample / 8 * wav.channels;
+      if (!known || frameBytes <= 0) {
+        reason = std::to_string(wav.bitsPerSample) + "-bit samples of format " + std::to_string(wav.format);
+        return -1;
+      }
+      return wav.dataBytes / static_cast<std::uint32_t>(frameBytes);  // a cut last frame does not count
+    }
+    case FormatMsAdpcm:
+    case FormatImaAdpcm: {
+      if (wav.blockAlign <= 0 || wav.samplesPerBlock <= 0) {
+        reason = "compressed samples without a block layout";
+        return -1;
+      }
+      // Only whole blocks decode.
+      return static_cast<std::int64_t>(wav.dataBytes / static_cast<std::uint32_t>(wav.blockAlign)) *
+             wav.samplesPerBlock;
+    }
+    default:
+      reason = "unsupported sample format " + std::to_string(wav.format);
+      return -1;
+  }
+}
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string name, std::span<const std::uint8_t> bytes) {
@@ -54,36 +128,20 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string name, std::span<c
     Log::Error("[Audio] Cannot read sound \"" + name + "\": the file is empty");
     return nullptr;
   }
-  if (std::string reason; !ChunksFit(bytes, reason)) {
+  WavLayout wav;
+  std::string reason;
+  const std::int64_t frames = ReadLayout(bytes, wav, reason) ? FrameCount(wav, reason) : -1;
+  if (frames < 0) {
     Log::Error("[Audio] Cannot read sound \"" + name + "\": " + reason);
-    return nullptr;
-  }
-  // SDL's WAV reader needs no open audio device, so clips load the same way headless.
-  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (stream == nullptr) {
-    Log::Error("[Audio] Cannot read sound \"" + name + "\": " + SDL_GetError());
-    return nullptr;
-  }
-  SDL_AudioSpec wav{};
-  Uint8* samples = nullptr;
-  Uint32 length = 0;
-  if (SDL_LoadWAV_RW(stream, 1, &wav, &samples, &length) == nullptr) {
-    Log::Error("[Audio] Cannot read sound \"" + name + "\": " + SDL_GetError());
-    return nullptr;
-  }
-  SDL_FreeWAV(samples);
-  const int bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
-  if (wav.freq <= 0 || bytesPerFrame <= 0) {
-    Log::Error("[Audio] Cannot read sound \"" + name + "\": no sample rate or channels");
     return nullptr;
   }
   auto clip = std::shared_ptr<AudioClip>(new AudioClip());
   clip->SetName(std::move(name));
   clip->_file.assign(bytes.begin(), bytes.end());
-  clip->_frequency = wav.freq;
+  clip->_frequency = wav.frequency;
   clip->_channels = wav.channels;
-  clip->_frames = static_cast<std::int64_t>(length / static_cast<Uint32>(bytesPerFrame));
-  clip->_length = static_cast<float>(static_cast<double>(clip->_frames) / wav.freq);
+  clip->_frames = frames;
+  clip->_length = static_cast<float>(static_cast<double>(frames) / wav.frequency);
   clip->_serial = nextSerial.fetch_add(1);
   return clip;
 }

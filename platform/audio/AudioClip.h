@@ -1,5 +1,6 @@
 #pragma once
-// AudioClip: a decoded sound (WAV), shared by every source that plays it. Immutable once loaded.
+// AudioClip: a WAV sound, its header read for rate, channels and length and its bytes kept for the
+// device to decode; shared by every source that plays it. Immutable once loaded.
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +14,7 @@ namespace Platform {
 
 class AudioClip : public Asset {
  public:
-  /// Decodes WAV file bytes. Returns nullptr, logging the name and the reason, when they are not a
+  /// Reads WAV file bytes. Returns nullptr, logging the name and the reason, when they are not a
   /// WAV file that can be read. The name (GetName) is how the clip shows up in logs and look-ups.
   static std::shared_ptr<AudioClip> FromWavBytes(std::string name, std::span<const std::uint8_t> bytes);
 

@@ -11,8 +11,8 @@ namespace Platform {
 
 void AudioSubsystem::OnAttach(Engine& engine) {
   _engine = &engine;
-  if (_withSound) {
-    AudioSystem::OpenDefault();
+  if (_open) {
+    AudioSystem::Open(_open);
   } else {
     AudioSystem::Close();
   }

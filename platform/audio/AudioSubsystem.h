@@ -1,13 +1,15 @@
 #pragma once
-// AudioSubsystem: puts an audio device in place for as long as it is attached to the engine. With
-// sound it opens SDL_mixer (falling back to silence, logged, when no output opens); without, the
-// null device. Every sound stops and the null device returns when the engine goes.
+// AudioSubsystem: puts an audio device in place for as long as it is attached to the engine. Given
+// an opener (the app passes the SDL_mixer device's) it opens the output, falling back to silence,
+// logged, when none opens; without one, the null device. Every sound stops and the null device
+// returns when the engine goes.
 //
-//   auto& audio = engine.AddSubsystem(std::make_unique<AudioSubsystem>(!headless));
+//   auto& audio = engine.AddSubsystem(std::make_unique<AudioSubsystem>(OpenSdlAudio));
 //   audio.UseSoundList(engine.GetAssets().Get<SoundList>("sounds"));  // feedback sets now sound
 
 #include <memory>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/SoundList.h"
 #include "platform/scene/Subsystem.h"
@@ -16,8 +18,8 @@ namespace Platform {
 
 class AudioSubsystem final : public Subsystem {
  public:
-  /// withSound false: the null device (headless runs and tests).
-  explicit AudioSubsystem(bool withSound) : _withSound(withSound) {}
+  /// No opener: the null device (headless runs and tests).
+  explicit AudioSubsystem(AudioDeviceOpener open = {}) : _open(std::move(open)) {}
 
   /// Makes the list's sounds playable by name through GetSoundBank(), and has the engine's feedback
   /// sets play their sounds from it. A null list leaves an empty bank (every name unknown).
@@ -28,7 +30,7 @@ class AudioSubsystem final : public Subsystem {
   void OnDetach() override;
 
  private:
-  bool _withSound;
+  AudioDeviceOpener _open;
   Engine* _engine = nullptr;
   SoundBank _bank;
 };

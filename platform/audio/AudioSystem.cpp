@@ -1,7 +1,6 @@
 #include "platform/audio/AudioSystem.h"
 
-#include "platform/audio/NullAudioDevice.h"
-#include "platform/audio/SdlAudioDevice.h"
+#include "platform/backends/NullAudioDevice.h"
 #include "platform/core/detail/FallbackSlot.h"
 #include "platform/log/Log.h"
 
@@ -22,10 +21,10 @@ std::unique_ptr<AudioDevice> AudioSystem::SetDevice(std::unique_ptr<AudioDevice>
   return Current().Replace(std::move(device));
 }
 
-AudioDevice& AudioSystem::OpenDefault() {
-  // The old device goes first: SDL_mixer allows one open output.
+AudioDevice& AudioSystem::Open(const AudioDeviceOpener& open) {
+  // The old device goes first: the mixer allows one open output.
   if (auto previous = SetDevice(nullptr)) previous->StopAll();
-  if (auto device = SdlAudioDevice::Open()) {
+  if (auto device = open ? open() : nullptr) {
     SetDevice(std::move(device));
   } else {
     Log::Warning("[Audio] Playing without sound");

@@ -1,8 +1,10 @@
 #include "platform/device/DataFolder.h"
 
-#include <SDL.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/log/Log.h"
 
@@ -14,19 +16,34 @@ std::string WithoutTrailingSeparator(std::string path) {
   return path;
 }
 
-// SDL creates the preference folder on every call (a handful of system calls); the answer cannot change
-// during a run, so it is asked once.
-const std::string& PreferencePath() {
-  static const std::string path = [] {
-    char* raw = SDL_GetPrefPath("Korvane", "Zentrovan");
-    if (!raw) {
-      Log::Error(std::string("[DataFolder] No per-user data folder: ") + SDL_GetError());
-      return std::string();
+// The per-user folder of the desktop's data rules ($XDG_DATA_HOME, else ~/.local/share), the same
+// folder SDL's preference path names on Linux, made private (0700) where it does not exist yet.
+std::string MakePreferencePath() {
+  std::string root;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr) {
+    root = xdg;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr) {
+    root = WithoutTrailingSeparator(home) + "/.local/share";
+  } else {
+    Log::Error("[DataFolder] No per-user data folder: neither XDG_DATA_HOME nor HOME is set");
+    return {};
+  }
+  const std::string path = WithoutTrailingSeparator(root) + "/Korvane/Zentrovan";
+  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      Log::Error("[DataFolder] No per-user data folder: cannot create " + part + ": " + std::strerror(errno));
+      return {};
     }
-    std::string result = WithoutTrailingSeparator(raw);
-    SDL_free(raw);
-    return result;
-  }();
+    if (slash == std::string::npos) break;
+  }
+  return path;
+}
+
+// Creating the folder costs a handful of system calls and the answer cannot change during a run,
+// so it is asked once.
+const std::string& PreferencePath() {
+  static const std::string path = MakePreferencePath();
   return path;
 }
 

@@ -5,9 +5,9 @@
 
 namespace Platform::DataFolder {
 
-/// $ZENTROVAN_DATA_DIR when set and not empty, else SDL's per-user preference folder for
-/// "Korvane"/"Zentrovan". No trailing separator. Empty (and an error logged) if neither is available.
-/// Looked up on every call, so a changed environment takes effect at once.
+/// $ZENTROVAN_DATA_DIR when set and not empty, else the per-user data folder ($XDG_DATA_HOME, else
+/// ~/.local/share) + "/Korvane/Zentrovan", made when missing. No trailing separator. Empty (and an
+/// error logged) if neither is available. The environment override is looked up on every call.
 std::string PersistentDataPath();
 
 }  // namespace Platform::DataFolder

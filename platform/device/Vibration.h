@@ -1,7 +1,9 @@
 #pragma once
 // Device vibration: a short pulse through a game controller's rumble or an SDL haptic device where
-// the machine has one; nothing otherwise. Headless runs use the null device, which counts pulses.
+// the machine has one (platform/backends/SdlVibrationDevice.h); nothing otherwise. Headless runs use
+// the null device (platform/backends/NullVibrationDevice.h), which counts pulses.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,38 +16,6 @@ class VibrationDevice {
   virtual std::string Name() const = 0;
   /// Pulses every vibrating device for the given seconds at strength 0..1. False when there was none.
   virtual bool Pulse(float seconds, float strength) = 0;
-};
-
-/// Counts pulses and vibrates nothing.
-class NullVibrationDevice final : public VibrationDevice {
- public:
-  std::string Name() const override { return "null"; }
-  bool Pulse(float seconds, float strength) override;
-  int PulseCount() const { return _pulses; }
-
- private:
-  int _pulses = 0;
-};
-
-/// Game-controller rumble first, else the joystick's haptic device, else any other haptic device.
-/// Devices plugged in later are picked up at the next pulse.
-class SdlVibrationDevice final : public VibrationDevice {
- public:
-  /// Initialises SDL's game-controller and haptic subsystems. Returns nullptr (logged) when SDL cannot.
-  static std::unique_ptr<SdlVibrationDevice> Open();
-  ~SdlVibrationDevice() override;
-  SdlVibrationDevice(const SdlVibrationDevice&) = delete;
-  SdlVibrationDevice& operator=(const SdlVibrationDevice&) = delete;
-
-  std::string Name() const override { return "SDL haptics"; }
-  bool Pulse(float seconds, float strength) override;
-  /// Number of devices a pulse reaches now.
-  int DeviceCount();
-
- private:
-  struct Impl;
-  SdlVibrationDevice();
-  std::unique_ptr<Impl> _impl;
 };
 
 class Vibration {
@@ -62,8 +32,8 @@ class Vibration {
   static VibrationDevice& Device();
   /// Installs a device (nullptr puts the null device back); returns the previous one.
   static std::unique_ptr<VibrationDevice> SetDevice(std::unique_ptr<VibrationDevice> device);
-  /// Installs the SDL device, or the null device when SDL cannot give one.
-  static VibrationDevice& OpenDefault();
+  /// Installs what `open` makes, or the null device when it makes none; returns the device in place.
+  static VibrationDevice& Open(const std::function<std::unique_ptr<VibrationDevice>()>& open);
 };
 
 }  // namespace Platform

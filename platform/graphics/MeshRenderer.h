@@ -8,7 +8,7 @@
 #include "platform/graphics/Material.h"
 #include "platform/math/Bounds.h"
 #include "platform/scene/Component.h"
-#include "platform/window/RenderDevice.h"
+#include "platform/render/RenderDevice.h"
 
 namespace Platform {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/input/SdlInputBackend.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
@@ -81,21 +80,7 @@ void InputSystem::OnFrameBegin() {
   ProcessEvents(Time::UnscaledTime());
 }
 
-void InputSystem::ConnectWindow(Window& window) {
-  if (_window == &window) return;
-  DisconnectWindow();
-  _backend = std::make_unique<SdlInputBackend>(*this);
-  _backend->Connect(window);
-  _window = &window;
-}
-
-void InputSystem::DisconnectWindow() {
-  _backend.reset();
-  _window = nullptr;
-}
-
 InputSystem::~InputSystem() {
-  DisconnectWindow();
   for (InputActionSet* set : _sets)
     if (set != nullptr) set->_system = nullptr;
 }

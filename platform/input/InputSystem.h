@@ -10,9 +10,10 @@
 // and then, for pointer events, calls the pointer listeners. Events queued while processing (an
 // on-screen widget writing a control from a pointer listener) are delivered in the same phase.
 //
-// The SDL translation feeds the same entry points: mouse button 1 and finger events to
-// QueuePointer (positions as PointerEvent.h describes), keys to QueueKey, game-controller buttons,
-// axes (scaled to -1..1, y up) and triggers (0..1) to the gamepad calls.
+// The window's event translation (platform/backends/SdlInputBackend.h, which the app connects to
+// its window) feeds the same entry points: mouse buttons and finger events to QueuePointer
+// (positions as PointerEvent.h describes), keys to QueueKey, game-controller buttons, axes (scaled
+// to -1..1, y up) and triggers (0..1) to the gamepad calls.
 
 #include <deque>
 #include <memory>
@@ -31,8 +32,6 @@
 namespace Platform {
 
 class Engine;
-class SdlInputBackend;
-class Window;
 
 class InputSystem : public Subsystem {
  public:
@@ -71,13 +70,6 @@ class InputSystem : public Subsystem {
   bool QueueControl(std::string_view path, Vector2 value);
   void QueueControl(ControlPath path, Vector2 value);
 
-  /// Feeds the window's SDL events (mouse, touch, keys, game controllers) into the queue, through
-  /// an SdlInputBackend the system owns. Connecting to the window already connected does nothing.
-  /// Either this or a backend of one's own per window, never both: every event would come twice.
-  void ConnectWindow(Window& window);
-  void DisconnectWindow();
-  bool IsConnectedTo(const Window& window) const { return _window == &window; }
-
   /// Delivers every queued event; `unscaledTime` stamps the callbacks. Once per frame.
   void ProcessEvents(double unscaledTime);
   /// Number of events waiting for the next ProcessEvents.
@@ -101,8 +93,6 @@ class InputSystem : public Subsystem {
 
   /// Frame step 1: ProcessEvents at the frame's unscaled time.
   void OnFrameBegin() override;
-  /// Lets go of the window while it still exists (windows close after every subsystem detached).
-  void OnDetach() override { DisconnectWindow(); }
 
   // --- Action sets and listeners ------------------------------------------------------------
   /// Registers a set: its enabled actions follow the controls from now on. A set is registered
@@ -143,8 +133,6 @@ class InputSystem : public Subsystem {
   std::uint64_t _frame = 0;
   bool _processing = false;
   mutable std::unordered_set<std::string> _warnedAxes;
-  std::unique_ptr<SdlInputBackend> _backend;
-  Window* _window = nullptr;
 };
 
 }  // namespace Platform

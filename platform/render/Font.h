@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/window/RenderDevice.h"
+#include "platform/render/RenderDevice.h"
 
 namespace Platform {
 

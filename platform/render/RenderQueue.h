@@ -16,7 +16,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/render/CameraView.h"
 #include "platform/render/Font.h"
-#include "platform/window/RenderDevice.h"
+#include "platform/render/RenderDevice.h"
 
 namespace Platform {
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "platform/backends/NullRenderDevice.h"
 #include "platform/feedback/FeedbackSystem.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
-#include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/TrailRenderer.h"
@@ -39,72 +39,28 @@ void QueueBar(RenderQueue& queue, const Matrix4x4& model, const Material& materi
 
 }  // namespace
 
-RenderSystem::RenderSystem(int width, int height) : _device(std::make_unique<NullRenderDevice>()) {
-  SetScreenSize(width, height);
-}
+RenderSystem::RenderSystem(int width, int height)
+    : _device(std::make_unique<NullRenderDevice>(width, height)) {}
 
-RenderSystem::RenderSystem(std::unique_ptr<Window> window, std::unique_ptr<RenderDevice> device)
-    : _window(std::move(window)), _device(std::move(device)) {
+RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device) : _device(std::move(device)) {
   if (!_device) _device = std::make_unique<NullRenderDevice>();
-  if (_window) {
-    _width = _window->DrawableWidth();
-    _height = _window->DrawableHeight();
-  }
 }
 
-std::unique_ptr<RenderSystem> RenderSystem::Open(const WindowSettings& windowSettings,
-                                                 const GlDeviceSettings& deviceSettings) {
-  std::unique_ptr<Window> window = Window::Open(windowSettings);
-  if (!window) {
-    Log::Warning("[Render] No window: drawing headless");
-    return std::make_unique<RenderSystem>(windowSettings.width, windowSettings.height);
-  }
-  std::unique_ptr<GlRenderDevice> device = GlRenderDevice::Create(*window, deviceSettings);
-  if (!device) {
-    Log::Warning("[Render] No OpenGL device: drawing headless");
-    return std::make_unique<RenderSystem>(windowSettings.width, windowSettings.height);
-  }
-  Log::Information("[Render] " + device->Describe());
-  return std::make_unique<RenderSystem>(std::move(window), std::move(device));
-}
-
-RenderSystem::~RenderSystem() {
-  _device.reset();  // before the window: the device's objects live in the window's context
-  _window.reset();
-}
+RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::OnAttach(Engine& engine) {
   _engine = &engine;
 }
 
-void RenderSystem::OnDetach() {
-  if (_engine != nullptr && _window) {
-    if (UiSystem* ui = _engine->GetSubsystem<UiSystem>()) ui->DisconnectWindow();
-  }
-}
-
 int RenderSystem::Width() const {
-  return _window ? std::max(1, _window->DrawableWidth()) : _width;
+  return std::max(1, _device->GetSurfaceSize().width);
 }
 int RenderSystem::Height() const {
-  return _window ? std::max(1, _window->DrawableHeight()) : _height;
+  return std::max(1, _device->GetSurfaceSize().height);
 }
 
 void RenderSystem::SetScreenSize(int width, int height) {
-  _width = std::max(1, width);
-  _height = std::max(1, height);
-}
-
-void RenderSystem::OnFrameBegin() {
-  if (_engine == nullptr) return;
-  UiSystem* ui = _engine->GetSubsystem<UiSystem>();
-  if (_window) {
-    // Without an input system the user interface reads the window's pointer events itself.
-    if (ui != nullptr && _engine->GetSubsystem<InputSystem>() == nullptr) ui->ConnectWindow(*_window);
-    if (pumpWindowEvents) _window->PumpEvents();
-    if (_window->CloseRequested()) _engine->RequestQuit();
-  }
-  if (ui != nullptr) ui->SetScreenSize({static_cast<float>(Width()), static_cast<float>(Height())});
+  if (auto* null = dynamic_cast<NullRenderDevice*>(_device.get())) null->SetSurfaceSize(width, height);
 }
 
 CameraView RenderSystem::ViewOf(const Camera* camera) {

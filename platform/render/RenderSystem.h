@@ -2,10 +2,11 @@
 // RenderSystem: the engine's render subsystem. Every frame (the frame's render step) it draws what
 // the loaded scenes hold through the main camera: every active mesh renderer with its material
 // (instanced by mesh kind), trails, world text labels, floating texts and particles of the
-// feedback system, then the user interface's canvases; and presents the frame.
+// feedback system, then the user interface's canvases; and presents the frame. It owns no window:
+// the app opens, pumps and closes its window and hands this subsystem the device that draws into it.
 //
 //   Headless:  engine.AddSubsystem(std::make_unique<RenderSystem>());          // null device
-//   Windowed:  engine.AddSubsystem(RenderSystem::Open(windowSettings));         // falls back to null
+//   Windowed:  engine.AddSubsystem(std::make_unique<RenderSystem>(GlRenderDevice::Create(window)));
 //
 // Materials: "_BaseColor" gives the colour; the shader name picks the drawing: "lit" (default),
 // "unlit", or "bar" (a quad drawn as a bar filled to "_FillValue" with a trailing "_BufferValue"
@@ -17,11 +18,9 @@
 #include <vector>
 
 #include "platform/render/CameraView.h"
-#include "platform/render/GlRenderDevice.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/scene/Subsystem.h"
-#include "platform/window/RenderDevice.h"
-#include "platform/window/Window.h"
 
 namespace Platform {
 
@@ -30,38 +29,28 @@ class Engine;
 class MeshRenderer;
 class TextLabel;
 class TrailRenderer;
-class UiSystem;
 
 class RenderSystem : public Subsystem {
  public:
   /// Headless: draws into a null device of the given screen size.
   explicit RenderSystem(int width = 720, int height = 1280);
-  /// Draws into a window through a device (the window may be offscreen).
-  RenderSystem(std::unique_ptr<Window> window, std::unique_ptr<RenderDevice> device);
-  /// Opens a window with a GL device; when that is not possible here it logs why and draws headless.
-  static std::unique_ptr<RenderSystem> Open(const WindowSettings& window,
-                                            const GlDeviceSettings& device = {});
+  /// Draws through the given device (nullptr: a null device of the default size). A device that
+  /// presents to a window needs that window alive for as long as this subsystem.
+  explicit RenderSystem(std::unique_ptr<RenderDevice> device);
   ~RenderSystem() override;
 
   void OnAttach(Engine& engine) override;
-  /// Reads the window's events (when it pumps them) and hands the screen size to the user interface.
-  void OnFrameBegin() override;
   void OnRender() override;
-  void OnDetach() override;
 
   RenderDevice& GetDevice() { return *_device; }
-  /// The window, or nullptr when headless.
-  Window* GetWindow() const { return _window.get(); }
   bool IsHeadless() const { return _device->IsNull(); }
-  /// Size of the frames drawn, pixels.
+  /// Size of the frames drawn, pixels (a window's frames follow its drawable size).
   int Width() const;
   int Height() const;
-  /// Sets the size of headless frames (a window's frames follow its drawable size).
+  /// Sets the size of headless frames; a device with a window keeps following the window.
   void SetScreenSize(int width, int height);
 
   SceneLighting lighting;
-  /// Whether OnFrameBegin reads the window's event queue (turn off when the app reads it itself).
-  bool pumpWindowEvents = true;
 
   /// What the last frame cost the device (draw calls, instances).
   const RenderStats& Stats() const { return _device->Stats(); }
@@ -80,12 +69,9 @@ class RenderSystem : public Subsystem {
 
  private:
   Engine* _engine = nullptr;
-  std::unique_ptr<Window> _window;
   std::unique_ptr<RenderDevice> _device;
   RenderQueue _queue;
   CameraView _view;
-  int _width = 720;
-  int _height = 1280;
   double _lastFrameSeconds = 0.0;
   bool _warnedNoCamera = false;
   std::vector<MeshRenderer*> _renderers;  // reused every frame

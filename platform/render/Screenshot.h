@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/window/RenderDevice.h"
+#include "platform/render/RenderDevice.h"
 
 namespace Platform {
 

@@ -11,7 +11,7 @@
 
 #include "platform/data/Asset.h"
 #include "platform/math/Color.h"
-#include "platform/window/RenderDevice.h"
+#include "platform/render/RenderDevice.h"
 
 namespace Platform {
 

@@ -1,21 +1,18 @@
 #include "platform/ui/UiSystem.h"
 
-#include <SDL2/SDL_events.h>
-#include <SDL2/SDL_mouse.h>
-
 #include <algorithm>
 #include <exception>
 #include <string>
 
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiRect.h"
-#include "platform/window/Window.h"
 
 namespace Platform {
 namespace {
@@ -68,10 +65,6 @@ void CollectGraphics(SceneObject& object, std::vector<Graphic*>& out) {
 
 }  // namespace
 
-UiSystem::~UiSystem() {
-  DisconnectWindow();
-}
-
 void UiSystem::OnAttach(Engine& engine) {
   _engine = &engine;
 }
@@ -79,7 +72,6 @@ void UiSystem::OnAttach(Engine& engine) {
 void UiSystem::OnDetach() {
   if (_input != nullptr) _input->RemovePointerListener(*this);
   _input = nullptr;
-  DisconnectWindow();
   _pointers.clear();
 }
 
@@ -87,13 +79,19 @@ void UiSystem::OnFrameBegin() {
   // The input system may be added after this one: listen to it once it is there.
   if (_input == nullptr && _engine != nullptr) {
     _input = _engine->GetSubsystem<InputSystem>();
-    if (_input != nullptr) {
-      _input->AddPointerListener(*this);
-      DisconnectWindow();  // its events now come through the input system
-    }
+    if (_input != nullptr) _input->AddPointerListener(*this);
   }
+  FollowRenderSize();
   RootCanvases(_canvases);
   ApplyScreenSize(_canvases);
+}
+
+void UiSystem::FollowRenderSize() {
+  if (_engine == nullptr) return;
+  if (const RenderSystem* render = _engine->GetSubsystem<RenderSystem>()) {
+    const Vector2 size{static_cast<float>(render->Width()), static_cast<float>(render->Height())};
+    if (size != _screenSize) SetScreenSize(size);
+  }
 }
 
 void UiSystem::SetScreenSize(Vector2 pixels) {
@@ -242,6 +240,7 @@ void UiSystem::Click(Vector2 position, int pointerId) {
 }
 
 void UiSystem::QueueCanvases(RenderQueue& queue, RenderDevice& device) {
+  FollowRenderSize();
   RootCanvases(_canvases);
   ApplyScreenSize(_canvases);
   for (Canvas* canvas : _canvases) {
@@ -252,6 +251,9 @@ void UiSystem::QueueCanvases(RenderQueue& queue, RenderDevice& device) {
 }
 
 void UiSystem::OnPointerEvent(const PointerEvent& event) {
+  // Input is read before this system's frame begins: a window resized since the last frame is
+  // taken here, so the press lands where the player sees the button.
+  FollowRenderSize();
   const int id = event.source == PointerSource::Touch ? event.pointerId + 1 : 0;
   switch (event.phase) {
     case PointerPhase::Down:
@@ -262,53 +264,6 @@ void UiSystem::OnPointerEvent(const PointerEvent& event) {
       break;
     case PointerPhase::Up:
       PointerUp(event.position, id);
-      break;
-  }
-}
-
-void UiSystem::ConnectWindow(Window& window) {
-  if (_window == &window) return;
-  DisconnectWindow();
-  _window = &window;
-  _windowListener = window.AddEventListener([this](const SDL_Event& e) { HandleSdlEvent(e); });
-}
-
-void UiSystem::DisconnectWindow() {
-  if (_window != nullptr) _window->RemoveEventListener(_windowListener);
-  _window = nullptr;
-  _windowListener = 0;
-}
-
-void UiSystem::HandleSdlEvent(const SDL_Event& event) {
-  if (_window == nullptr) return;
-  const float scale = _window->PixelScale();
-  const auto height = static_cast<float>(_window->DrawableHeight());
-  auto mouse = [&](int x, int y) { return Vector2{x * scale, height - y * scale}; };
-  auto finger = [&](float x, float y) { return Vector2{x * _window->DrawableWidth(), height - y * height}; };
-  switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN:
-      if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-        PointerDown(mouse(event.button.x, event.button.y), 0);
-      }
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-        PointerUp(mouse(event.button.x, event.button.y), 0);
-      }
-      break;
-    case SDL_MOUSEMOTION:
-      if (event.motion.which != SDL_TOUCH_MOUSEID) PointerMove(mouse(event.motion.x, event.motion.y), 0);
-      break;
-    case SDL_FINGERDOWN:
-      PointerDown(finger(event.tfinger.x, event.tfinger.y), static_cast<int>(event.tfinger.fingerId) + 1);
-      break;
-    case SDL_FINGERMOTION:
-      PointerMove(finger(event.tfinger.x, event.tfinger.y), static_cast<int>(event.tfinger.fingerId) + 1);
-      break;
-    case SDL_FINGERUP:
-      PointerUp(finger(event.tfinger.x, event.tfinger.y), static_cast<int>(event.tfinger.fingerId) + 1);
-      break;
-    default:
       break;
   }
 }

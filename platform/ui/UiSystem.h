@@ -10,8 +10,9 @@
 // is released over the same clickable object it went down on; enter and exit follow the hovered
 // object; a drag starts once the pointer moves DragThreshold pixels while down.
 //
-// Pointer input arrives from the engine's input system when there is one (this system listens to
-// its pointer events at the frame's input phase), else from a window connected with ConnectWindow.
+// Pointer input arrives only from the engine's input system (this system listens to its pointer
+// events at the frame's input phase), or from direct calls. The screen size follows the render
+// subsystem's frames when there is one.
 
 #include <map>
 #include <vector>
@@ -21,15 +22,12 @@
 #include "platform/scene/Subsystem.h"
 #include "platform/ui/PointerEvents.h"
 
-union SDL_Event;
-
 namespace Platform {
 
 class Canvas;
 class Graphic;
 class RenderDevice;
 class RenderQueue;
-class Window;
 
 class InputSystem;
 
@@ -38,7 +36,6 @@ class UiSystem : public Subsystem, public PointerListener {
   static constexpr float DragThreshold = 6.0f;  ///< pixels
 
   UiSystem() = default;
-  ~UiSystem() override;
 
   void OnAttach(Engine& engine) override;
   void OnFrameBegin() override;
@@ -62,10 +59,6 @@ class UiSystem : public Subsystem, public PointerListener {
   /// True when a pointer at this position would hit the user interface.
   bool IsPointerOverUi(Vector2 position) { return Raycast(position) != nullptr; }
 
-  /// Feeds the window's mouse and touch events into the pointer input.
-  void ConnectWindow(Window& window);
-  void DisconnectWindow();
-
   /// Queues every canvas, lowest sort order first (equal orders as the canvases were made), as
   /// screen sprites.
   void QueueCanvases(RenderQueue& queue, RenderDevice& device);
@@ -80,14 +73,13 @@ class UiSystem : public Subsystem, public PointerListener {
   void RootCanvases(std::vector<Canvas*>& out);
   void ApplyScreenSize(const std::vector<Canvas*>& canvases);
   void UpdateHover(Pointer& pointer, SceneObject* hit);
-  void HandleSdlEvent(const SDL_Event& event);
+  // Takes the render subsystem's frame size, when there is one.
+  void FollowRenderSize();
 
   Engine* _engine = nullptr;
   InputSystem* _input = nullptr;
   Vector2 _screenSize{720.0f, 1280.0f};
   std::map<int, Pointer> _pointers;
-  Window* _window = nullptr;
-  int _windowListener = 0;
   std::vector<Canvas*> _canvases;
   std::vector<Graphic*> _graphics;
 };

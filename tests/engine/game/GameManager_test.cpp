@@ -5,13 +5,13 @@
 #include <limits>
 
 #include "engine/game/GameDataAccess.h"
-#include "game/data/GameDataStore.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
 #include "support/EventRecorder.h"
 #include "support/TempDataDir.h"
+#include "tools/save/KVSaveLoadManager.h"
 
 namespace {
 
@@ -22,6 +22,26 @@ using Korvane::Engine::GameManager;
 using Korvane::Engine::GamePointsEvent;
 using Korvane::Engine::PointsMethods;
 using Platform::Time;
+
+using Korvane::Tools::KVSaveLoadManager;
+
+// The two records the game manager keeps, in real save files (the game layer's store is above this
+// layer, so the test keeps its own).
+struct RecordFiles {
+  KVPlayerData PlayerData;
+  KVLevelData LevelData;
+
+  void LoadConfigurations() {
+    auto player = KVSaveLoadManager::Load<KVPlayerData>("PlayerData", "GameManagerTest");
+    auto level = KVSaveLoadManager::Load<KVLevelData>("LevelData", "GameManagerTest");
+    PlayerData = player ? *player : KVPlayerData{};
+    LevelData = level ? std::move(*level) : KVLevelData{};
+  }
+  void SaveConfigurations() {
+    KVSaveLoadManager::Save(PlayerData, "PlayerData", "GameManagerTest");
+    KVSaveLoadManager::Save(LevelData, "LevelData", "GameManagerTest");
+  }
+};
 
 // Real save files in a temporary folder, with counts of the manager's requests.
 class CountingStore : public GameDataAccess {
@@ -37,14 +57,14 @@ class CountingStore : public GameDataAccess {
   KVPlayerData& GetPlayerData() override { return store.PlayerData; }
   KVLevelData& GetLevelData() override { return store.LevelData; }
 
-  GameDataStore store;
+  RecordFiles store;
   int loads = 0;
   int saves = 0;
 };
 
 // What a fresh run would read from the files.
-GameDataStore ReadBack() {
-  GameDataStore fresh;
+RecordFiles ReadBack() {
+  RecordFiles fresh;
   fresh.LoadConfigurations();
   return fresh;
 }
@@ -59,7 +79,7 @@ class GameManagerTest : public ::testing::Test {
 
   // Saves a starting state, as an earlier run would have left it.
   void SeedSaves(int currency, int currentLevel) {
-    GameDataStore seed;
+    RecordFiles seed;
     seed.PlayerData.currency = currency;
     seed.LevelData.CurrentLevel = currentLevel;
     seed.SaveConfigurations();

@@ -7,8 +7,8 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/NullAudioDevice.h"
-#include "platform/audio/SdlAudioDevice.h"
+#include "platform/backends/NullAudioDevice.h"
+#include "platform/backends/SdlAudioDevice.h"
 #include "platform/log/Log.h"
 
 using namespace Platform;
@@ -136,7 +136,7 @@ TEST_F(SdlAudio, OnlyOneOutputOpensAtATime) {
 TEST(AudioSystem, IsSilentUntilOpenedAndOpensTheMixerOnTheDummyDriver) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   EXPECT_TRUE(AudioSystem::Device().IsSilent());
-  AudioDevice& opened = AudioSystem::OpenDefault();
+  AudioDevice& opened = AudioSystem::Open(OpenSdlAudio);
   EXPECT_FALSE(opened.IsSilent());
   AudioSystem::Close();
   EXPECT_TRUE(AudioSystem::Device().IsSilent());

@@ -6,7 +6,8 @@
 
 #include "platform/audio/AudioSubsystem.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/NullAudioDevice.h"
+#include "platform/backends/NullAudioDevice.h"
+#include "platform/backends/SdlAudioDevice.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
@@ -141,7 +142,7 @@ TEST_F(AudioSourceTest, PlayOnStartPlaysBeforeTheFirstFrameAndNoClipPlaysNothing
 TEST(AudioSourceOnSdl, TheDummyDriverPlaysWhatTheSourceStartsAndTimingIsTheSame) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   Engine engine(EngineSettings{0.01f, 1});
-  engine.AddSubsystem(std::make_unique<AudioSubsystem>(true));
+  engine.AddSubsystem(std::make_unique<AudioSubsystem>(OpenSdlAudio));
   ASSERT_FALSE(AudioSystem::Device().IsSilent()) << AudioSystem::Device().Name();
   auto& source = engine.CreateSceneObject("Speaker").AddComponent<AudioSource>();
   source.SetClip(Resources::LoadAudioClip("sounds/boost.wav"));  // 0.42 s

@@ -6,7 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSubsystem.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/NullAudioDevice.h"
+#include "platform/backends/NullAudioDevice.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
@@ -98,7 +98,7 @@ TEST_F(ShippedSounds, AnAudioSourceInASceneFileNamesItsClipByPath) {
 }
 
 TEST_F(ShippedSounds, FeedbackSoundsGoThroughTheListWithItsVolumesAndSpacing) {
-  auto& audio = _engine.AddSubsystem(std::make_unique<AudioSubsystem>(false));
+  auto& audio = _engine.AddSubsystem(std::make_unique<AudioSubsystem>());
   auto device = std::make_unique<NullAudioDevice>();  // the subsystem put a fresh null device in place
   NullAudioDevice* counting = device.get();
   AudioSystem::SetDevice(std::move(device));

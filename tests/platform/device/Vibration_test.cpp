@@ -1,5 +1,8 @@
 #include "platform/device/Vibration.h"
 
+#include "platform/backends/NullVibrationDevice.h"
+#include "platform/backends/SdlVibrationDevice.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
