@@ -21,14 +21,6 @@ constexpr const char* _groundedAnimationParameterName = "Grounded";
 constexpr const char* _wonAnimationParameterName = "Won";
 constexpr const char* _lostAnimationParameterName = "Lost";
 
-// The AI brain component on the object, found by its registered name.
-Platform::Component* FindBrain(const Platform::SceneObject& object) {
-  for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
-    Platform::Component& component = object.GetComponentAt(i);
-    if (!component.IsDestroyed() && component.GetTypeName() == "AIBrain") return &component;
-  }
-  return nullptr;
-}
 }  // namespace
 
 void Character::OnCreate() {
@@ -54,7 +46,7 @@ void Character::Initialization() {
   _health.Reset(object.GetComponent<Health>());
   _damageOnTouch.Reset(object.GetComponent<DamageOnTouch>());
   AssignAnimator();
-  aiBrain.Reset(FindBrain(object));
+  aiBrain.Reset(object.GetComponent<Tools::AIBrain>());
 }
 
 void Character::CacheAbilitiesAtInit() {
@@ -159,6 +151,8 @@ void Character::OnKVEvent(CharacterGroupEvent e) {
   MovementState->ChangeState(MovementStates::Null);
   ConditionState->ChangeState(e.EventType == CharacterGroupEventTypes::Won ? ConditionStates::Won
                                                                             : ConditionStates::Lost);
+  // A brain added after the character (objects built in code) is found now.
+  if (!aiBrain) aiBrain.Reset(GetSceneObject().GetComponent<Tools::AIBrain>());
   if (aiBrain) aiBrain->SetEnabled(false);
 }
 

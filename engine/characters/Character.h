@@ -21,6 +21,7 @@
 #include "engine/health/CharacterLinks.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
+#include "tools/ai/AIBrain.h"
 #include "tools/helpers/KVAnimatorExtensions.h"
 
 namespace Platform {
@@ -71,7 +72,7 @@ class Character : public Platform::Component,
   std::unique_ptr<MovementStateMachine> MovementState;
   std::unique_ptr<ConditionStateMachine> ConditionState;
   /// The AI brain on this object, switched off when the group's result comes (may be empty).
-  Platform::Ref<Platform::Component> aiBrain;
+  Platform::Ref<Tools::AIBrain> aiBrain;
 
   // ---- Operations ---------------------------------------------------------------------------
   /// True for an AI character.

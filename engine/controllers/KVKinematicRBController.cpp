@@ -1,6 +1,9 @@
 #include "engine/controllers/KVKinematicRBController.h"
 
+#include <algorithm>
+
 #include "platform/data/FieldVisitor.h"
+#include "platform/physics/CollisionShape.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -34,9 +37,25 @@ bool KVKinematicRBController::CheckGroundBelow() {
   const int ground = Platform::Layers::NameToLayer("Ground");
   const std::uint32_t mask = ground >= 0 ? Platform::Layers::Bit(ground) : GroundLayerMask;
   Platform::PhysicsWorld& world = Platform::PhysicsWorld::Of(GetSceneObject().GetEngine());
-  _isGrounded = world.Raycast(GetTransform().GetPosition(), Platform::Vector3::Down(), _groundRayLength, mask,
+  Platform::RaycastHit hit;
+  _isGrounded = world.Raycast(GetTransform().GetPosition(), Platform::Vector3::Down(), hit, _groundRayLength, mask,
                               Platform::QueryTriggers::Ignore);
+  _groundHeight = hit.point.y;
   return _isGrounded;
+}
+
+float KVKinematicRBController::LowestPoint() const {
+  const Platform::SceneObject& object = GetSceneObject();
+  bool any = false;
+  float lowest = 0.0f;
+  for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
+    auto* shape = dynamic_cast<const Platform::CollisionShape*>(&object.GetComponentAt(i));
+    if (shape == nullptr || shape->IsDestroyed() || shape->IsTrigger() || !shape->IsEnabled()) continue;
+    const float bottom = shape->GetBounds().Min().y;
+    lowest = any ? std::min(lowest, bottom) : bottom;
+    any = true;
+  }
+  return any ? lowest : GetTransform().GetPosition().y;
 }
 
 void KVKinematicRBController::HandleGravity() {
@@ -44,8 +63,16 @@ void KVKinematicRBController::HandleGravity() {
 }
 
 void KVKinematicRBController::Move() {
+  Platform::Vector3 displacement = Velocity() * Platform::Time::FrameTime();
+  // A kinematic body passes through static geometry: on the ground it found, it would keep its
+  // landing speed and sink through. Its lowest shape stops on the ground instead (or climbs back
+  // onto it when it was already below).
+  if (_isGrounded && displacement.y < 0.0f) {
+    const float room = LowestPoint() - _groundHeight;
+    displacement.y = std::max(displacement.y, -room);
+  }
   // The body's position includes a move asked for earlier that no physics step has made yet.
-  _rb->MovePosition(_rb->GetPosition() + Velocity() * Platform::Time::FrameTime());
+  _rb->MovePosition(_rb->GetPosition() + displacement);
 }
 
 void KVKinematicRBController::CollisionsOff() {

@@ -2,7 +2,8 @@
 // KVKinematicRBController: the Controller that drives a kinematic physics body on its object. After
 // every frame's work it casts its ground ray (from the object's position straight down,
 // _groundRayLength long, against the layer named "Ground", triggers ignored), applies its own
-// gravity and asks the body to move by velocity × frame time.
+// gravity and asks the body to move by velocity × frame time. A kinematic body passes through static
+// geometry, so on the ground its downward move stops where its lowest shape meets the ground hit.
 //
 // Hooks: OnCreate finds the body and copies _useGravity into it; OnFrame resets ControllerState;
 // OnLateFrame runs HandleGravity, Move, Clear. Without a body the object's name is logged once and
@@ -46,8 +47,11 @@ class KVKinematicRBController : public detail::GravityMover {
   void HandleGravity();
   void Move();
   bool HasBody();
+  // World height of the bottom of the object's solid shapes (its position without any).
+  float LowestPoint() const;
 
   Platform::Ref<Platform::PhysicsBody> _rb;
+  float _groundHeight = 0.0f;  // where the last ground ray hit
   bool _missingBodyReported = false;
 };
 

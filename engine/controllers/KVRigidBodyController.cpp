@@ -57,12 +57,14 @@ bool KVRigidBodyController::CheckGroundBelow() {
     return false;
   }
   const Platform::Bounds box = shape->GetBounds();
-  const float halfHeight = box.Size().y * 0.5f;
+  // A body resting on the ground touches it exactly at the box's bottom, where a ray of exactly half
+  // the height may miss by rounding: the ray reaches a hair further, well below what hovering is.
+  const float length = box.Size().y * 0.5f + GroundSkin;
   const Platform::Vector3 origin = box.center;
   Platform::PhysicsWorld& world = Platform::PhysicsWorld::Of(GetSceneObject().GetEngine());
-  _isGrounded = world.Raycast(origin, Platform::Vector3::Down(), halfHeight, GroundLayerMask,
-                              Platform::QueryTriggers::Ignore);
-  detail::DrawDebugRay(origin, origin + Platform::Vector3::Down() * halfHeight, Platform::Color(0.0f, 0.0f, 1.0f, 1.0f),
+  _isGrounded =
+      world.Raycast(origin, Platform::Vector3::Down(), length, GroundLayerMask, Platform::QueryTriggers::Ignore);
+  detail::DrawDebugRay(origin, origin + Platform::Vector3::Down() * length, Platform::Color(0.0f, 0.0f, 1.0f, 1.0f),
                        Platform::Time::FrameTime());
   return _isGrounded;
 }

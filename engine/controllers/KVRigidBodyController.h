@@ -2,7 +2,8 @@
 // KVRigidBodyController: the Controller that drives a dynamic physics body on its object by handing
 // it the controller's velocity on every physics step. The body's own velocity is never read back:
 // only the grounded damping changes the velocity a contact has stopped. After every frame's work it
-// casts its ground ray (from the centre of _collider's world box down to the box's bottom, against
+// casts its ground ray (from the centre of _collider's world box down to just below the box's bottom,
+// GroundSkin further, against
 // GroundLayerMask, triggers ignored), draws the ray as a blue debug line for one frame and applies
 // its own gravity; on the ground a downward speed keeps 10 % per frame.
 //
@@ -20,6 +21,9 @@ namespace Korvane::Engine {
 
 class KVRigidBodyController : public detail::GravityMover {
  public:
+  /// How far below the collider's bottom the ground ray reaches, world units.
+  static constexpr float GroundSkin = 0.002f;
+
   /// Copied once, at creation, into the body's switch for the engine's own gravity.
   bool _useGravity = false;
   /// The shape whose world bounding box places the ground ray.

@@ -9,8 +9,8 @@
 
 namespace Platform {
 
-AssetLibrary::AssetLibrary(Engine& engine, ComponentRegistry& registry)
-    : _engine(&engine), _registry(&registry), _root(DefaultRoot()) {}
+AssetLibrary::AssetLibrary(SceneHost& host, ComponentRegistry& registry)
+    : _host(&host), _registry(&registry), _root(DefaultRoot()) {}
 
 std::filesystem::path AssetLibrary::DefaultRoot() {
   if (const char* env = std::getenv("ZENTROVAN_ASSETS_DIR"); env != nullptr && *env != '\0') return env;

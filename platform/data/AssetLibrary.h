@@ -17,12 +17,12 @@
 
 namespace Platform {
 
-class Engine;
+class SceneHost;
 class ComponentRegistry;
 
 class AssetLibrary {
  public:
-  AssetLibrary(Engine& engine, ComponentRegistry& registry);
+  AssetLibrary(SceneHost& host, ComponentRegistry& registry);
 
   /// The assets folder: $ZENTROVAN_ASSETS_DIR when set, else the source tree's assets folder.
   static std::filesystem::path DefaultRoot();
@@ -46,7 +46,8 @@ class AssetLibrary {
   /// Forgets every cached asset and every failed name (files are read again on the next request).
   void Clear();
 
-  Engine& GetEngine() const { return *_engine; }
+  /// Where the objects of templates are made.
+  SceneHost& GetHost() const { return *_host; }
   ComponentRegistry& GetRegistry() const { return *_registry; }
 
  private:
@@ -54,7 +55,7 @@ class AssetLibrary {
   std::shared_ptr<T> GetOrLoad(std::map<std::string, std::shared_ptr<T>, std::less<>>& cache,
                                std::string_view folder, std::string_view name, Load&& load);
 
-  Engine* _engine;
+  SceneHost* _host;
   ComponentRegistry* _registry;
   std::filesystem::path _root;
   std::map<std::string, std::shared_ptr<Template>, std::less<>> _templates;

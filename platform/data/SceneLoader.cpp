@@ -14,7 +14,8 @@
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/ComponentTypes.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/SceneHost.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Sprite.h"
 
 namespace Platform {
@@ -511,7 +512,7 @@ SceneObject* BuildObject(BuildContext& ctx, const Json& j, const std::string& pa
       ctx.Error(Join(path, "name"), "expected a string, found " + Describe(*it));
     }
   }
-  std::unique_ptr<SceneObject> owned = ctx.assets.GetEngine().CreateTemplateObject(name);
+  std::unique_ptr<SceneObject> owned = ctx.assets.GetHost().CreateTemplateObject(name);
   SceneObject& o = *owned;
   ctx.objects.push_back(std::move(owned));
   if (parent != nullptr) {
@@ -735,11 +736,11 @@ void LogAll(const LoadErrors& errors) {
 }
 
 // Builds every object of a scene text; empty objects on any error.
-bool BuildScene(Engine& engine, std::string_view text, const std::string& file, LoadErrors& errors,
+bool BuildScene(SceneHost& host, std::string_view text, const std::string& file, LoadErrors& errors,
                 BuildContext*& out, std::unique_ptr<BuildContext>& holder, std::string& sceneName) {
   Json j;
   if (!Parse(text, file, errors, j)) return false;
-  holder = std::make_unique<BuildContext>(engine.GetAssets(), file, errors);
+  holder = std::make_unique<BuildContext>(host.GetAssets(), file, errors);
   BuildContext& ctx = *holder;
   out = &ctx;
   if (!j.is_object()) {
@@ -825,7 +826,7 @@ auto ReadAsset(AssetLibrary& assets, std::string_view text, std::string_view fil
 
 namespace SceneLoader {
 
-Scene* LoadFromText(Engine& engine, std::string_view text, std::string_view fileLabel, SceneLoadMode mode,
+Scene* LoadFromText(SceneHost& host, std::string_view text, std::string_view fileLabel, SceneLoadMode mode,
                     LoadErrors* errorsOut) {
   LoadErrors local;
   LoadErrors& errors = errorsOut != nullptr ? *errorsOut : local;
@@ -833,29 +834,25 @@ Scene* LoadFromText(Engine& engine, std::string_view text, std::string_view file
   std::string sceneName = StemOf(fileLabel);
   BuildContext* ctx = nullptr;
   std::unique_ptr<BuildContext> holder;
-  if (!BuildScene(engine, text, file, errors, ctx, holder, sceneName)) {
+  if (!BuildScene(host, text, file, errors, ctx, holder, sceneName)) {
     LogAll(errors);
     Log::Error("Scene '" + sceneName + "' was not loaded (" + file + ")");
     return nullptr;
   }
-  if (mode == SceneLoadMode::Single) engine.UnloadAllScenes();
-  Scene& scene = engine.CreateScene(sceneName, file);
-  engine.SetActiveScene(scene);
-  engine.AdoptObjects(std::move(ctx->objects), scene);
-  return &scene;
+  return &host.AdoptScene(sceneName, file, std::move(ctx->objects), mode == SceneLoadMode::Single);
 }
 
-bool Validate(Engine& engine, std::string_view text, std::string_view fileLabel, LoadErrors& errors) {
+bool Validate(SceneHost& host, std::string_view text, std::string_view fileLabel, LoadErrors& errors) {
   std::string sceneName;
   BuildContext* ctx = nullptr;
   std::unique_ptr<BuildContext> holder;
-  return BuildScene(engine, text, std::string(fileLabel), errors, ctx, holder, sceneName);
+  return BuildScene(host, text, std::string(fileLabel), errors, ctx, holder, sceneName);
 }
 
-Scene* Load(Engine& engine, std::string_view nameOrPath, SceneLoadMode mode, LoadErrors* errorsOut) {
+Scene* Load(SceneHost& host, std::string_view nameOrPath, SceneLoadMode mode, LoadErrors* errorsOut) {
   LoadErrors local;
   LoadErrors& errors = errorsOut != nullptr ? *errorsOut : local;
-  const auto& root = engine.GetAssets().GetRoot();
+  const auto& root = host.GetAssets().GetRoot();
   std::filesystem::path path;
   std::string label;
   std::string value(nameOrPath);
@@ -873,7 +870,7 @@ Scene* Load(Engine& engine, std::string_view nameOrPath, SceneLoadMode mode, Loa
     LogAll(errors);
     return nullptr;
   }
-  return LoadFromText(engine, text, label, mode, &errors);
+  return LoadFromText(host, text, label, mode, &errors);
 }
 
 std::shared_ptr<Template> ReadTemplate(AssetLibrary& assets, std::string_view text,

@@ -15,7 +15,7 @@
 
 namespace Platform {
 
-class Engine;
+class SceneHost;
 class Scene;
 class AssetLibrary;
 
@@ -39,13 +39,13 @@ namespace SceneLoader {
 /// Loads a scene by name (scenes/<name>.json under the assets folder) or by file path (a value
 /// ending in ".json"; relative paths are tried from the working folder, then the assets folder).
 /// The new scene becomes the active scene. nullptr when it cannot load (problems logged).
-Scene* Load(Engine& engine, std::string_view nameOrPath, SceneLoadMode mode = SceneLoadMode::Single,
+Scene* Load(SceneHost& host, std::string_view nameOrPath, SceneLoadMode mode = SceneLoadMode::Single,
             LoadErrors* errors = nullptr);
 /// Loads a scene from JSON text; fileLabel names it in messages.
-Scene* LoadFromText(Engine& engine, std::string_view json, std::string_view fileLabel,
+Scene* LoadFromText(SceneHost& host, std::string_view json, std::string_view fileLabel,
                     SceneLoadMode mode = SceneLoadMode::Additive, LoadErrors* errors = nullptr);
 /// Checks a scene text without creating anything; true when it would load.
-bool Validate(Engine& engine, std::string_view json, std::string_view fileLabel, LoadErrors& errors);
+bool Validate(SceneHost& host, std::string_view json, std::string_view fileLabel, LoadErrors& errors);
 
 /// Reads a template, data asset or material from JSON text (nullptr and errors on failure).
 std::shared_ptr<Template> ReadTemplate(AssetLibrary& assets, std::string_view json,

@@ -8,6 +8,7 @@
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/ComponentTypes.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/detail/EngineAccess.h"
 #include "platform/scene/detail/HookCall.h"
 #include "platform/scene/detail/InvokeTable.h"
 
@@ -56,7 +57,7 @@ void Component::UpdateLive() {
   Engine& engine = _sceneObject->GetEngine();
   if (shouldLive) {
     detail::CallHook(*this, "OnEnable", [this] { OnEnable(); });
-    if (_live && !_started && !_startQueued) engine.QueueStart(*this);
+    if (_live && !_started && !_startQueued) detail::EngineAccess::QueueStart(engine, *this);
   } else {
     if (_invokeCount > 0) CancelInvoke();
     detail::CallHook(*this, "OnDisable", [this] { OnDisable(); });
@@ -64,7 +65,8 @@ void Component::UpdateLive() {
 }
 
 void Component::SyncRunnable() {
-  if (_runSlot != UINT32_MAX) _sceneObject->GetEngine()._runnable[_runSlot] = _live && _started;
+  if (_runSlot != UINT32_MAX)
+    detail::EngineAccess::SetRunnable(_sceneObject->GetEngine(), _runSlot, _live && _started);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
@@ -74,15 +76,15 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                  " cannot start a routine");
     return {};
   }
-  return _sceneObject->GetEngine().GetRoutines().Start(*this, std::move(routine));
+  return detail::EngineAccess::Routines(_sceneObject->GetEngine()).Start(*this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle routine) {
-  _sceneObject->GetEngine().GetRoutines().Stop(routine);
+  detail::EngineAccess::Routines(_sceneObject->GetEngine()).Stop(routine);
 }
 
 void Component::StopAllRoutines() {
-  if (_routineCount > 0) _sceneObject->GetEngine().GetRoutines().StopAll(*this);
+  if (_routineCount > 0) detail::EngineAccess::Routines(_sceneObject->GetEngine()).StopAll(*this);
 }
 
 void Component::RegisterInvoke(std::string name, std::function<void()> call) {
@@ -110,15 +112,15 @@ void Component::InvokeRepeating(std::string_view name, float delaySeconds, float
     // A disabled component's delayed calls are cancelled; scheduling one would only be dropped.
     return;
   }
-  _sceneObject->GetEngine().ScheduleInvoke(*this, name, delaySeconds, repeatSeconds);
+  detail::EngineAccess::ScheduleInvoke(_sceneObject->GetEngine(), *this, name, delaySeconds, repeatSeconds);
 }
 
 void Component::CancelInvoke() {
-  if (_invokeCount > 0) _sceneObject->GetEngine().CancelInvokes(*this, {}, true);
+  if (_invokeCount > 0) detail::EngineAccess::CancelInvokes(_sceneObject->GetEngine(), *this, {}, true);
 }
 
 void Component::CancelInvoke(std::string_view name) {
-  if (_invokeCount > 0) _sceneObject->GetEngine().CancelInvokes(*this, name, false);
+  if (_invokeCount > 0) detail::EngineAccess::CancelInvokes(_sceneObject->GetEngine(), *this, name, false);
 }
 
 bool Component::IsInvoking() const {
@@ -126,7 +128,7 @@ bool Component::IsInvoking() const {
 }
 
 bool Component::IsInvoking(std::string_view name) const {
-  return _invokeCount > 0 && _sceneObject->GetEngine().HasInvoke(*this, name, false);
+  return _invokeCount > 0 && detail::EngineAccess::HasInvoke(_sceneObject->GetEngine(), *this, name, false);
 }
 
 }  // namespace Platform

@@ -14,6 +14,7 @@
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/ComponentTypes.h"
 #include "platform/scene/Time.h"
+#include "platform/scene/detail/EngineAccess.h"
 #include "platform/scene/detail/HookCall.h"
 #include "platform/scene/detail/InvokeTable.h"
 
@@ -34,48 +35,176 @@ void CallSubsystem(Subsystem& s, const char* what, void (Subsystem::*fn)()) {
 }
 }  // namespace
 
-Engine::Engine(EngineSettings settings) : _settings(settings) {
+// Everything the engine keeps between calls, and the frame loop's helpers.
+struct Engine::Data {
+  Data(Engine& owner, EngineSettings settings) : engine(owner), _settings(settings) {}
+
+  struct DestroyRequest {
+    Ref<SceneObject> object;
+    Ref<Component> component;
+  };
+  struct DelayedDestroy {
+    Ref<SceneObject> object;
+    double due;
+  };
+  struct DelayedCall {
+    Ref<Component> owner;
+    std::string name;
+    double due;
+    float repeat;
+    std::uint64_t sequence;
+    bool cancelled;
+  };
+  struct HookEntry {
+    Component* component;
+    std::uint32_t slot;
+  };
+
+  template <void (Component::*Hook)()>
+  void RunHook(const std::vector<HookEntry>& order, const char* hookName);
+  void AcquireRunSlot(Component& component);
+  void ReleaseRunSlot(Component& component);
+  void RefreshFrameOrder();
+  void RunPendingStarts();
+  void RunDelayedCalls();
+  void ProcessDestruction();
+  void QueueStart(Component& component);
+  void MoveToScene(SceneObject& root, Scene& target);
+  Scene& SceneForNewObject();
+  SceneObject* CloneTree(const SceneObject& original, Scene* scene, std::vector<SceneObject*>& created);
+  /// OnCreate, then OnEnable when active.
+  void ActivateNewComponent(Component& component);
+  /// OnCreate then OnEnable of every component of these objects, object by object, after the
+  /// whole set exists (scene loading and cloning).
+  void ActivateNewObjects(const std::vector<SceneObject*>& objects);
+  /// Counts structural changes (objects, components, scenes); the frame order is rebuilt from it.
+  void NoteStructureChanged() { ++_structureVersion; }
+  void ScheduleInvoke(Component& owner, std::string_view name, float delay, float repeat);
+  void CancelInvokes(Component& owner, std::string_view name, bool all);
+  bool HasInvoke(const Component& owner, std::string_view name, bool all) const;
+
+  Engine& engine;
+  EngineSettings _settings;
+  std::unique_ptr<Scene> _persistent;
+  std::vector<std::unique_ptr<Scene>> _scenes;
+  Scene* _activeScene = nullptr;
+  std::vector<std::unique_ptr<Subsystem>> _subsystems;
+  std::unique_ptr<detail::RoutineScheduler> _routines;
+  std::unique_ptr<ComponentRegistry> _registry;
+  std::unique_ptr<AssetLibrary> _assets;
+
+  std::vector<Component*> _frameOrder;   // every component, scene order
+  std::vector<HookEntry> _physicsOrder;  // those overriding OnPhysicsStep
+  std::vector<HookEntry> _onFrameOrder;  // those overriding OnFrame
+  std::vector<HookEntry> _lateOrder;     // those overriding OnLateFrame
+  std::vector<std::uint8_t> _runnable;   // per run slot: live and started
+  std::vector<std::uint32_t> _freeRunSlots;
+  std::uint64_t _structureVersion = 1;
+  std::uint64_t _frameOrderVersion = 0;
+  std::vector<Ref<Component>> _startQueue;
+  std::vector<DestroyRequest> _destroyQueue;
+  std::vector<DelayedDestroy> _delayedDestroys;
+  std::vector<DelayedCall> _delayedCalls;
+  std::uint64_t _delayedCallSequence = 0;
+
+  bool _inFrame = false;
+  bool _quitRequested = false;
+  bool _shutDown = false;
+  bool _tearingDown = false;
+};
+
+Engine::Engine(EngineSettings settings) : _data(std::make_unique<Data>(*this, settings)) {
   assert(_current == nullptr && "only one engine may exist at a time");
   _current = this;
   detail::g_time = {};
   Random::SetSeed(settings.randomSeed);
-  _persistent.reset(new Scene(*this, "Persistent", {}, true));
-  _routines = std::make_unique<detail::RoutineScheduler>();
-  _registry = std::make_unique<ComponentRegistry>();
-  _assets = std::make_unique<AssetLibrary>(*this, *_registry);
+  _data->_persistent.reset(new Scene(*this, "Persistent", {}, true));
+  _data->_routines = std::make_unique<detail::RoutineScheduler>();
+  _data->_registry = std::make_unique<ComponentRegistry>();
+  _data->_assets = std::make_unique<AssetLibrary>(*this, *_data->_registry);
 }
 
 Engine::~Engine() {
-  _tearingDown = true;
+  _data->_tearingDown = true;
   // Objects created by teardown hooks (a look-up that creates on demand) are torn down as well.
   for (int round = 0; round < 8; ++round) {
-    bool any = !_persistent->_objects.empty();
-    for (const auto& s : _scenes) any = any || !s->_objects.empty();
+    bool any = !_data->_persistent->_objects.empty();
+    for (const auto& s : _data->_scenes) any = any || !s->_objects.empty();
     if (!any) break;
-    for (auto& o : _persistent->_objects) {
+    for (auto& o : _data->_persistent->_objects) {
       if (o->GetTransform().GetParent() == nullptr) Destroy(*o);
     }
-    for (const auto& s : _scenes) UnloadScene(*s);
-    ProcessDestruction();
+    for (const auto& s : _data->_scenes) UnloadScene(*s);
+    _data->ProcessDestruction();
   }
-  _routines->Clear();
-  _delayedCalls.clear();
-  _scenes.clear();
-  _persistent.reset();
-  for (auto it = _subsystems.rbegin(); it != _subsystems.rend(); ++it) {
+  _data->_routines->Clear();
+  _data->_delayedCalls.clear();
+  _data->_scenes.clear();
+  _data->_persistent.reset();
+  for (auto it = _data->_subsystems.rbegin(); it != _data->_subsystems.rend(); ++it) {
     CallSubsystem(**it, "OnDetach", &Subsystem::OnDetach);
   }
-  _subsystems.clear();
-  _assets.reset();  // templates' objects go before the registry that made them
-  _registry.reset();
-  _routines.reset();
+  _data->_subsystems.clear();
+  _data->_assets.reset();  // templates' objects go before the registry that made them
+  _data->_registry.reset();
+  _data->_routines.reset();
   _current = nullptr;
+}
+
+// ---- Small accessors ----------------------------------------------------------------------
+
+void Engine::RunFrame() {
+  RunFrame(_data->_settings.frameTime);
+}
+bool Engine::IsInFrame() const {
+  return _data->_inFrame;
+}
+const EngineSettings& Engine::GetSettings() const {
+  return _data->_settings;
+}
+void Engine::SetFrameTime(float seconds) {
+  _data->_settings.frameTime = seconds;
+}
+void Engine::RequestQuit() {
+  _data->_quitRequested = true;
+}
+bool Engine::IsQuitRequested() const {
+  return _data->_quitRequested;
+}
+Scene* Engine::GetActiveScene() const {
+  return _data->_activeScene;
+}
+Scene& Engine::GetPersistentScene() const {
+  return *_data->_persistent;
+}
+std::size_t Engine::GetSceneCount() const {
+  return _data->_scenes.size();
+}
+Scene& Engine::GetSceneAt(std::size_t index) const {
+  return *_data->_scenes[index];
+}
+ComponentRegistry& Engine::GetRegistry() {
+  return *_data->_registry;
+}
+AssetLibrary& Engine::GetAssets() {
+  return *_data->_assets;
+}
+void Engine::AttachSubsystem(std::unique_ptr<Subsystem> subsystem) {
+  Subsystem& ref = *subsystem;
+  _data->_subsystems.push_back(std::move(subsystem));
+  ref.OnAttach(*this);
+}
+std::size_t Engine::SubsystemCount() const {
+  return _data->_subsystems.size();
+}
+Subsystem& Engine::SubsystemAt(std::size_t index) const {
+  return *_data->_subsystems[index];
 }
 
 // ---- Frames -------------------------------------------------------------------------------
 
 template <void (Component::*Hook)()>
-void Engine::RunHook(const std::vector<HookEntry>& order, const char* hookName) {
+void Engine::Data::RunHook(const std::vector<HookEntry>& order, const char* hookName) {
   // The order is rebuilt between phases only, and nothing is freed before the end of the frame,
   // so every entry stays valid through the phase. The runnable flags sit in one array, so a phase
   // reads a component's memory only when it calls it.
@@ -92,7 +221,7 @@ void Engine::RunHook(const std::vector<HookEntry>& order, const char* hookName) 
   }
 }
 
-void Engine::AcquireRunSlot(Component& component) {
+void Engine::Data::AcquireRunSlot(Component& component) {
   if (component._runSlot != UINT32_MAX) return;
   if (!_freeRunSlots.empty()) {
     component._runSlot = _freeRunSlots.back();
@@ -104,14 +233,14 @@ void Engine::AcquireRunSlot(Component& component) {
   component.SyncRunnable();
 }
 
-void Engine::ReleaseRunSlot(Component& component) {
+void Engine::Data::ReleaseRunSlot(Component& component) {
   if (component._runSlot == UINT32_MAX) return;
   _runnable[component._runSlot] = 0;
   _freeRunSlots.push_back(component._runSlot);
   component._runSlot = UINT32_MAX;
 }
 
-void Engine::RefreshFrameOrder() {
+void Engine::Data::RefreshFrameOrder() {
   if (_frameOrderVersion == _structureVersion) return;
   _frameOrder.clear();
   _physicsOrder.clear();
@@ -133,12 +262,12 @@ void Engine::RefreshFrameOrder() {
 }
 
 void Engine::RunFrame(float unscaledFrameTime) {
-  if (_inFrame) {
+  if (_data->_inFrame) {
     Log::Error("Engine.RunFrame: a frame is already running");
     return;
   }
   if (!(unscaledFrameTime >= 0.0f)) unscaledFrameTime = 0.0f;
-  _inFrame = true;
+  _data->_inFrame = true;
   detail::TimeState& t = detail::g_time;
   ++t.frameCount;
   t.unscaledFrameTime = unscaledFrameTime;
@@ -147,11 +276,11 @@ void Engine::RunFrame(float unscaledFrameTime) {
   t.gameTime += t.frameTime;
 
   // 1. Input events.
-  for (std::size_t i = 0; i < _subsystems.size(); ++i) {
-    CallSubsystem(*_subsystems[i], "OnFrameBegin", &Subsystem::OnFrameBegin);
+  for (std::size_t i = 0; i < _data->_subsystems.size(); ++i) {
+    CallSubsystem(*_data->_subsystems[i], "OnFrameBegin", &Subsystem::OnFrameBegin);
   }
   // 2. Pending starts.
-  RunPendingStarts();
+  _data->RunPendingStarts();
   // 3. Physics steps.
   t.fixedAccumulator += t.frameTime;
   int steps = 0;
@@ -160,10 +289,10 @@ void Engine::RunFrame(float unscaledFrameTime) {
     t.fixedTime += t.fixedStep;
     ++steps;
     t.inFixedStep = true;
-    RefreshFrameOrder();
-    RunHook<&Component::OnPhysicsStep>(_physicsOrder, "OnPhysicsStep");
-    for (std::size_t i = 0; i < _subsystems.size(); ++i) {
-      CallSubsystem(*_subsystems[i], "OnFixedStep", &Subsystem::OnFixedStep);
+    _data->RefreshFrameOrder();
+    _data->RunHook<&Component::OnPhysicsStep>(_data->_physicsOrder, "OnPhysicsStep");
+    for (std::size_t i = 0; i < _data->_subsystems.size(); ++i) {
+      CallSubsystem(*_data->_subsystems[i], "OnFixedStep", &Subsystem::OnFixedStep);
     }
     t.inFixedStep = false;
   }
@@ -172,38 +301,38 @@ void Engine::RunFrame(float unscaledFrameTime) {
     t.fixedAccumulator = std::fmod(t.fixedAccumulator, double(t.fixedStep));
   if (t.fixedAccumulator < 0.0) t.fixedAccumulator = 0.0;
   // 4. Starts of components the steps created.
-  RunPendingStarts();
+  _data->RunPendingStarts();
   // 5. Frame.
-  RefreshFrameOrder();
-  RunHook<&Component::OnFrame>(_onFrameOrder, "OnFrame");
+  _data->RefreshFrameOrder();
+  _data->RunHook<&Component::OnFrame>(_data->_onFrameOrder, "OnFrame");
   // 6. Routines, then delayed calls.
-  _routines->ResumeDue();
-  RunDelayedCalls();
+  _data->_routines->ResumeDue();
+  _data->RunDelayedCalls();
   // 7. Late frame.
-  RefreshFrameOrder();
-  RunHook<&Component::OnLateFrame>(_lateOrder, "OnLateFrame");
-  for (std::size_t i = 0; i < _subsystems.size(); ++i) {
-    CallSubsystem(*_subsystems[i], "OnLateFrame", &Subsystem::OnLateFrame);
+  _data->RefreshFrameOrder();
+  _data->RunHook<&Component::OnLateFrame>(_data->_lateOrder, "OnLateFrame");
+  for (std::size_t i = 0; i < _data->_subsystems.size(); ++i) {
+    CallSubsystem(*_data->_subsystems[i], "OnLateFrame", &Subsystem::OnLateFrame);
   }
   // 8. Deferred destruction.
-  ProcessDestruction();
+  _data->ProcessDestruction();
   // 9. Render.
-  for (std::size_t i = 0; i < _subsystems.size(); ++i) {
-    CallSubsystem(*_subsystems[i], "OnRender", &Subsystem::OnRender);
+  for (std::size_t i = 0; i < _data->_subsystems.size(); ++i) {
+    CallSubsystem(*_data->_subsystems[i], "OnRender", &Subsystem::OnRender);
   }
-  _inFrame = false;
+  _data->_inFrame = false;
 }
 
 void Engine::RunFrames(int count) {
   for (int i = 0; i < count; ++i) RunFrame();
 }
 
-void Engine::QueueStart(Component& component) {
+void Engine::Data::QueueStart(Component& component) {
   component._startQueued = true;
   _startQueue.emplace_back(component);
 }
 
-void Engine::RunPendingStarts() {
+void Engine::Data::RunPendingStarts() {
   // By index: OnStart may create components whose starts join this same pass.
   for (std::size_t i = 0; i < _startQueue.size(); ++i) {
     Component* c = _startQueue[i].Get();
@@ -219,31 +348,31 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::Shutdown() {
-  if (_shutDown) return;
-  _shutDown = true;
-  RefreshFrameOrder();
-  std::vector<Ref<Component>> all(_frameOrder.begin(), _frameOrder.end());
+  if (_data->_shutDown) return;
+  _data->_shutDown = true;
+  _data->RefreshFrameOrder();
+  std::vector<Ref<Component>> all(_data->_frameOrder.begin(), _data->_frameOrder.end());
   for (auto& ref : all) {
     Component* c = ref.Get();
     if (c == nullptr || !c->_live) continue;
     detail::CallHook(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
   }
-  for (const auto& s : _scenes) UnloadScene(*s);
-  for (auto& o : _persistent->_objects) {
+  for (const auto& s : _data->_scenes) UnloadScene(*s);
+  for (auto& o : _data->_persistent->_objects) {
     if (o->GetTransform().GetParent() == nullptr) Destroy(*o);
   }
-  ProcessDestruction();
+  _data->ProcessDestruction();
 }
 
 // ---- Delayed calls ------------------------------------------------------------------------
 
-void Engine::ScheduleInvoke(Component& owner, std::string_view name, float delay, float repeat) {
+void Engine::Data::ScheduleInvoke(Component& owner, std::string_view name, float delay, float repeat) {
   _delayedCalls.push_back({Ref<Component>(owner), std::string(name), Time::GameTime() + std::max(0.0f, delay),
                            repeat, ++_delayedCallSequence, false});
   ++owner._invokeCount;
 }
 
-void Engine::CancelInvokes(Component& owner, std::string_view name, bool all) {
+void Engine::Data::CancelInvokes(Component& owner, std::string_view name, bool all) {
   for (auto& call : _delayedCalls) {
     if (call.cancelled || call.owner.Get() != &owner) continue;
     if (!all && call.name != name) continue;
@@ -252,14 +381,14 @@ void Engine::CancelInvokes(Component& owner, std::string_view name, bool all) {
   }
 }
 
-bool Engine::HasInvoke(const Component& owner, std::string_view name, bool all) const {
+bool Engine::Data::HasInvoke(const Component& owner, std::string_view name, bool all) const {
   for (const auto& call : _delayedCalls) {
     if (!call.cancelled && call.owner.Get() == &owner && (all || call.name == name)) return true;
   }
   return false;
 }
 
-void Engine::RunDelayedCalls() {
+void Engine::Data::RunDelayedCalls() {
   if (_delayedCalls.empty()) return;
   double now = Time::GameTime();
   std::vector<std::size_t> due;
@@ -295,10 +424,10 @@ void Engine::RunDelayedCalls() {
 // ---- Scenes -------------------------------------------------------------------------------
 
 Scene& Engine::CreateScene(std::string name, std::string path) {
-  _scenes.push_back(std::unique_ptr<Scene>(new Scene(*this, std::move(name), std::move(path), false)));
-  Scene& s = *_scenes.back();
-  if (_activeScene == nullptr) _activeScene = &s;
-  NoteStructureChanged();
+  _data->_scenes.push_back(std::unique_ptr<Scene>(new Scene(*this, std::move(name), std::move(path), false)));
+  Scene& s = *_data->_scenes.back();
+  if (_data->_activeScene == nullptr) _data->_activeScene = &s;
+  _data->NoteStructureChanged();
   return s;
 }
 
@@ -307,11 +436,11 @@ void Engine::SetActiveScene(Scene& scene) {
     Log::Error("Engine.SetActiveScene: '" + scene.GetName() + "' cannot take new objects");
     return;
   }
-  _activeScene = &scene;
+  _data->_activeScene = &scene;
 }
 
 Scene* Engine::FindScene(std::string_view name) const {
-  for (const auto& s : _scenes) {
+  for (const auto& s : _data->_scenes) {
     if (s->_loaded && s->_name == name) return s.get();
   }
   return nullptr;
@@ -323,11 +452,11 @@ void Engine::UnloadScene(Scene& scene) {
     return;
   }
   scene._loaded = false;
-  if (_activeScene == &scene) {
-    _activeScene = nullptr;
-    for (const auto& s : _scenes) {
+  if (_data->_activeScene == &scene) {
+    _data->_activeScene = nullptr;
+    for (const auto& s : _data->_scenes) {
       if (s->_loaded) {
-        _activeScene = s.get();
+        _data->_activeScene = s.get();
         break;
       }
     }
@@ -340,24 +469,24 @@ void Engine::UnloadScene(Scene& scene) {
   for (auto& r : roots) {
     if (SceneObject* o = r.Get(); o != nullptr && o->_scene == &scene) Destroy(*o);
   }
-  NoteStructureChanged();
+  _data->NoteStructureChanged();
 }
 
 void Engine::UnloadAllScenes() {
-  for (std::size_t i = 0; i < _scenes.size(); ++i) {
-    if (_scenes[i]->_loaded) UnloadScene(*_scenes[i]);
+  for (std::size_t i = 0; i < _data->_scenes.size(); ++i) {
+    if (_data->_scenes[i]->_loaded) UnloadScene(*_data->_scenes[i]);
   }
 }
 
 // ---- Objects ------------------------------------------------------------------------------
 
-Scene& Engine::SceneForNewObject() {
+Scene& Engine::Data::SceneForNewObject() {
   if (_activeScene != nullptr && _activeScene->_loaded) return *_activeScene;
-  return CreateScene("Scene");
+  return engine.CreateScene("Scene");
 }
 
 SceneObject& Engine::CreateSceneObject(std::string name) {
-  return CreateSceneObject(std::move(name), SceneForNewObject());
+  return CreateSceneObject(std::move(name), _data->SceneForNewObject());
 }
 
 SceneObject& Engine::CreateSceneObject(std::string name, Scene& scene) {
@@ -365,13 +494,13 @@ SceneObject& Engine::CreateSceneObject(std::string name, Scene& scene) {
   if (!scene._loaded) {
     Log::Warning("Engine.CreateSceneObject: scene '" + scene.GetName() + "' is unloading; '" + name +
                  "' goes to the active scene");
-    target = &SceneForNewObject();
+    target = &_data->SceneForNewObject();
   }
   std::unique_ptr<SceneObject> o(new SceneObject(*this, std::move(name)));
   o->_scene = target;
   SceneObject& ref = *o;
   target->_objects.push_back(std::move(o));
-  NoteStructureChanged();
+  _data->NoteStructureChanged();
   ref.UpdateActiveState();
   return ref;
 }
@@ -396,7 +525,7 @@ void Engine::Destroy(SceneObject& object) {
     o->_destroyRequested = true;
     for (Transform* child : o->GetTransform().GetChildren()) stack.push_back(child->_owner);
   }
-  _destroyQueue.push_back({Ref<SceneObject>(object), {}});
+  _data->_destroyQueue.push_back({Ref<SceneObject>(object), {}});
   // Disabled now: parents before children, components in order.
   std::vector<SceneObject*> order{&object};
   for (std::size_t i = 0; i < order.size(); ++i) {
@@ -421,7 +550,7 @@ void Engine::Destroy(SceneObject& object, float delaySeconds) {
     Destroy(object);
     return;
   }
-  _delayedDestroys.push_back({Ref<SceneObject>(object), Time::GameTime() + delaySeconds});
+  _data->_delayedDestroys.push_back({Ref<SceneObject>(object), Time::GameTime() + delaySeconds});
 }
 
 void Engine::Destroy(Component& component) {
@@ -434,18 +563,18 @@ void Engine::Destroy(Component& component) {
   component._destroyRequested = true;
   if (component._routineCount > 0) component.StopAllRoutines();
   component.UpdateLive();
-  _destroyQueue.push_back({{}, Ref<Component>(component)});
+  _data->_destroyQueue.push_back({{}, Ref<Component>(component)});
 }
 
 void Engine::FlushDestroyed() {
-  if (_inFrame) {
+  if (_data->_inFrame) {
     Log::Error("Engine.FlushDestroyed: not allowed during a frame");
     return;
   }
-  ProcessDestruction();
+  _data->ProcessDestruction();
 }
 
-void Engine::ProcessDestruction() {
+void Engine::Data::ProcessDestruction() {
   if (!_delayedDestroys.empty()) {
     double now = Time::GameTime();
     std::vector<Ref<SceneObject>> due;
@@ -456,7 +585,7 @@ void Engine::ProcessDestruction() {
       return true;
     });
     for (auto& r : due) {
-      if (SceneObject* o = r.Get()) Destroy(*o);
+      if (SceneObject* o = r.Get()) engine.Destroy(*o);
     }
   }
   if (_destroyQueue.empty()) return;
@@ -518,7 +647,7 @@ void Engine::ProcessDestruction() {
   });
 }
 
-void Engine::MoveToScene(SceneObject& root, Scene& target) {
+void Engine::Data::MoveToScene(SceneObject& root, Scene& target) {
   std::vector<SceneObject*> tree{&root};
   for (std::size_t i = 0; i < tree.size(); ++i) {
     for (Transform* child : tree[i]->GetTransform().GetChildren()) tree.push_back(child->_owner);
@@ -543,7 +672,7 @@ void Engine::DontDestroyOnLoad(SceneObject& object) {
     return;
   }
   SceneObject& root = object.GetTransform().GetRoot().GetSceneObject();
-  if (root._scene != _persistent.get()) MoveToScene(root, *_persistent);
+  if (root._scene != _data->_persistent.get()) _data->MoveToScene(root, *_data->_persistent);
 }
 
 SceneObject* Engine::FindSceneObject(std::string_view name) const {
@@ -553,21 +682,21 @@ SceneObject* Engine::FindSceneObject(std::string_view name) const {
     }
     return nullptr;
   };
-  if (SceneObject* o = search(*_persistent)) return o;
-  for (const auto& s : _scenes) {
+  if (SceneObject* o = search(*_data->_persistent)) return o;
+  for (const auto& s : _data->_scenes) {
     if (SceneObject* o = search(*s)) return o;
   }
   return nullptr;
 }
 
-void Engine::ActivateNewComponent(Component& component) {
+void Engine::Data::ActivateNewComponent(Component& component) {
   if (component._created) return;
   component._created = true;
   detail::CallHook(component, "OnCreate", [&component] { component.OnCreate(); });
   component.UpdateLive();
 }
 
-void Engine::ActivateNewObjects(const std::vector<SceneObject*>& objects) {
+void Engine::Data::ActivateNewObjects(const std::vector<SceneObject*>& objects) {
   std::vector<Ref<SceneObject>> refs(objects.begin(), objects.end());
   for (auto& r : refs) {
     SceneObject* o = r.Get();
@@ -581,8 +710,8 @@ void Engine::ActivateNewObjects(const std::vector<SceneObject*>& objects) {
 
 // ---- Cloning ------------------------------------------------------------------------------
 
-SceneObject* Engine::CloneTree(const SceneObject& original, Scene* scene,
-                               std::vector<SceneObject*>& created) {
+SceneObject* Engine::Data::CloneTree(const SceneObject& original, Scene* scene,
+                                     std::vector<SceneObject*>& created) {
   // Objects first (so references across the tree can be remapped), then fields, then hooks.
   std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
   ObjectRemap remap;
@@ -593,7 +722,7 @@ SceneObject* Engine::CloneTree(const SceneObject& original, Scene* scene,
   }
   for (const SceneObject* src : order) {
     std::string name = src == &original ? src->GetName() + "(Clone)" : src->GetName();
-    std::unique_ptr<SceneObject> o(new SceneObject(*this, std::move(name)));
+    std::unique_ptr<SceneObject> o(new SceneObject(engine, std::move(name)));
     SceneObject& dst = *o;
     dst._scene = scene;
     dst._layer = src->_layer;
@@ -651,29 +780,29 @@ SceneObject& Engine::Instantiate(const SceneObject& original) {
 }
 
 SceneObject& Engine::Instantiate(const SceneObject& original, Transform* parent) {
-  Scene* scene = parent != nullptr ? parent->GetSceneObject().GetScene() : &SceneForNewObject();
-  if (scene == nullptr) scene = &SceneForNewObject();
+  Scene* scene = parent != nullptr ? parent->GetSceneObject().GetScene() : &_data->SceneForNewObject();
+  if (scene == nullptr) scene = &_data->SceneForNewObject();
   std::vector<SceneObject*> created;
-  SceneObject* root = CloneTree(original, scene, created);
+  SceneObject* root = _data->CloneTree(original, scene, created);
   if (parent != nullptr) {
     root->_transform.SetParent(parent, false);
   }
   for (SceneObject* o : created) o->UpdateActiveState();
-  ActivateNewObjects(created);
+  _data->ActivateNewObjects(created);
   return *root;
 }
 
 SceneObject& Engine::Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
                                  Transform* parent) {
-  Scene* scene = parent != nullptr ? parent->GetSceneObject().GetScene() : &SceneForNewObject();
-  if (scene == nullptr) scene = &SceneForNewObject();
+  Scene* scene = parent != nullptr ? parent->GetSceneObject().GetScene() : &_data->SceneForNewObject();
+  if (scene == nullptr) scene = &_data->SceneForNewObject();
   std::vector<SceneObject*> created;
-  SceneObject* root = CloneTree(original, scene, created);
+  SceneObject* root = _data->CloneTree(original, scene, created);
   if (parent != nullptr) root->_transform.SetParent(parent, false);
   root->_transform.SetPosition(position);
   root->_transform.SetRotation(rotation);
   for (SceneObject* o : created) o->UpdateActiveState();
-  ActivateNewObjects(created);
+  _data->ActivateNewObjects(created);
   return *root;
 }
 
@@ -694,22 +823,65 @@ Scene* Engine::LoadScene(std::string_view nameOrPath, bool additive) {
   return SceneLoader::Load(*this, nameOrPath, additive ? SceneLoadMode::Additive : SceneLoadMode::Single);
 }
 
-void Engine::AdoptObjects(std::vector<std::unique_ptr<SceneObject>> objects, Scene& scene) {
+Scene& Engine::AdoptScene(std::string name, std::string path,
+                          std::vector<std::unique_ptr<SceneObject>> objects, bool replaceOthers) {
+  if (replaceOthers) UnloadAllScenes();
+  Scene& scene = CreateScene(std::move(name), std::move(path));
+  SetActiveScene(scene);
   std::vector<SceneObject*> adopted;
   adopted.reserve(objects.size());
   for (auto& o : objects) {
     o->_template = false;
     o->_scene = &scene;
-    for (auto& c : o->_components) AcquireRunSlot(*c);
+    for (auto& c : o->_components) _data->AcquireRunSlot(*c);
     adopted.push_back(o.get());
     scene._objects.push_back(std::move(o));
   }
-  NoteStructureChanged();
+  _data->NoteStructureChanged();
   // Parents come before their children, so one pass settles every active state.
   for (SceneObject* o : adopted) {
     o->_activeInHierarchy = o->ComputeActiveInHierarchy();
   }
-  ActivateNewObjects(adopted);
+  _data->ActivateNewObjects(adopted);
+  return scene;
 }
+
+// ---- What components and scene objects reach ---------------------------------------------
+
+namespace detail {
+
+RoutineScheduler& EngineAccess::Routines(Engine& engine) {
+  return *engine._data->_routines;
+}
+void EngineAccess::NoteStructureChanged(Engine& engine) {
+  engine._data->NoteStructureChanged();
+}
+void EngineAccess::SetRunnable(Engine& engine, std::uint32_t slot, bool runnable) {
+  engine._data->_runnable[slot] = runnable;
+}
+void EngineAccess::AcquireRunSlot(Engine& engine, Component& component) {
+  engine._data->AcquireRunSlot(component);
+}
+void EngineAccess::QueueStart(Engine& engine, Component& component) {
+  engine._data->QueueStart(component);
+}
+void EngineAccess::ActivateNewComponent(Engine& engine, Component& component) {
+  engine._data->ActivateNewComponent(component);
+}
+void EngineAccess::MoveToScene(Engine& engine, SceneObject& root, Scene& target) {
+  engine._data->MoveToScene(root, target);
+}
+void EngineAccess::ScheduleInvoke(Engine& engine, Component& owner, std::string_view name, float delay,
+                                  float repeat) {
+  engine._data->ScheduleInvoke(owner, name, delay, repeat);
+}
+void EngineAccess::CancelInvokes(Engine& engine, Component& owner, std::string_view name, bool all) {
+  engine._data->CancelInvokes(owner, name, all);
+}
+bool EngineAccess::HasInvoke(const Engine& engine, const Component& owner, std::string_view name, bool all) {
+  return engine._data->HasInvoke(owner, name, all);
+}
+
+}  // namespace detail
 
 }  // namespace Platform

@@ -20,6 +20,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Subsystem.h"
 
@@ -30,7 +31,7 @@ class AssetLibrary;
 class Template;
 
 namespace detail {
-class RoutineScheduler;
+struct EngineAccess;
 }  // namespace detail
 
 struct EngineSettings {
@@ -40,12 +41,12 @@ struct EngineSettings {
   std::uint32_t randomSeed = 0;
 };
 
-class Engine {
+class Engine final : public SceneHost {
  public:
   explicit Engine(EngineSettings settings = {});
   /// Tears every scene down (OnDisable, then OnDestroy of every component; no OnApplicationQuit
   /// unless Shutdown ran), then detaches the subsystems.
-  ~Engine();
+  ~Engine() override;
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
@@ -54,16 +55,16 @@ class Engine {
 
   // ---- Frames -------------------------------------------------------------------------------
   /// Runs one frame of the configured frame time.
-  void RunFrame() { RunFrame(_settings.frameTime); }
+  void RunFrame();
   /// Runs one frame lasting unscaledFrameTime seconds (scaled by the time scale for game time).
   void RunFrame(float unscaledFrameTime);
   void RunFrames(int count);
-  bool IsInFrame() const { return _inFrame; }
-  const EngineSettings& GetSettings() const { return _settings; }
-  void SetFrameTime(float seconds) { _settings.frameTime = seconds; }
+  bool IsInFrame() const;
+  const EngineSettings& GetSettings() const;
+  void SetFrameTime(float seconds);
   /// Asks the app loop to stop after this frame.
-  void RequestQuit() { _quitRequested = true; }
-  bool IsQuitRequested() const { return _quitRequested; }
+  void RequestQuit();
+  bool IsQuitRequested() const;
   /// OnApplicationQuit on every live component (scene order), then every scene unloads. Call it
   /// between frames, once; the destructor does the rest.
   void Shutdown();
@@ -72,12 +73,12 @@ class Engine {
   /// Adds an empty scene; it becomes the active scene when there is none.
   Scene& CreateScene(std::string name, std::string path = {});
   /// The scene new objects go to; nullptr when no scene is loaded.
-  Scene* GetActiveScene() const { return _activeScene; }
+  Scene* GetActiveScene() const;
   void SetActiveScene(Scene& scene);
-  Scene& GetPersistentScene() { return *_persistent; }
+  Scene& GetPersistentScene() const;
   /// Loaded scenes in load order, without the persistent scene.
-  std::size_t GetSceneCount() const { return _scenes.size(); }
-  Scene& GetSceneAt(std::size_t index) const { return *_scenes[index]; }
+  std::size_t GetSceneCount() const;
+  Scene& GetSceneAt(std::size_t index) const;
   Scene* FindScene(std::string_view name) const;
   /// Deactivates and destroys every object of the scene (disabled now, freed at the end of frame).
   void UnloadScene(Scene& scene);
@@ -89,7 +90,7 @@ class Engine {
   SceneObject& CreateSceneObject(std::string name = SceneObject::DefaultName);
   SceneObject& CreateSceneObject(std::string name, Scene& scene);
   /// New object for a template's tree: never in a scene, never runs hooks, only cloned.
-  std::unique_ptr<SceneObject> CreateTemplateObject(std::string name);
+  std::unique_ptr<SceneObject> CreateTemplateObject(std::string name) override;
   /// Destroys the object and its children at the end of this frame (or of the next one when
   /// called between frames). They are deactivated at once; Refs empty once they are freed.
   void Destroy(SceneObject& object);
@@ -97,6 +98,8 @@ class Engine {
   void Destroy(SceneObject& object, float delaySeconds);
   /// Destroys one component at the end of the frame; it is disabled at once.
   void Destroy(Component& component);
+  /// Runs the deferred destruction now (between frames only; tests and teardown).
+  void FlushDestroyed();
   /// Moves the object's whole tree to the persistent scene, which scene loads keep.
   void DontDestroyOnLoad(SceneObject& object);
   /// First T on an active object, scene order (persistent scene first); inactive ones on request.
@@ -121,10 +124,10 @@ class Engine {
                            Transform* parent = nullptr);
 
   // ---- Data files ---------------------------------------------------------------------------
-  /// The component and data-asset types data files may name (register before loading).
-  ComponentRegistry& GetRegistry() { return *_registry; }
+  /// The component, data-asset and asset-reader kinds data files may name (register before loading).
+  ComponentRegistry& GetRegistry();
   /// Templates, data assets and materials by name, from the assets folder.
-  AssetLibrary& GetAssets() { return *_assets; }
+  AssetLibrary& GetAssets() override;
   /// Loads assets/scenes/<name>.json or a .json path (see SceneLoader::Load); nullptr on failure.
   Scene* LoadScene(std::string_view nameOrPath, bool additive = false);
 
@@ -133,105 +136,30 @@ class Engine {
   template <class T>
   T& AddSubsystem(std::unique_ptr<T> subsystem) {
     T& ref = *subsystem;
-    _subsystems.push_back(std::move(subsystem));
-    ref.OnAttach(*this);
+    AttachSubsystem(std::move(subsystem));
     return ref;
   }
   /// The first subsystem that is a T, or nullptr.
   template <class T>
   T* GetSubsystem() const {
-    for (const auto& s : _subsystems) {
-      if (T* t = dynamic_cast<T*>(s.get())) return t;
+    for (std::size_t i = 0, n = SubsystemCount(); i < n; ++i) {
+      if (T* t = dynamic_cast<T*>(&SubsystemAt(i))) return t;
     }
     return nullptr;
   }
 
-  // ---- Internal -----------------------------------------------------------------------------
-  detail::RoutineScheduler& GetRoutines() { return *_routines; }
-  /// Counts structural changes (objects, components, scenes); the frame order is rebuilt from it.
-  void NoteStructureChanged() { ++_structureVersion; }
-  /// Runs the deferred destruction now (between frames only; tests and teardown).
-  void FlushDestroyed();
-  /// Brings a component to life the way scene loading does: OnCreate, then OnEnable when active.
-  void ActivateNewComponent(Component& component);
-  /// Scene loading and cloning: runs OnCreate then OnEnable of every component of these objects,
-  /// object by object, after the whole set exists.
-  void ActivateNewObjects(const std::vector<SceneObject*>& objects);
-  /// Scene loading: takes objects built as detached trees (parents before children) into a scene
-  /// and brings them to life as ActivateNewObjects does.
-  void AdoptObjects(std::vector<std::unique_ptr<SceneObject>> objects, Scene& scene);
-
  private:
-  friend class Component;
-  friend class SceneObject;
-  friend class Transform;
+  Scene& AdoptScene(std::string name, std::string path, std::vector<std::unique_ptr<SceneObject>> objects,
+                    bool replaceOthers) override;
+  void AttachSubsystem(std::unique_ptr<Subsystem> subsystem);
+  std::size_t SubsystemCount() const;
+  Subsystem& SubsystemAt(std::size_t index) const;
 
-  struct DestroyRequest {
-    Ref<SceneObject> object;
-    Ref<Component> component;
-  };
-  struct DelayedDestroy {
-    Ref<SceneObject> object;
-    double due;
-  };
-  struct DelayedCall {
-    Ref<Component> owner;
-    std::string name;
-    double due;
-    float repeat;
-    std::uint64_t sequence;
-    bool cancelled;
-  };
-
-  struct HookEntry {
-    Component* component;
-    std::uint32_t slot;
-  };
-  template <void (Component::*Hook)()>
-  void RunHook(const std::vector<HookEntry>& order, const char* hookName);
-  void AcquireRunSlot(Component& component);
-  void ReleaseRunSlot(Component& component);
-  void RefreshFrameOrder();
-  void RunPendingStarts();
-  void RunDelayedCalls();
-  void ProcessDestruction();
-  void QueueStart(Component& component);
-  void MoveToScene(SceneObject& root, Scene& target);
-  void RemoveFromScene(SceneObject& object);
-  Scene& SceneForNewObject();
-  SceneObject* CloneTree(const SceneObject& original, Scene* scene, std::vector<SceneObject*>& created);
-
-  void ScheduleInvoke(Component& owner, std::string_view name, float delay, float repeat);
-  void CancelInvokes(Component& owner, std::string_view name, bool all);
-  bool HasInvoke(const Component& owner, std::string_view name, bool all) const;
-
-  EngineSettings _settings;
-  std::unique_ptr<Scene> _persistent;
-  std::vector<std::unique_ptr<Scene>> _scenes;
-  Scene* _activeScene = nullptr;
-  std::vector<std::unique_ptr<Subsystem>> _subsystems;
-  std::unique_ptr<detail::RoutineScheduler> _routines;
-  std::unique_ptr<ComponentRegistry> _registry;
-  std::unique_ptr<AssetLibrary> _assets;
-
-  std::vector<Component*> _frameOrder;   // every component, scene order
-  std::vector<HookEntry> _physicsOrder;  // those overriding OnPhysicsStep
-  std::vector<HookEntry> _onFrameOrder;  // those overriding OnFrame
-  std::vector<HookEntry> _lateOrder;     // those overriding OnLateFrame
-  std::vector<std::uint8_t> _runnable;   // per run slot: live and started
-  std::vector<std::uint32_t> _freeRunSlots;
-  std::uint64_t _structureVersion = 1;
-  std::uint64_t _frameOrderVersion = 0;
-  std::vector<Ref<Component>> _startQueue;
-  std::vector<DestroyRequest> _destroyQueue;
-  std::vector<DelayedDestroy> _delayedDestroys;
-  std::vector<DelayedCall> _delayedCalls;
-  std::uint64_t _delayedCallSequence = 0;
-
-  bool _inFrame = false;
-  bool _quitRequested = false;
-  bool _shutDown = false;
-  bool _tearingDown = false;
+  // The frame loop's state and helpers (Engine.cpp). Components and scene objects reach the parts
+  // they need through detail::EngineAccess.
+  struct Data;
+  std::unique_ptr<Data> _data;
+  friend struct detail::EngineAccess;
   static inline Engine* _current = nullptr;
 };
 
@@ -245,9 +173,9 @@ T* Engine::FindFirstObjectOfType(bool includeInactive) const {
     }
     return nullptr;
   };
-  if (T* found = search(*_persistent)) return found;
-  for (const auto& scene : _scenes) {
-    if (T* found = search(*scene)) return found;
+  if (T* found = search(GetPersistentScene())) return found;
+  for (std::size_t i = 0, n = GetSceneCount(); i < n; ++i) {
+    if (T* found = search(GetSceneAt(i))) return found;
   }
   return nullptr;
 }
@@ -264,8 +192,8 @@ void Engine::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const
       out.insert(out.end(), local.begin(), local.end());
     }
   };
-  search(*_persistent);
-  for (const auto& scene : _scenes) search(*scene);
+  search(GetPersistentScene());
+  for (std::size_t i = 0, n = GetSceneCount(); i < n; ++i) search(GetSceneAt(i));
 }
 
 }  // namespace Platform

@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/detail/EngineAccess.h"
 
 namespace Platform {
 
@@ -41,7 +42,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component, Ty
 
 Component& SceneObject::Add(std::unique_ptr<Component> component, TypeId typeId, std::uint8_t hooks) {
   Component& ref = Attach(std::move(component), typeId, hooks);
-  if (!_template) _engine->ActivateNewComponent(ref);
+  if (!_template) detail::EngineAccess::ActivateNewComponent(*_engine, ref);
   return ref;
 }
 
@@ -52,8 +53,8 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, TypeId type
   Component& ref = *component;
   _components.push_back(std::move(component));
   if (!_template) {
-    _engine->AcquireRunSlot(ref);
-    _engine->NoteStructureChanged();
+    detail::EngineAccess::AcquireRunSlot(*_engine, ref);
+    detail::EngineAccess::NoteStructureChanged(*_engine);
   }
   return ref;
 }
@@ -86,9 +87,9 @@ void SceneObject::OnParentChanged() {
   const Transform* parent = _transform.GetParent();
   if (parent != nullptr && parent->GetSceneObject()._scene != _scene &&
       parent->GetSceneObject()._scene != nullptr) {
-    _engine->MoveToScene(*this, *parent->GetSceneObject()._scene);
+    detail::EngineAccess::MoveToScene(*_engine, *this, *parent->GetSceneObject()._scene);
   }
-  _engine->NoteStructureChanged();
+  detail::EngineAccess::NoteStructureChanged(*_engine);
   UpdateActiveState();
 }
 

@@ -94,7 +94,7 @@ class SceneObject : public Object {
   /// Adds an already built component whose exact type is typeId (for factories), as AddComponent<T>.
   /// Its frame phases are those recorded for typeId when it is exactly of that type, else all.
   Component& AddComponent(std::unique_ptr<Component> component, TypeId typeId);
-  /// For loaders: adds without running any hook; Engine::ActivateNewObjects brings it to life later.
+  /// For loaders: adds without running any hook; the scene taking the object in brings it to life.
   Component& AttachComponent(std::unique_ptr<Component> component, TypeId typeId);
 
   /// First component that is a T (in component order), or nullptr. Destroyed ones are skipped.

@@ -2,8 +2,8 @@
 // shape, overlaps), filtered by layer mask and trigger rule, answered in a stable order.
 #include <algorithm>
 
-#include "platform/physics/Layers.h"
 #include "platform/physics/CollisionShape.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/detail/PhysicsWorldImpl.h"
 #include "platform/scene/SceneObject.h"

@@ -1,8 +1,6 @@
 // The physics world, part one: building and keeping Bullet's objects in line with the scene's
 // shapes and bodies, the step, and writing moved bodies back to their transforms. Contact and
 // trigger reports are in PhysicsWorldReports.cpp, queries in PhysicsWorldQueries.cpp.
-#include "platform/physics/detail/PhysicsWorldImpl.h"
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -14,6 +12,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/SphereShape.h"
+#include "platform/physics/detail/PhysicsWorldImpl.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform::detail {

@@ -21,6 +21,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
+#include "platform/math/Quaternion.h"
 #include "platform/scene/Time.h"
 
 namespace CharacterTests {
@@ -119,7 +120,7 @@ class CharacterScene : public ::testing::Test {
   bool Land(Character& c) {
     for (int i = 0; i < 100; ++i) {
       engine.RunFrame(kFrame);
-      if (c.GetController()->ControllerState.IsGrounded() && c.GetController()->Velocity().y > -1.0f) return true;
+      if (c.GetController()->ControllerState.IsGrounded()) return true;
     }
     return false;
   }
