@@ -11,6 +11,7 @@
 #include "game/pixels/ImageBlocksGenerator.h"
 #include "game/pixels/LevelManager.h"
 #include "game/pixels/PixelBlock.h"
+#include "game/stats/StatisticsKeeper.h"
 #include "game/upgrades/UpgradeManager.h"
 #include "game/upgrades/UpgradesInfo.h"
 #include "platform/data/ComponentRegistry.h"
@@ -28,6 +29,7 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
   registry.Register<UpgradeButton>("UpgradeButton");
   registry.Register<AudioManager>("AudioManager");
   registry.Register<ButtonSound>("ButtonSound");
+  registry.Register<StatisticsKeeper>("StatisticsKeeper");
   registry.RegisterDataAsset<UpgradesInfo>("UpgradesInfo");
   GameDataManager::InstallGameDataAccess();
 }

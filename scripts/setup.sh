@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Zentrovan needs to build, test and run.
-# As root it installs them with apt-get; otherwise it prints the command to run.
+# Installs the Debian packages Zentrovan needs. As root it installs them with apt-get; otherwise it
+# prints the command to run.
+# Usage: scripts/setup.sh [play|all]
+#   play  what a player needs to build and run the game and the save tool
+#   all   (default) also what the tests, benchmarks, sanitizer builds and fuzzers need
 set -euo pipefail
+profile=${1:-all}
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
-  clang lld libclang-rt-14-dev
-  clang-16 libclang-rt-16-dev
+  build-essential cmake ninja-build pkg-config
   libbullet-dev
   libsdl2-dev libsdl2-mixer-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libstb-dev fonts-dejavu-core
   nlohmann-json3-dev libssl-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool
 )
+case "$profile" in
+  play) ;;
+  all)
+    packages+=(
+      git
+      clang lld libclang-rt-14-dev
+      clang-16 libclang-rt-16-dev
+      libgtest-dev libgmock-dev libbenchmark-dev
+      xvfb xauth xdotool
+    )
+    ;;
+  *)
+    echo "setup.sh: unknown profile '$profile' (play or all)" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,8 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-dev}
-./scripts/setup.sh
+./scripts/setup.sh all
 jobs=$(nproc)
-cmake --preset "$preset" >/dev/null
+# Tests and benchmarks on, whatever an earlier play.sh left in the release folder's cache.
+extra=(-DZV_BUILD_TESTS=ON)
+[ "$preset" = asan ] || extra+=(-DZV_BUILD_BENCH=ON)
+cmake --preset "$preset" "${extra[@]}" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 ctest --preset "$preset" -j "$jobs" --timeout 600

@@ -4,7 +4,57 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
 #include "app/zentrovan/App.h"
+
+namespace {
+
+// Checks that say in one short sentence what a value should be ("--seconds: 'abc' is not a number
+// above 0"), where the library's own would print the whole range of a double.
+bool ParseNumber(const std::string& text, double& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+CLI::Validator NumberAbove0() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        double value = 0;
+        if (ParseNumber(text, value) && value > 0) return {};
+        return "'" + text + "' is not a number above 0";
+      },
+      "NUMBER > 0");
+}
+
+CLI::Validator NumberFrom0() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        double value = 0;
+        if (ParseNumber(text, value) && value >= 0) return {};
+        return "'" + text + "' is not a number of 0 or more";
+      },
+      "NUMBER >= 0");
+}
+
+CLI::Validator WholeNumber(std::int64_t lowest, std::int64_t highest) {
+  return CLI::Validator(
+      [lowest, highest](std::string& text) -> std::string {
+        std::int64_t value = 0;
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        if (ec == std::errc() && ptr == end && value >= lowest && value <= highest) return {};
+        return "'" + text + "' is not a whole number from " + std::to_string(lowest) + " to " +
+               std::to_string(highest);
+      },
+      "INTEGER in [" + std::to_string(lowest) + ", " + std::to_string(highest) + "]");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   Zentrovan::AppOptions options;
@@ -13,27 +63,28 @@ int main(int argc, char** argv) {
   auto* frames =
       cli.add_option("--frames", options.frames,
                      "Frames to run headless (windowed: quit after them; screenshot: the frame shot)")
-          ->check(CLI::NonNegativeNumber);
+          ->check(WholeNumber(0, 2147483647));
   cli.add_option("--screenshot", options.screenshot,
                  "Render offscreen (no display needed) and write frame --frames (default 60) to this PNG");
-  cli.add_option("--width", options.width, "Window or screenshot width")->check(CLI::Range(64, 8192));
-  cli.add_option("--height", options.height, "Window or screenshot height")->check(CLI::Range(64, 8192));
+  cli.add_option("--width", options.width, "Window or screenshot width")->check(WholeNumber(64, 8192));
+  cli.add_option("--height", options.height, "Window or screenshot height")->check(WholeNumber(64, 8192));
   cli.add_flag("--frame-times", options.showFrameTimes,
                "Start with the frame-time overlay shown (F3 toggles it)");
   cli.add_flag("--debug", options.debugAids,
                "Windowed: turn the debug aids on (key A adds a ball that is not saved)");
   auto* seed =
-      cli.add_option("--seed", options.seed, "Seed of the random generator (default: from the clock)");
+      cli.add_option("--seed", options.seed, "Seed of the random generator (default: from the clock)")
+          ->check(WholeNumber(0, 4294967295));
   auto* scene = cli.add_option("--scene", options.scene, "Scene name under assets/scenes, or a .json file");
   cli.add_option("--seconds", options.seconds, "Game seconds to play the game (its main scene) headless")
-      ->check(CLI::PositiveNumber);
+      ->check(NumberAbove0());
   cli.add_flag("--autoplay", options.autoplay, "Add a player who taps now and then and buys upgrades");
   cli.add_option("--progress", options.progressEvery, "Game seconds between progress lines (0: none)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(NumberFrom0());
   cli.add_flag("--verbose", options.verbose, "Show the log's information messages while playing");
   cli.add_option("--assets", options.assetsDir,
                  "Assets folder (default: $ZENTROVAN_ASSETS_DIR or the built-in one)");
-  cli.add_option("--frame-time", options.frameTime, "Seconds per headless frame")->check(CLI::PositiveNumber);
+  cli.add_option("--frame-time", options.frameTime, "Seconds per headless frame")->check(NumberAbove0());
   CLI11_PARSE(cli, argc, argv);
   options.seedGiven = seed->count() > 0;
   options.framesGiven = frames->count() > 0;

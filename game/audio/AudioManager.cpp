@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/data/GameDataManager.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/device/Vibration.h"
 #include "platform/audio/SoundList.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/log/Log.h"
@@ -40,7 +43,8 @@ void AudioManager::OnCreate() {
     source.SetClip(sound.clip);
     source.SetVolume(sound.volume);
     source.SetPitch(sound.pitch);
-    source.SetLoop(sound.loop);
+    source.SetLoop(sound.loop || sound.name == music);
+    if (sound.name == music) source.SetBus(Platform::AudioBus::Music);
     sound.source = &source;
   }
   timers.clear();
@@ -124,10 +128,34 @@ void AudioManager::OnFrame() {
   }
 }
 
+void AudioManager::OnStart() {
+  // Only a game's settings: a manager on its own (a sound test bench) creates no records.
+  if (auto* data = GetSceneObject().GetEngine().FindFirstObjectOfType<GameDataManager>())
+    ApplySettings(data->UserSettings);
+}
+
+void AudioManager::OnDestroy() {
+  Platform::AudioMixer::Reset();
+  Platform::Vibration::SetEnabled(true);
+}
+
+void AudioManager::ApplySettings(const KVUserSettings& settings) {
+  Platform::AudioMixer::SetVolume(Platform::AudioBus::Effects, settings.Sound ? 1.0f : 0.0f);
+  Platform::AudioMixer::SetVolume(Platform::AudioBus::Music, settings.Music ? 1.0f : 0.0f);
+  Platform::Vibration::SetEnabled(settings.Vibration);
+  if (music.empty() || Find(music) == nullptr) return;
+  if (settings.Music) {
+    play(music);
+  } else {
+    stop(music);
+  }
+}
+
 void AudioManager::Describe(Platform::FieldVisitor& visitor) {
   Component::Describe(visitor);
   visitor.Field("sounds", sounds);
   visitor.Field("soundList", soundList);
   visitor.Field("test", test);
+  visitor.Field("music", music);
   visitor.Field("_minSoundThreshold", _minSoundThreshold);
 }

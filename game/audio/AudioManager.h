@@ -3,6 +3,11 @@
 // is created; the manager offers play, timed play, stop, a query, a volume change and a
 // fire-and-forget play on a temporary object. A table of timers stops timed sounds when their time
 // runs out. Its one-text-argument operations can be bound to user-interface events.
+//
+// It also obeys the player's saved settings (ApplySettings): Sound off silences every sound effect
+// (its own sounds, the feedback sets' hits and breaks), Music off stops the music loop, Vibration
+// off stops every pulse; each takes effect at once. The sound named by `music` plays on the music
+// bus, looping, whenever Music is on.
 
 #include <cstdint>
 #include <map>
@@ -19,6 +24,7 @@ namespace Platform {
 class AudioSource;
 class SoundList;
 }  // namespace Platform
+struct KVUserSettings;
 
 /// One sound the manager plays by name.
 struct Sound {
@@ -43,6 +49,9 @@ class AudioManager : public Korvane::Tools::KVSingleton<AudioManager> {
   std::shared_ptr<Platform::SoundList> soundList;
   /// Not used.
   std::int32_t test = 10;
+  /// The sound played as music (on the music bus, looping) while the Music setting is on; empty
+  /// for none.
+  std::string music = "music";
   /// Seconds left per sound name; +infinity means no timed stop.
   std::map<std::string, float, std::less<>> timers;
 
@@ -63,6 +72,10 @@ class AudioManager : public Korvane::Tools::KVSingleton<AudioManager> {
   const Sound* Find(std::string_view name) const;
   float GetMinSoundThreshold() const { return _minSoundThreshold; }
 
+  /// Obeys the settings at once: the sound-effect and music buses on or off, the music loop started
+  /// or stopped, vibration on or off.
+  void ApplySettings(const KVUserSettings& settings);
+
   void Describe(Platform::FieldVisitor& visitor) override;
 
  protected:
@@ -70,6 +83,10 @@ class AudioManager : public Korvane::Tools::KVSingleton<AudioManager> {
   void OnCreate() override;
   /// Counts the timers down; a timer at 0 stops its sound every frame.
   void OnFrame() override;
+  /// Applies the saved settings (the music starts here when it is on).
+  void OnStart() override;
+  /// Puts the buses and vibration back on: the settings last as long as their manager.
+  void OnDestroy() override;
 
  private:
   float _minSoundThreshold = 0.4f;

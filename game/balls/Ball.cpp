@@ -8,6 +8,7 @@
 #include "engine/input/InputManager.h"
 #include "game/balls/BallsManager.h"
 #include "game/data/GameDataManager.h"
+#include "game/detail/NumberText.h"
 #include "game/upgrades/UpgradeManager.h"
 #include "platform/core/Random.h"
 #include "platform/feedback/FeedbackSet.h"
@@ -119,8 +120,13 @@ void Ball::Initialize() {
   _currentVelocityMagnitude = velocityMagnitude;
   _damageOnTouch = GetComponent<Korvane::Engine::DamageOnTouch>();
   if (_damageOnTouch) _damageOnTouch->DamageCaused = number;
-  if (NumberTextUI) NumberTextUI->SetText(std::to_string(number));
+  if (NumberTextUI) NumberTextUI->SetText(NumberText(number));
   SetMaterial();
+}
+
+std::string Ball::NumberText(std::int32_t value) {
+  // Up to four digits fit a ball; larger numbers read short (16384 is "16.3K").
+  return value < 10000 ? std::to_string(value) : GameDetail::ShortNumber(value);
 }
 
 void Ball::SetMaterial() {
@@ -136,7 +142,7 @@ void Ball::SetMaterial() {
 
 void Ball::SetNumber(std::int32_t value) {
   number = value;
-  if (NumberTextUI) NumberTextUI->SetText(std::to_string(number));
+  if (NumberTextUI) NumberTextUI->SetText(NumberText(number));
   SetMaterial();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "platform/core/Ref.h"
 #include "platform/data/FieldVisitor.h"
@@ -61,6 +62,8 @@ class Ball : public Platform::Component {
   float GetSpeedTimer() const { return _speedTimer; }
   /// Colour index of a number: the base-2 logarithm truncated (0 for numbers below 1).
   static std::int32_t ColorIndex(std::int32_t number);
+  /// The text a ball shows for a number: its digits, or the short form from 10,000 on.
+  static std::string NumberText(std::int32_t value);
 
   void Describe(Platform::FieldVisitor& visitor) override;
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/data/GameDataManager.h"
+#include "game/detail/NumberText.h"
 #include "game/menu/UpgradeButton.h"
 #include "game/upgrades/UpgradeManager.h"
 #include "platform/data/FieldVisitor.h"
@@ -105,7 +106,7 @@ void InGameMenu::IntimateCurrencyChanged() {
 }
 
 void InGameMenu::UpdateCurrencyUi() {
-  if (totalCurrencyText) totalCurrencyText->SetText(std::to_string(Currency()));
+  if (totalCurrencyText) totalCurrencyText->SetText(GameDetail::ShortNumber(Currency()));
 }
 
 void InGameMenu::Describe(Platform::FieldVisitor& visitor) {

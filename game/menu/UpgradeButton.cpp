@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/balls/BallsManager.h"
+#include "game/detail/NumberText.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextLabel.h"
@@ -15,7 +16,7 @@ void UpgradeButton::OnCreate() {
 
 void UpgradeButton::SetRequiredAmount(std::int32_t argRequiredCurrency) {
   requiredAmount = argRequiredCurrency;
-  if (RequiredCurrencyText) RequiredCurrencyText->SetText("$" + std::to_string(requiredAmount));
+  if (RequiredCurrencyText) RequiredCurrencyText->SetText("$" + GameDetail::ShortNumber(requiredAmount));
 }
 
 void UpgradeButton::OnCurrencyChanged(std::int32_t currentBalance) {

@@ -3,6 +3,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/detail/NumberText.h"
 #include "game/pixels/LevelManager.h"
+#include "game/pixels/PictureProgress.h"
 #include "game/pixels/PixelBlock.h"
 #include "platform/core/Random.h"
 #include "platform/data/FieldVisitor.h"
@@ -36,7 +37,11 @@ void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
     return;
   }
   const auto count = static_cast<std::int64_t>(ImageNames.size());
-  std::int64_t index = GameDataManager::Instance()->LevelData.ArtLevel % count;
+  const std::int32_t artLevel = GameDataManager::Instance()->LevelData.ArtLevel;
+  // A run's first picture resumes where the last run left it; every later one starts whole.
+  std::optional<PictureProgress> saved;
+  if (gameEvent.EventType == GameEventTypes::LevelStart) saved = PictureProgress::Load();
+  std::int64_t index = artLevel % count;
   if (index < 0) index += count;
   // A picture that cannot be loaded, or has no opaque pixel, would leave a goal that is never
   // reached: it is reported and the next name in the list is built instead.
@@ -50,7 +55,11 @@ void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
       continue;
     }
     ReleaseFinishedPicture();
+    _resume = nullptr;
+    if (saved && saved->Resumes(artLevel, name, CountOpaquePixels(*image))) _resume = &saved->hitPoints;
     Platform::SceneObject* picture = GenerateFromImage(*BlockPrefab, *image, Vector3::Zero());
+    const std::int32_t broken = _resume != nullptr ? saved->Broken() : 0;
+    _resume = nullptr;
     if (NumberOfBlocks == 0) {
       Platform::Log::Error("[ImageBlocksGenerator] Picture '" + name +
                            "' has no opaque pixel; trying the next");
@@ -58,7 +67,12 @@ void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
       continue;
     }
     _lastPicture = picture;
-    LevelManager::Instance()->goal = NumberOfBlocks;
+    LevelManager::Instance()->BeginPicture(name, picture, NumberOfBlocks, broken);
+    if (broken > 0) {
+      Platform::Log::Information("[ImageBlocksGenerator] Picture '" + name + "' resumes with " +
+                                 std::to_string(broken) + " of " + std::to_string(NumberOfBlocks) +
+                                 " blocks broken");
+    }
     return;
   }
   Platform::Log::Error(
@@ -103,15 +117,33 @@ Platform::SceneObject* ImageBlocksGenerator::GenerateFromImage(const Platform::T
       // Pixel (0, 0) is the bottom-left corner: row 0 is the bottom of the picture.
       const Platform::Color colour = image.GetPixel(j, i);
       if (colour.a == 0.0f) continue;
-      ++NumberOfBlocks;
+      const std::int32_t pixelIndex = NumberOfBlocks++;
+      // A resumed picture leaves its broken blocks out; they count towards the goal as broken.
+      std::int32_t startHealth = 0;
+      if (_resume != nullptr) {
+        startHealth = (*_resume)[static_cast<std::size_t>(pixelIndex)];
+        if (startHealth == 0) continue;
+      }
       const Vector3 at{x0 + static_cast<float>(j) * bx, y0 + static_cast<float>(i) * by, 0.0f};
       Platform::SceneObject& block = engine.Instantiate(prefab, at, Platform::Quaternion::Identity());
-      if (auto* pixel = block.GetComponent<PixelBlock>()) pixel->SetColor(colour);
+      if (auto* pixel = block.GetComponent<PixelBlock>()) {
+        pixel->SetColor(colour);
+        pixel->PixelIndex = pixelIndex;
+        pixel->StartHealth = startHealth;
+      }
       RandomizePosition(block, -0.1f, 0.1f);
       block.GetTransform().SetParent(&parent.GetTransform(), true);
     }
   }
   return &parent;
+}
+
+std::size_t ImageBlocksGenerator::CountOpaquePixels(const Platform::Image& image) {
+  std::size_t opaque = 0;
+  for (int i = 0; i < image.Height(); ++i)
+    for (int j = 0; j < image.Width(); ++j)
+      if (image.GetPixel(j, i).a != 0.0f) ++opaque;
+  return opaque;
 }
 
 void ImageBlocksGenerator::RandomizePosition(Platform::SceneObject& block, float minZ, float maxZ) {

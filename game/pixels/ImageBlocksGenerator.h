@@ -25,7 +25,7 @@ class ImageBlocksGenerator : public Platform::Component,
   std::shared_ptr<Platform::Image> GenerateImage;
   /// The block template cloned per pixel; it carries a PixelBlock and a renderer.
   std::shared_ptr<Platform::Template> BlockPrefab;
-  /// Blocks created by the last generation.
+  /// Blocks of the last picture built (a resumed picture's broken blocks included).
   std::int32_t NumberOfBlocks = 0;
   /// Picture names under "pixel images/", in playing order.
   std::vector<std::string> ImageNames;
@@ -46,9 +46,13 @@ class ImageBlocksGenerator : public Platform::Component,
  private:
   // Gives the block's visible part a random depth in minZ..maxZ.
   static void RandomizePosition(Platform::SceneObject& block, float minZ, float maxZ);
+  // Pixels whose alpha is not zero: the blocks a whole picture has.
+  static std::size_t CountOpaquePixels(const Platform::Image& image);
   // Destroys the previous picture's "PixelBlocks" once none of its blocks is in play, so a long
   // session does not pile up one parent and hundreds of inactive blocks per completed picture.
   void ReleaseFinishedPicture();
 
   Platform::Ref<Platform::SceneObject> _lastPicture;
+  // While a resumed picture is built: the saved hit points per block (0 leaves the block out).
+  const std::vector<std::int32_t>* _resume = nullptr;
 };

@@ -1,26 +1,74 @@
 #include "game/pixels/LevelManager.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "engine/health/Health.h"
 #include "game/balls/BallsManager.h"
 #include "game/data/GameDataManager.h"
+#include "game/pixels/PictureProgress.h"
+#include "game/pixels/PixelBlock.h"
+#include "game/stats/StatisticsKeeper.h"
 #include "platform/data/FieldVisitor.h"
+#include "platform/scene/SceneObject.h"
 
 using Korvane::Engine::GameEvent;
 using Korvane::Engine::GameEventTypes;
 using Korvane::Tools::EventRegister;
 
 std::int32_t LevelManager::GetCurrentPixelHealth() const {
-  const auto artLevel = static_cast<std::uint32_t>(GameDataManager::Instance()->LevelData.ArtLevel);
-  return static_cast<std::int32_t>(artLevel * 2u + 2u);
+  // Saturating at the 32-bit limit: the hit points stay the hardest there are, never negative.
+  const std::int64_t health = std::int64_t{GameDataManager::Instance()->LevelData.ArtLevel} * 2 + 2;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(health, 1, INT32_MAX));
 }
 
 void LevelManager::PixelDestroyed() {
   ++currentDestroyedPixels;
+  _progressDirty = true;
+  if (!StatisticsKeeper::IsNull()) StatisticsKeeper::Instance()->BlockBroken();
   if (currentDestroyedPixels == goal) {
     currentDestroyedPixels = 0;
     GameEvent::Trigger(GameEventTypes::ArtComplete);
   }
+}
+
+void LevelManager::BeginPicture(std::string name, Platform::SceneObject* blocks, std::int32_t blockCount,
+                                std::int32_t broken) {
+  _pictureName = std::move(name);
+  _pictureBlocks = blocks;
+  goal = blockCount;
+  currentDestroyedPixels = broken;
+  _progressDirty = false;
+}
+
+PictureProgress LevelManager::CurrentProgress() const {
+  PictureProgress progress;
+  progress.artLevel = GameDataManager::Instance()->LevelData.ArtLevel;
+  progress.picture = _pictureName;
+  progress.hitPoints.assign(static_cast<std::size_t>(std::max(goal, 0)), 0);
+  const Platform::SceneObject* parent = _pictureBlocks.Get();
+  if (parent == nullptr) return progress;
+  for (const Platform::Transform* child : parent->GetTransform().GetChildren()) {
+    const Platform::SceneObject& object = child->GetSceneObject();
+    const auto* block = object.GetComponent<PixelBlock>();
+    if (block == nullptr || block->PixelIndex < 0 || block->PixelIndex >= goal) continue;
+    // A block that has died, even one still waiting to leave play, is broken.
+    const auto* health = block->BlockHealth.Get();
+    const std::int32_t left = health != nullptr ? health->CurrentHealth : 0;
+    if (object.IsActiveInHierarchy() && left > 0)
+      progress.hitPoints[static_cast<std::size_t>(block->PixelIndex)] = left;
+  }
+  return progress;
+}
+
+void LevelManager::SaveProgress() {
+  _progressDirty = false;
+  if (_pictureName.empty()) return;
+  CurrentProgress().Save();
+}
+
+void LevelManager::OnLateFrame() {
+  if (_progressDirty) SaveProgress();
 }
 
 void LevelManager::OnStart() {
@@ -40,6 +88,7 @@ void LevelManager::OnEnable() {
 
 void LevelManager::OnDisable() {
   EventRegister::KVEventStopListening<GameEvent>(this);
+  if (_progressDirty) SaveProgress();
 }
 
 void LevelManager::Describe(Platform::FieldVisitor& visitor) {

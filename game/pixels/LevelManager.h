@@ -1,13 +1,21 @@
 #pragma once
 // LevelManager: sets the blocks' hit points from the number of pictures completed, counts destroyed
 // blocks against the goal of the current picture, announces the completed picture, and at the start
-// of a run re-creates the saved balls in saved order.
+// of a run re-creates the saved balls in saved order. It also keeps the picture's progress file
+// (PictureProgress) up to date: once per frame in which a block was hit.
 
 #include <cstdint>
+#include <string>
 
 #include "core/events/EventRegister.h"
 #include "core/events/GameEvent.h"
 #include "core/singletons/KVPersistentSingleton.h"
+#include "platform/core/Ref.h"
+
+namespace Platform {
+class SceneObject;
+}
+struct PictureProgress;
 
 class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
                      public Korvane::Tools::KVEventListener<Korvane::Engine::GameEvent> {
@@ -17,12 +25,24 @@ class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
   /// Blocks destroyed since the last completed picture.
   std::int32_t currentDestroyedPixels = 0;
 
-  /// ArtLevel × 2 + 2: 2 on the first picture, 2 more for every picture completed.
+  /// ArtLevel × 2 + 2: 2 on the first picture, 2 more for every picture completed (saturating).
   std::int32_t GetCurrentPixelHealth() const;
   /// One block destroyed; the one that reaches the goal raises GameEvent ArtComplete.
   void PixelDestroyed();
   /// Does nothing with any event.
   void OnKVEvent(Korvane::Engine::GameEvent gameEvent) override {}
+
+  /// A new picture is in play: its name, the object holding its blocks, its number of blocks (the
+  /// goal) and how many of them are already broken (a resumed picture).
+  void BeginPicture(std::string name, Platform::SceneObject* blocks, std::int32_t blockCount,
+                    std::int32_t broken);
+  /// A block of the picture changed; the progress file is written at the end of the frame.
+  void ProgressChanged() { _progressDirty = true; }
+  /// The progress of the picture in play, as it would be saved now.
+  PictureProgress CurrentProgress() const;
+  /// Name of the picture in play (empty before the first) and the blocks still to break.
+  const std::string& PictureName() const { return _pictureName; }
+  std::int32_t BlocksLeft() const { return goal - currentDestroyedPixels; }
 
   void Describe(Platform::FieldVisitor& visitor) override;
 
@@ -31,4 +51,13 @@ class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
   void OnStart() override;
   void OnEnable() override;
   void OnDisable() override;
+  /// Writes the progress file when a block changed this frame.
+  void OnLateFrame() override;
+
+ private:
+  void SaveProgress();
+
+  std::string _pictureName;
+  Platform::Ref<Platform::SceneObject> _pictureBlocks;
+  bool _progressDirty = false;
 };

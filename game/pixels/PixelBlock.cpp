@@ -29,7 +29,7 @@ void PixelBlock::OnStart() {
   // it comes first on the block, so it was enabled, and started, first.
   const std::int32_t health = LevelManager::Instance()->GetCurrentPixelHealth();
   BlockHealth->MaximumHealth = health;
-  BlockHealth->CurrentHealth = health;
+  BlockHealth->CurrentHealth = StartHealth > 0 ? std::min(StartHealth, health) : health;
 }
 
 void PixelBlock::OnDisable() {
@@ -43,7 +43,10 @@ void PixelBlock::HitFeedbackHandle(float damage, float invincibilityDuration) {
   Platform::Log::Information("Hit");
   if (!HitFeedback) return;
   if (Platform::FeedbackEffect* text = HitFeedback->FindEffect(Platform::FeedbackType::FloatingText)) {
-    text->text = "$" + GameDetail::ShortestText(damage);
+    // Whole amounts of a thousand and more read short ("$1.2K"); anything else as it is.
+    const bool large = damage >= 1000.0f && damage < 9.2e18f;
+    text->text = "$" + (large ? GameDetail::ShortNumber(static_cast<std::int64_t>(damage))
+                              : GameDetail::ShortestText(damage));
   }
   HitFeedback->Play();
 }
@@ -54,6 +57,7 @@ void PixelBlock::TriggerAddPoints(float damage, float invincibilityDuration) {
   if (!(points >= static_cast<float>(std::numeric_limits<std::int32_t>::min()))) points = 0.0f;
   points = std::min(points, 2147483520.0f);  // the largest float below 2^31
   GamePointsEvent::Trigger(PointsMethods::Add, static_cast<std::int32_t>(points));
+  LevelManager::Instance()->ProgressChanged();
 }
 
 void PixelBlock::OnDeath() {

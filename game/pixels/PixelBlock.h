@@ -3,6 +3,8 @@
 // every hit a floating "$" text with the damage and the points for it; on death a burst in the
 // block's colour and one step of level progress.
 
+#include <cstdint>
+
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 #include "platform/scene/Component.h"
@@ -24,6 +26,11 @@ class PixelBlock : public Platform::Component {
   /// the block's colour.
   Platform::Ref<Platform::FeedbackSet> DeathParticles;
   Platform::Ref<Korvane::Engine::Health> BlockHealth;
+  /// Where the block stands among its picture's blocks (their build order), set by the generator;
+  /// -1 for a block built elsewhere. Picture progress is kept by this index.
+  std::int32_t PixelIndex = -1;
+  /// Hit points to start with when a picture resumes; 0 starts with the picture's full hit points.
+  std::int32_t StartHealth = 0;
 
   /// Adds the points the hit earned: the damage absorbed, truncated.
   void TriggerAddPoints(float damage, float invincibilityDuration);

@@ -43,7 +43,19 @@ float AudioSource::GetVolume() const {
 
 void AudioSource::SetVolume(float volume) {
   _volume = ClampVolume(volume);
-  if (_playing) AudioSystem::Device().SetVolume(_main.voice, _volume);
+  ApplyBusVolume();
+}
+
+void AudioSource::SetBus(AudioBus bus) {
+  _bus = bus;
+  ApplyBusVolume();
+}
+
+void AudioSource::ApplyBusVolume() {
+  AudioDevice& device = AudioSystem::Device();
+  const float gain = AudioMixer::Volume(_bus);
+  if (_playing) device.SetVolume(_main.voice, GetVolume() * gain);
+  for (const Sounding& shot : _oneShots) device.SetVolume(shot.voice, ClampVolume(shot.volume * gain));
 }
 
 float AudioSource::GetPitch() const {
@@ -68,7 +80,7 @@ void AudioSource::Play() {
   }
   AudioDevice& device = AudioSystem::Device();
   if (_playing) device.Stop(_main.voice);
-  _main.voice = device.Play(clip, GetVolume(), GetPitch(), _loop);
+  _main.voice = device.Play(clip, GetVolume() * AudioMixer::Volume(_bus), GetPitch(), _loop);
   _main.endTime = EndTime(*clip, GetPitch(), _loop);
   _playing = true;
 }
@@ -85,8 +97,10 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
   if (clip == nullptr || !IsActiveAndEnabled()) return;
   DropEndedOneShots();
   const float volume = ClampVolume(GetVolume() * volumeScale);
-  _oneShots.push_back(
-      {AudioSystem::Device().Play(clip, volume, GetPitch(), false), EndTime(*clip, GetPitch(), false)});
+  const float gain = AudioMixer::Volume(_bus);
+  if (gain <= 0.0f) return;  // a muted bus starts nothing
+  _oneShots.push_back({AudioSystem::Device().Play(clip, volume * gain, GetPitch(), false),
+                       EndTime(*clip, GetPitch(), false), volume});
 }
 
 bool AudioSource::IsPlaying() const {
@@ -108,6 +122,7 @@ void AudioSource::Describe(FieldVisitor& visitor) {
   visitor.Field("pitch", _pitch);
   visitor.Field("loop", _loop);
   visitor.Field("playOnStart", _playOnStart);
+  visitor.Field("bus", _bus);
 }
 
 void AudioSource::OnStart() {

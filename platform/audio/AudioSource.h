@@ -9,6 +9,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/scene/Component.h"
 
 namespace Platform {
@@ -18,6 +19,11 @@ class AudioSource : public Component {
   /// Pitch is playback speed, kept within these (no reverse play).
   static constexpr float kMinPitch = 0.01f;
   static constexpr float kMaxPitch = 8.0f;
+
+  AudioSource() { AudioMixer::Register(*this); }
+  ~AudioSource() override { AudioMixer::Unregister(*this); }
+  AudioSource(const AudioSource&) = delete;
+  AudioSource& operator=(const AudioSource&) = delete;
 
   /// The clip Play starts, loaded from the "clip" field's path on first use.
   const std::shared_ptr<AudioClip>& GetClip() const;
@@ -36,6 +42,12 @@ class AudioSource : public Component {
   bool GetLoop() const { return _loop; }
   /// Applies from the next Play.
   void SetLoop(bool loop) { _loop = loop; }
+  /// The mixer bus the source plays on (sound effects unless set); its volume scales the source's.
+  AudioBus GetBus() const { return _bus; }
+  /// Applies at once to what the source plays.
+  void SetBus(AudioBus bus);
+  /// Re-applies volume × bus volume to what is playing (the mixer calls it on a bus change).
+  void ApplyBusVolume();
   bool GetPlayOnStart() const { return _playOnStart; }
   void SetPlayOnStart(bool play) { _playOnStart = play; }
 
@@ -61,6 +73,7 @@ class AudioSource : public Component {
   struct Sounding {
     AudioVoice voice;
     double endTime = 0.0;  // unscaled seconds; +infinity while looping
+    float volume = 1.0f;   // before the bus's volume
   };
   // Forgets one-shots that have ended, so a source used for many hits holds only the live ones.
   void DropEndedOneShots() const;
@@ -74,6 +87,7 @@ class AudioSource : public Component {
   float _pitch = 1.0f;
   bool _loop = false;
   bool _playOnStart = false;
+  AudioBus _bus = AudioBus::Effects;
 
   bool _playing = false;
   Sounding _main;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/feedback/FeedbackSystem.h"
 #include "platform/resources/Resources.h"
@@ -30,7 +31,8 @@ void AudioSubsystem::UseSoundList(const std::shared_ptr<SoundList>& list) {
     const std::string path =
         sound.clip.find('.') == std::string::npos ? "sounds/" + sound.clip + ".wav" : sound.clip;
     if (auto clip = Resources::LoadAudioClip(path)) {
-      AudioSystem::Device().Play(clip, std::clamp(sound.volume, 0.0f, 1.0f), 1.0f, false);
+      const float volume = std::clamp(sound.volume, 0.0f, 1.0f) * AudioMixer::Volume(AudioBus::Effects);
+      if (volume > 0.0f) AudioSystem::Device().Play(clip, volume, 1.0f, false);
     }
   });
 }

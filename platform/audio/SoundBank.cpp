@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Time.h"
@@ -41,7 +42,9 @@ bool SoundBank::Play(std::string_view name, float volumeScale) {
   // A microsecond of slack, so a spacing of exactly n frames is not lost to float frame times.
   if (now - sound->lastStart + 1e-6 < static_cast<double>(sound->entry.minInterval)) return false;
   sound->lastStart = now;
-  const float volume = std::clamp(sound->entry.volume * volumeScale, 0.0f, 1.0f);
+  const float volume =
+      std::clamp(sound->entry.volume * volumeScale, 0.0f, 1.0f) * AudioMixer::Volume(AudioBus::Effects);
+  if (volume <= 0.0f) return false;  // sound effects are off
   AudioSystem::Device().Play(sound->clip, volume, sound->entry.pitch, false);
   return true;
 }

@@ -16,8 +16,20 @@ void Vibration::Vibrate() {
   Vibrate(kPulseSeconds, kPulseStrength);
 }
 
+namespace {
+bool g_vibrationEnabled = true;
+}
+
 void Vibration::Vibrate(float seconds, float strength) {
-  Device().Pulse(seconds, strength);
+  if (g_vibrationEnabled) Device().Pulse(seconds, strength);
+}
+
+void Vibration::SetEnabled(bool enabled) {
+  g_vibrationEnabled = enabled;
+}
+
+bool Vibration::IsEnabled() {
+  return g_vibrationEnabled;
 }
 
 VibrationDevice& Vibration::Device() {

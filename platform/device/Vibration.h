@@ -26,8 +26,11 @@ class Vibration {
 
   /// A short pulse on the current device.
   static void Vibrate();
-  /// A pulse of the given seconds and strength 0..1 on the current device.
+  /// A pulse of the given seconds and strength 0..1 on the current device (nothing while disabled).
   static void Vibrate(float seconds, float strength);
+  /// Turns every later pulse off or on (the player's setting); on until changed.
+  static void SetEnabled(bool enabled);
+  static bool IsEnabled();
   /// The current device; the null device until another is installed. Never null.
   static VibrationDevice& Device();
   /// Installs a device (nullptr puts the null device back); returns the previous one.

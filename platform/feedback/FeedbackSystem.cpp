@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
 #include "platform/device/Vibration.h"
@@ -42,8 +43,10 @@ void PlayOnAudioDevice(const FeedbackSound& sound) {
   const std::string path =
       sound.clip.find('.') == std::string::npos ? "sounds/" + sound.clip + ".wav" : sound.clip;
   // A clip that cannot be read is reported by Resources (once per name) and the effect goes on.
+  const float volume = Mathf::Clamp01(sound.volume) * AudioMixer::Volume(AudioBus::Effects);
+  if (volume <= 0.0f) return;  // sound effects are off
   if (std::shared_ptr<AudioClip> clip = Resources::LoadAudioClip(path))
-    AudioSystem::Device().Play(clip, Mathf::Clamp01(sound.volume), 1.0f, false);
+    AudioSystem::Device().Play(clip, volume, 1.0f, false);
 }
 
 }  // namespace

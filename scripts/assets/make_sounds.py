@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Synthesises Zentrovan's sound effects as WAV files (44.1 kHz, mono, 16-bit).
+"""Synthesises Zentrovan's sound effects (44.1 kHz) and music loop (22.05 kHz) as mono 16-bit WAV files.
 
 Each effect is a few lines of additive synthesis: sine partials with pitch glides, a seeded noise
 source for the percussive parts, and short attack / decay envelopes so no clip starts or ends with
@@ -176,15 +176,65 @@ def click():
     return finish(one_pole_lowpass(out, 6000), peak=0.45, fade=0.002)
 
 
+MUSIC_RATE = 22050  # the music is soft and low: half the rate keeps its file small
+
+
+def music():
+    """The background loop: 12 seconds (four bars at 80 beats a minute) of a calm progression, C, A
+    minor, F, G, as a slow pad, a soft bass and a plucked eighth-note arpeggio. Every note that rings
+    past the end is wrapped round to the start, so the loop joins without a seam."""
+    rate, bar = MUSIC_RATE, 3.0
+    n = int(4 * bar * rate)
+    out = [0.0] * n
+
+    def note(start, length, freq, gain, attack, decay, partials):
+        first = int(start * rate)
+        phase = [0.0] * len(partials)
+        for k in range(int(length * rate)):
+            t = k / rate
+            env = min(1.0, t / attack) * math.exp(-t * decay)
+            value = 0.0
+            for j, (ratio, weight) in enumerate(partials):
+                phase[j] += TAU * freq * ratio / rate
+                value += weight * math.sin(phase[j])
+            out[(first + k) % n] += gain * env * value
+
+    def hz(midi):
+        return 440.0 * 2 ** ((midi - 69) / 12)
+
+    chords = [(48, (60, 64, 67)), (45, (57, 60, 64)), (41, (57, 60, 65)), (43, (59, 62, 67))]
+    for b, (bass, triad) in enumerate(chords):
+        start = b * bar
+        for m in triad:  # the pad: slow swell, long release into the next bar
+            note(start, bar + 1.0, hz(m), 0.10, 0.9, 0.55, ((1.0, 1.0), (2.0, 0.18)))
+        for beat in range(4):  # the bass: one soft note a beat
+            note(start + beat * 0.75, 0.9, hz(bass), 0.22, 0.01, 3.0, ((1.0, 1.0), (2.0, 0.3)))
+        pattern = (0, 1, 2, 1, 2, 0, 1, 2)  # the arpeggio, an octave above the pad
+        for step, index in enumerate(pattern):
+            note(start + step * 0.375, 0.7, hz(triad[index] + 12), 0.12, 0.004, 5.5,
+                 ((1.0, 1.0), (3.0, 0.12)))
+    # A gentle low-pass, run twice round the loop so its state at the join is the settled one.
+    alpha = 1 - math.exp(-TAU * 3200 / rate)
+    y = 0.0
+    for _ in range(2):
+        filtered = []
+        for x in out:
+            y += alpha * (x - y)
+            filtered.append(y)
+    top = max(abs(v) for v in filtered) or 1.0
+    return [v / top * 0.6 for v in filtered]
+
+
 SOUNDS = {"hit": hit, "break": break_, "purchase": purchase, "merge": merge, "boost": boost,
           "click": click}
+RATES = {"music": MUSIC_RATE}
 
 
-def write_wav(path, signal):
+def write_wav(path, signal, rate=RATE):
     with wave.open(path, "wb") as f:
         f.setnchannels(1)
         f.setsampwidth(2)
-        f.setframerate(RATE)
+        f.setframerate(rate)
         f.writeframes(b"".join(struct.pack("<h", int(round(max(-1.0, min(1.0, s)) * 32767)))
                                for s in signal))
 
@@ -194,10 +244,11 @@ def main():
     parser.add_argument("--out", default=OUT_DIR, help="folder for the WAV files")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    for name, make in SOUNDS.items():
+    for name, make in list(SOUNDS.items()) + [("music", music)]:
         signal = make()
-        write_wav(os.path.join(args.out, name + ".wav"), signal)
-        print(f"{name:9s} {len(signal) / RATE:5.3f} s")
+        rate = RATES.get(name, RATE)
+        write_wav(os.path.join(args.out, name + ".wav"), signal, rate)
+        print(f"{name:9s} {len(signal) / rate:6.3f} s")
 
 
 if __name__ == "__main__":

@@ -71,8 +71,25 @@ TEST(ZentrovanPlay, WithoutADisplayItSaysSoAndPlaysTheAutoplayDemo) {
 
 TEST(ZentrovanPlay, BadPlayArguments) {
   TestSupport::TempDataDir data;
-  EXPECT_NE(Play("--headless --seconds -4").code, 0);
-  EXPECT_NE(Play("--headless --seconds 1 --progress -1").code, 0);
+  // A bad number gets one short sentence naming the option, the value and what it should be.
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--seconds 0", "--seconds: '0' is not a number above 0"},
+      {"--seconds -5", "--seconds: '-5' is not a number above 0"},
+      {"--seconds abc", "--seconds: 'abc' is not a number above 0"},
+      {"--seconds 1 --progress -1", "--progress: '-1' is not a number of 0 or more"},
+      {"--frames 2.5", "--frames: '2.5' is not a whole number from 0 to 2147483647"},
+      {"--seed -3", "--seed: '-3' is not a whole number from 0 to 4294967295"},
+  };
+  for (const Case& c : cases) {
+    Result bad = Play(std::string("--headless ") + c.args);
+    EXPECT_EQ(bad.code, 105) << c.args;
+    const std::string firstLine = bad.output.substr(0, bad.output.find('\n'));
+    EXPECT_EQ(firstLine, c.says) << bad.output;
+  }
   Result missing = Play("--headless --seconds 1 --scene no_such_scene");
   EXPECT_EQ(missing.code, 1) << missing.output;
   EXPECT_NE(missing.output.find("cannot load the scene 'no_such_scene'"), std::string::npos)

@@ -300,7 +300,9 @@ TEST_F(AutoplaySoak, RestartBringsBackTheBallsThePricesAndTheArtLevel) {
   EXPECT_EQ(game.upgrades->NextMergeValue, prices[2]);
   EXPECT_EQ(game.data->LevelData.ArtLevel, artLevel);
   EXPECT_EQ(game.data->PlayerData.currency, currency);
-  EXPECT_EQ(Game::CountLiveBlocks(again.GetEngine()), game.level->goal);
+  // The picture resumes where the first run left it.
+  EXPECT_EQ(Game::CountLiveBlocks(again.GetEngine()), game.level->BlocksLeft());
+  EXPECT_LT(game.level->BlocksLeft(), game.level->goal);
 }
 
 // Counts the add-ball purchases the bus announces.

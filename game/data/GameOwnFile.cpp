@@ -1,0 +1,71 @@
+#include "game/data/GameOwnFile.h"
+
+#include <filesystem>
+#include <span>
+
+#include "platform/log/Log.h"
+#include "tools/save/KVSaveFile.h"
+#include "tools/save/KVSaveLoadManager.h"
+
+using Korvane::Tools::KVSaveLoadManager;
+namespace KVSaveFile = Korvane::Tools::KVSaveFile;
+
+namespace GameOwnFile {
+namespace {
+
+// The JSON object in one file; the reason in `error` when there is a file but no object in it.
+std::optional<nlohmann::json> Parse(const std::string& path, bool& present, std::string& error) {
+  KVSaveFile::ReadResult read = KVSaveFile::Read(path);
+  present = read.status != KVSaveFile::ReadResult::Status::Missing;
+  if (read.status == KVSaveFile::ReadResult::Status::Missing) return std::nullopt;
+  if (read.status == KVSaveFile::ReadResult::Status::Failed) {
+    error = read.error;
+    return std::nullopt;
+  }
+  nlohmann::json json = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    error = "not a JSON object";
+    return std::nullopt;
+  }
+  return json;
+}
+
+}  // namespace
+
+std::string PathOf(std::string_view fileName) {
+  const std::string folder = KVSaveLoadManager::DetermineSavePath();
+  if (folder.empty()) return {};
+  return folder + std::string(fileName);
+}
+
+std::optional<nlohmann::json> Read(std::string_view fileName) {
+  const std::string path = PathOf(fileName);
+  if (path.empty()) return std::nullopt;
+  bool present = false;
+  std::string error;
+  if (auto json = Parse(path, present, error)) return json;
+  if (!present) return std::nullopt;
+
+  const std::string aside = path + std::string(KVSaveLoadManager::UnreadableSuffix);
+  std::error_code ec;
+  std::filesystem::rename(path, aside, ec);
+  bool previousPresent = false;
+  std::string previousError;
+  auto previous = Parse(path + std::string(KVSaveFile::SwapSuffix), previousPresent, previousError);
+  Platform::Log::Warning("[GameOwnFile] " + path + " cannot be read (" + error + "); kept as " + aside +
+                         (previous ? ", the previous version is used" : ", starting afresh"));
+  return previous;
+}
+
+bool Write(std::string_view fileName, const nlohmann::json& content) {
+  const std::string path = PathOf(fileName);
+  if (path.empty()) return false;
+  const std::string text = content.dump();
+  std::string error;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  if (KVSaveFile::Write(path, std::span<const std::uint8_t>(bytes, text.size()), error)) return true;
+  Platform::Log::Error("[GameOwnFile] " + error);
+  return false;
+}
+
+}  // namespace GameOwnFile

@@ -1,0 +1,25 @@
+#pragma once
+// GameOwnFile: a JSON file the game keeps beside its three save records (picture progress,
+// statistics, preferences), written with the records' crash-safety: a save swaps complete content in
+// atomically, and the previous version stays in the "<name>.swap" companion.
+//
+// Reading never fails loudly: a missing file is nothing, silently; a file that cannot be read or
+// parsed is logged, the companion's previous version is tried, and the broken file is kept as
+// "<name>.unreadable" so the next save does not destroy it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace GameOwnFile {
+
+/// Full path of a game file in the records' save folder (empty when there is no data folder).
+std::string PathOf(std::string_view fileName);
+/// The file's JSON object, or nothing (missing, unreadable or not an object; see above).
+std::optional<nlohmann::json> Read(std::string_view fileName);
+/// Replaces the file with `content` atomically. False (logged) when it cannot be written.
+bool Write(std::string_view fileName, const nlohmann::json& content);
+
+}  // namespace GameOwnFile

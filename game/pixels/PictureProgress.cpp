@@ -1,0 +1,63 @@
+#include "game/pixels/PictureProgress.h"
+
+#include <algorithm>
+
+#include "game/data/GameOwnFile.h"
+#include "platform/log/Log.h"
+
+int PictureProgress::Broken() const {
+  return static_cast<int>(std::count(hitPoints.begin(), hitPoints.end(), 0));
+}
+
+bool PictureProgress::Resumes(std::int32_t level, std::string_view name, std::size_t blocks) const {
+  return artLevel == level && picture == name && hitPoints.size() == blocks &&
+         static_cast<std::size_t>(Broken()) < blocks;
+}
+
+nlohmann::json PictureProgress::ToJson() const {
+  return {{"artLevel", artLevel}, {"picture", picture}, {"hitPoints", hitPoints}};
+}
+
+std::optional<PictureProgress> PictureProgress::FromJson(const nlohmann::json& json, std::string& error) {
+  PictureProgress progress;
+  const auto level = json.find("artLevel");
+  const auto picture = json.find("picture");
+  const auto points = json.find("hitPoints");
+  if (level == json.end() || !level->is_number_integer() || picture == json.end() || !picture->is_string() ||
+      points == json.end() || !points->is_array()) {
+    error = "needs artLevel (integer), picture (text) and hitPoints (list)";
+    return std::nullopt;
+  }
+  const auto levelValue = level->get<std::int64_t>();
+  if (levelValue < INT32_MIN || levelValue > INT32_MAX) {
+    error = "artLevel out of range";
+    return std::nullopt;
+  }
+  progress.artLevel = static_cast<std::int32_t>(levelValue);
+  progress.picture = picture->get<std::string>();
+  progress.hitPoints.reserve(points->size());
+  for (const nlohmann::json& hp : *points) {
+    if (!hp.is_number_integer() || hp.get<std::int64_t>() < 0 || hp.get<std::int64_t>() > INT32_MAX) {
+      error = "hitPoints holds something other than hit points";
+      return std::nullopt;
+    }
+    progress.hitPoints.push_back(static_cast<std::int32_t>(hp.get<std::int64_t>()));
+  }
+  return progress;
+}
+
+std::optional<PictureProgress> PictureProgress::Load() {
+  std::optional<nlohmann::json> json = GameOwnFile::Read(FileName);
+  if (!json) return std::nullopt;
+  std::string error;
+  std::optional<PictureProgress> progress = FromJson(*json, error);
+  if (!progress) {
+    Platform::Log::Warning("[PictureProgress] " + GameOwnFile::PathOf(FileName) + " is not picture progress (" +
+                           error + "); the picture starts whole");
+  }
+  return progress;
+}
+
+bool PictureProgress::Save() const {
+  return GameOwnFile::Write(FileName, ToJson());
+}

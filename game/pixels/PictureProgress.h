@@ -1,0 +1,38 @@
+#pragma once
+// PictureProgress: which blocks of the picture in play are broken and the hit points of the others,
+// kept in a file of the game's own ("ZentrovanPictureProgress") beside the three save records, so a
+// restart resumes the picture where it was instead of rebuilding it whole.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+struct PictureProgress {
+  static constexpr std::string_view FileName = "ZentrovanPictureProgress";
+
+  /// The ArtLevel the picture was built for, and the picture's name.
+  std::int32_t artLevel = 0;
+  std::string picture;
+  /// Hit points left per block, in the order the picture builds its blocks (rows from the bottom,
+  /// opaque pixels left to right); 0 is a broken block.
+  std::vector<std::int32_t> hitPoints;
+
+  /// Blocks broken (hit points 0).
+  int Broken() const;
+  /// True when this progress belongs to that picture, built for that art level, with that many
+  /// blocks, and still has a block to break (a finished picture is not resumed).
+  bool Resumes(std::int32_t level, std::string_view name, std::size_t blocks) const;
+
+  nlohmann::json ToJson() const;
+  /// Nothing (the reason in `error`) when a field is missing, ill-typed or negative.
+  static std::optional<PictureProgress> FromJson(const nlohmann::json& json, std::string& error);
+
+  /// The stored progress; nothing when the file is missing or unreadable (logged).
+  static std::optional<PictureProgress> Load();
+  /// Writes the file atomically; false (logged) when it cannot.
+  bool Save() const;
+};
