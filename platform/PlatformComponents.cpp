@@ -5,6 +5,7 @@
 #include "platform/audio/SoundList.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/feedback/FeedbackSet.h"
+#include "platform/graphics/BarRenderer.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/CameraFit.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -16,6 +17,7 @@ namespace Platform {
 
 void RegisterPlatformComponents(ComponentRegistry& registry) {
   registry.Register<MeshRenderer>("MeshRenderer");
+  registry.Register<BarRenderer>("BarRenderer");
   registry.Register<Camera>("Camera");
   registry.Register<CameraFit>("CameraFit");
   registry.Register<Animator>("Animator");

@@ -17,6 +17,10 @@ void KVCharacterController::OnCreate() {
 void KVCharacterController::Initialization() {
   _contactList.clear();
   _contactList.reserve(8);
+  FindMover();
+}
+
+void KVCharacterController::FindMover() {
   _mover.Reset(GetSceneObject().GetComponent<Platform::CharacterMover>());
   if (_mover) _mover->OnHit.Add(this, &KVCharacterController::OnCapsuleHit);
 }
@@ -73,6 +77,9 @@ void KVCharacterController::CollisionsOn() {
 }
 
 bool KVCharacterController::HasMover() {
+  if (_mover) return true;
+  // A capsule mover added after the controller (objects built in code) is found on first need.
+  FindMover();
   if (_mover) return true;
   if (!_missingMoverReported) {
     _missingMoverReported = true;

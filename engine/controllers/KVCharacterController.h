@@ -26,7 +26,7 @@ class KVCharacterController : public detail::GravityMover {
  public:
   std::int32_t GroundRayDistance = 1;  // configuration only
 
-  /// The capsule mover moved (found on this object at creation; nullptr when missing).
+  /// The capsule mover moved (found on this object at creation, looked for again while missing).
   Platform::CharacterMover* CapsuleMover() const { return _mover.Get(); }
 
   /// Switches the capsule mover's collision detection off / on.
@@ -50,6 +50,7 @@ class KVCharacterController : public detail::GravityMover {
 
  private:
   void Initialization();
+  void FindMover();
   void FrameInitialization();
   void HandleGravity();
   void Move();

@@ -17,6 +17,10 @@ void KVKinematicRBController::OnCreate() {
 }
 
 void KVKinematicRBController::Initialization() {
+  FindBody();
+}
+
+void KVKinematicRBController::FindBody() {
   _rb.Reset(GetSceneObject().GetComponent<Platform::PhysicsBody>());
   if (_rb) _rb->SetUseGravity(_useGravity);
 }
@@ -44,13 +48,19 @@ bool KVKinematicRBController::CheckGroundBelow() {
   return _isGrounded;
 }
 
-float KVKinematicRBController::LowestPoint() const {
-  const Platform::SceneObject& object = GetSceneObject();
+float KVKinematicRBController::LowestPoint() {
+  // The solid shapes moving with the body: its own object's and those of children without a body.
+  if (_shapes.empty()) {
+    GetSceneObject().GetComponentsInChildren<Platform::CollisionShape>(_found, true);
+    for (Platform::CollisionShape* shape : _found) {
+      if (!shape->IsTrigger() && shape->GetAttachedBody() == _rb.Get()) _shapes.emplace_back(shape);
+    }
+  }
   bool any = false;
   float lowest = 0.0f;
-  for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
-    auto* shape = dynamic_cast<const Platform::CollisionShape*>(&object.GetComponentAt(i));
-    if (shape == nullptr || shape->IsDestroyed() || shape->IsTrigger() || !shape->IsEnabled()) continue;
+  for (const Platform::Ref<Platform::CollisionShape>& ref : _shapes) {
+    const Platform::CollisionShape* shape = ref.Get();
+    if (shape == nullptr || !shape->IsActiveAndEnabled() || shape->IsTrigger()) continue;
     const float bottom = shape->GetBounds().Min().y;
     lowest = any ? std::min(lowest, bottom) : bottom;
     any = true;
@@ -84,6 +94,9 @@ void KVKinematicRBController::CollisionsOn() {
 }
 
 bool KVKinematicRBController::HasBody() {
+  if (_rb) return true;
+  // A body added after the controller (objects built in code) is found on first need.
+  FindBody();
   if (_rb) return true;
   if (!_missingBodyReported) {
     _missingBodyReported = true;

@@ -10,9 +10,11 @@
 // the controller does nothing.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/controllers/detail/GravityMover.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/CollisionShape.h"
 #include "platform/physics/PhysicsBody.h"
 
 namespace Korvane::Engine {
@@ -25,7 +27,7 @@ class KVKinematicRBController : public detail::GravityMover {
   /// Length of the ground ray, world units.
   float _groundRayLength = 1.0f;
 
-  /// The body moved (found on this object at creation; nullptr when missing).
+  /// The body moved (found on this object at creation, looked for again while missing).
   Platform::PhysicsBody* Body() const { return _rb.Get(); }
 
   /// Casts the ground ray and stores the answer in the grounded flag. Without a layer named "Ground"
@@ -44,14 +46,17 @@ class KVKinematicRBController : public detail::GravityMover {
 
  private:
   void Initialization();
+  void FindBody();
   void HandleGravity();
   void Move();
   bool HasBody();
   // World height of the bottom of the object's solid shapes (its position without any).
-  float LowestPoint() const;
+  float LowestPoint();
 
   Platform::Ref<Platform::PhysicsBody> _rb;
   float _groundHeight = 0.0f;  // where the last ground ray hit
+  std::vector<Platform::Ref<Platform::CollisionShape>> _shapes;  // found on first need
+  std::vector<Platform::CollisionShape*> _found;
   bool _missingBodyReported = false;
 };
 

@@ -14,6 +14,10 @@ void KVRigidBodyController::OnCreate() {
 }
 
 void KVRigidBodyController::Initialization() {
+  FindBody();
+}
+
+void KVRigidBodyController::FindBody() {
   _rb.Reset(GetSceneObject().GetComponent<Platform::PhysicsBody>());
   if (_rb) _rb->SetUseGravity(_useGravity);
 }
@@ -94,6 +98,9 @@ void KVRigidBodyController::CollisionsOn() {
 }
 
 bool KVRigidBodyController::HasBody() {
+  if (_rb) return true;
+  // A body added after the controller (objects built in code) is found on first need.
+  FindBody();
   if (_rb) return true;
   if (!_missingBodyReported) {
     _missingBodyReported = true;

@@ -29,7 +29,7 @@ class KVRigidBodyController : public detail::GravityMover {
   /// The shape whose world bounding box places the ground ray.
   Platform::Ref<Platform::CollisionShape> _collider;
 
-  /// The body driven (found on this object at creation; nullptr when missing).
+  /// The body driven (found on this object at creation, looked for again while missing).
   Platform::PhysicsBody* Body() const { return _rb.Get(); }
 
   /// Casts and draws the ground ray and stores the answer in the grounded flag.
@@ -48,6 +48,7 @@ class KVRigidBodyController : public detail::GravityMover {
 
  private:
   void Initialization();
+  void FindBody();
   void HandleGravity();
   void Move();
   bool HasBody();

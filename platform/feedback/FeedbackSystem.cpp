@@ -8,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/device/Vibration.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/RenderQueue.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
@@ -191,6 +192,20 @@ bool FeedbackSystem::IsBusy() const {
 
 void FeedbackSystem::OnLateFrame() {
   Update(Time::FrameTime());
+}
+
+void FeedbackSystem::QueueItems(DrawContext& context) {
+  if (context.engine != _engine) return;
+  TextStyle style;
+  style.outline = 0.06f;
+  for (const FloatingTextItem& text : _texts) {
+    style.size = text.size;
+    style.color = text.color;
+    context.queue.AddWorldText(text.text, text.position, style);
+  }
+  for (const ParticleItem& p : _particles) {
+    context.queue.AddWorldShape(p.position, {p.size, p.size}, p.color, p.size * 0.5f, p.size * 0.15f);
+  }
 }
 
 }  // namespace Platform

@@ -18,6 +18,7 @@
 #include "platform/feedback/FeedbackEffect.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
+#include "platform/render/Drawable.h"
 #include "platform/scene/Subsystem.h"
 
 namespace Platform {
@@ -55,9 +56,9 @@ struct FeedbackSound {
   Vector3 position;
 };
 
-class FeedbackSystem : public Subsystem {
+class FeedbackSystem : public Subsystem, public Drawable {
  public:
-  FeedbackSystem() = default;
+  FeedbackSystem() : Drawable(DrawOrder::Effects) {}
 
   /// The engine's feedback system, added to it when missing.
   static FeedbackSystem& Of(Engine& engine);
@@ -81,8 +82,11 @@ class FeedbackSystem : public Subsystem {
   void SetSoundPlayer(std::function<void(const FeedbackSound&)> player) { _soundPlayer = std::move(player); }
   Delegate<const FeedbackSound&> soundPlayed;
 
+  void OnAttach(Engine& engine) override { _engine = &engine; }
   void OnLateFrame() override;
   void OnDetach() override { Clear(); }
+  /// Queues the floating texts (outlined) and the particles (soft discs) in the world.
+  void QueueItems(DrawContext& context) override;
 
  private:
   struct Punch {
@@ -101,6 +105,7 @@ class FeedbackSystem : public Subsystem {
   };
   void Fire(const FeedbackEffect& effect, Vector3 position, SceneObject* owner);
 
+  Engine* _engine = nullptr;
   std::vector<FloatingTextItem> _texts;
   std::vector<ParticleItem> _particles;
   std::vector<Punch> _punches;

@@ -4,6 +4,7 @@
 
 #include "platform/data/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 
 namespace Platform {
 
@@ -43,6 +44,28 @@ Matrix4x4 Camera::GetProjectionMatrix(float aspect) const {
     return Matrix4x4::Orthographic(-h * aspect, h * aspect, -h, h, nearClip, farClip);
   }
   return Matrix4x4::Perspective(fieldOfView, aspect, nearClip, farClip);
+}
+
+CameraView Camera::GetView() const {
+  CameraView view;
+  const Transform& t = GetTransform();
+  view.position = t.GetPosition();
+  view.rotation = t.GetRotation();
+  view.fieldOfView = fieldOfView;
+  view.nearClip = nearClip;
+  view.farClip = farClip;
+  view.orthographic = IsOrthographic();
+  view.orthographicSize = orthographicSize;
+  // A faint lift towards the top gives the flat background colour some depth.
+  view.backgroundBottom = backgroundColor;
+  view.backgroundTop = Color::Lerp(backgroundColor, Color::White(), 0.07f);
+  view.backgroundTop.a = backgroundColor.a;
+  return view;
+}
+
+void Camera::QueueItems(DrawContext& context) {
+  if (context.viewSet || Main() != this || !context.Owns(*this)) return;
+  context.SetView(GetView(), cullingMask);
 }
 
 void Camera::Describe(FieldVisitor& v) {

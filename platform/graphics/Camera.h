@@ -1,6 +1,7 @@
 #pragma once
 // Camera: where the scene is seen from and how (perspective or orthographic). The main camera is the
-// first enabled camera on an object tagged "MainCamera", else the first enabled camera.
+// first enabled camera on an object tagged "MainCamera", else the first enabled camera; it gives each
+// rendered frame its view and the layers drawn.
 
 #include <cstdint>
 #include <vector>
@@ -8,12 +9,15 @@
 #include "platform/data/FieldVisitor.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/render/CameraView.h"
+#include "platform/render/Drawable.h"
 #include "platform/scene/Component.h"
 
 namespace Platform {
 
-class Camera : public Component {
+class Camera : public Component, public Drawable {
  public:
+  Camera() : Drawable(DrawOrder::View) {}
   enum class Projection { Perspective, Orthographic };
   static constexpr const char* MainCameraTag = "MainCamera";
 
@@ -41,6 +45,10 @@ class Camera : public Component {
   Matrix4x4 GetViewMatrix() const;
   /// Camera space to clip space for an aspect ratio of width / height.
   Matrix4x4 GetProjectionMatrix(float aspect) const;
+  /// What this camera sees now: placement, lens, and the background (a faint lift towards the top).
+  CameraView GetView() const;
+  /// As the main camera, sets the frame's view and culling mask; other cameras draw nothing.
+  void QueueItems(DrawContext& context) override;
 
   void Describe(FieldVisitor& visitor) override;
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/render/RenderQueue.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 
 namespace Platform {
 
@@ -41,6 +43,18 @@ Bounds MeshRenderer::GetBounds() const {
     extent += Vector3{std::fabs(column.x), std::fabs(column.y), std::fabs(column.z)} * h;
   }
   return Bounds(center, extent * 2.0f);
+}
+
+void MeshRenderer::QueueItems(DrawContext& context) {
+  if (!context.Sees(*this)) return;
+  const Material* material = GetDrawnMaterial();
+  const Matrix4x4 model = GetTransform().LocalToWorldMatrix();
+  if (material == nullptr) {
+    context.queue.AddMesh(mesh, model, Color::White());
+    return;
+  }
+  context.queue.AddMesh(mesh, model, material->GetMainColor(),
+                        material->GetShader() == "unlit" ? Shading::Unlit : Shading::Lit);
 }
 
 void MeshRenderer::Describe(FieldVisitor& visitor) {

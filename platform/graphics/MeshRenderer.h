@@ -1,19 +1,23 @@
 #pragma once
-// MeshRenderer: draws a built-in mesh (cube, sphere, quad) of unit size with a material. This is the
-// data side; the render subsystem reads it every frame.
+// MeshRenderer: draws a built-in mesh (cube, sphere, quad) of unit size with a material: lit by the
+// frame's light, or flat in its colour when the material's shader is "unlit". It queues one mesh
+// instance a frame (all renderers of a mesh kind share one instanced draw).
 
 #include <memory>
 
 #include "platform/data/FieldVisitor.h"
 #include "platform/graphics/Material.h"
 #include "platform/math/Bounds.h"
-#include "platform/scene/Component.h"
+#include "platform/render/Drawable.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/scene/Component.h"
 
 namespace Platform {
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, public Drawable {
  public:
+  MeshRenderer() : Drawable(DrawOrder::Scene) {}
+
   /// Mesh drawn, centred on the object, 1 unit across before scaling.
   MeshKind mesh = MeshKind::Cube;
 
@@ -30,6 +34,9 @@ class MeshRenderer : public Component {
 
   /// World-space box around the mesh.
   Bounds GetBounds() const;
+
+  /// Queues the mesh with its material's colour (white without a material) when it is seen.
+  void QueueItems(DrawContext& context) override;
 
   void Describe(FieldVisitor& visitor) override;
 

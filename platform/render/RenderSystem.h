@@ -1,16 +1,13 @@
 #pragma once
-// RenderSystem: the engine's render subsystem. Every frame (the frame's render step) it draws what
-// the loaded scenes hold through the main camera: every active mesh renderer with its material
-// (instanced by mesh kind), trails, world text labels, floating texts and particles of the
-// feedback system, then the user interface's canvases; and presents the frame. It owns no window:
-// the app opens, pumps and closes its window and hands this subsystem the device that draws into it.
+// RenderSystem: the engine's render subsystem. Every frame (the frame's render step) it collects what
+// the live drawables queue (platform/render/Drawable.h: mesh, trail and bar renderers, world text
+// labels, the feedback system, the user interface; the main camera gives the view), draws the queue
+// in a few batched calls and presents the frame. It knows the queue, not the drawable types, and
+// owns no window: the app opens, pumps and closes its window and hands this subsystem the device
+// that draws into it.
 //
 //   Headless:  engine.AddSubsystem(std::make_unique<RenderSystem>());          // null device
 //   Windowed:  engine.AddSubsystem(std::make_unique<RenderSystem>(GlRenderDevice::Create(window)));
-//
-// Materials: "_BaseColor" gives the colour; the shader name picks the drawing: "lit" (default),
-// "unlit", or "bar" (a quad drawn as a bar filled to "_FillValue" with a trailing "_BufferValue"
-// marker, in "_BaseColor" over "_BufferColor" over "_BackColor").
 
 #include <chrono>
 #include <memory>
@@ -24,11 +21,7 @@
 
 namespace Platform {
 
-class Camera;
 class Engine;
-class MeshRenderer;
-class TextLabel;
-class TrailRenderer;
 
 class RenderSystem : public Subsystem {
  public:
@@ -64,8 +57,6 @@ class RenderSystem : public Subsystem {
 
   /// Collects the frame into queue without drawing it (used by OnRender; open for tests and tools).
   void CollectFrame(RenderQueue& queue);
-  /// The view of a camera component, or the default view for nullptr.
-  static CameraView ViewOf(const Camera* camera);
 
  private:
   Engine* _engine = nullptr;
@@ -74,9 +65,6 @@ class RenderSystem : public Subsystem {
   CameraView _view;
   double _lastFrameSeconds = 0.0;
   bool _warnedNoCamera = false;
-  std::vector<MeshRenderer*> _renderers;  // reused every frame
-  std::vector<TrailRenderer*> _trails;
-  std::vector<TextLabel*> _labels;
 };
 
 }  // namespace Platform

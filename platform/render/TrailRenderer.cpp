@@ -40,6 +40,10 @@ void TrailRenderer::QueueDraw(RenderQueue& queue) {
   queue.AddWorldRibbon(_positions.data(), _widths.data(), _colors.data(), _positions.size());
 }
 
+void TrailRenderer::QueueItems(DrawContext& context) {
+  if (context.Sees(*this)) QueueDraw(context.queue);
+}
+
 void TrailRenderer::Describe(FieldVisitor& visitor) {
   Component::Describe(visitor);
   visitor.Field("emitting", emitting);

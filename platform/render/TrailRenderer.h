@@ -9,14 +9,17 @@
 #include "platform/data/FieldVisitor.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
+#include "platform/render/Drawable.h"
 #include "platform/scene/Component.h"
 
 namespace Platform {
 
 class RenderQueue;
 
-class TrailRenderer : public Component {
+class TrailRenderer : public Component, public Drawable {
  public:
+  TrailRenderer() : Drawable(DrawOrder::Trails) {}
+
   bool emitting = true;
   /// Seconds a point stays in the trail.
   float time = 0.35f;
@@ -32,6 +35,8 @@ class TrailRenderer : public Component {
   std::size_t PointCount() const { return _points.size(); }
   /// Queues the ribbon (with the object's current position as its head).
   void QueueDraw(RenderQueue& queue);
+  /// Queues the ribbon when the trail is seen.
+  void QueueItems(DrawContext& context) override;
 
   void Describe(FieldVisitor& visitor) override;
 

@@ -62,6 +62,10 @@ void TextLabel::QueueWorld(RenderQueue& queue) {
   queue.AddWorldText(text, GetTransform().GetPosition(), style);
 }
 
+void TextLabel::QueueItems(DrawContext& context) {
+  if (context.Sees(*this) && !IsOnCanvas()) QueueWorld(context.queue);
+}
+
 void TextLabel::Describe(FieldVisitor& visitor) {
   Graphic::Describe(visitor);
   visitor.Field("text", text);

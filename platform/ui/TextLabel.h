@@ -5,14 +5,15 @@
 #include <span>
 #include <string>
 
+#include "platform/render/Drawable.h"
 #include "platform/render/Font.h"
 #include "platform/ui/Graphic.h"
 
 namespace Platform {
 
-class TextLabel : public Graphic {
+class TextLabel : public Graphic, public Drawable {
  public:
-  TextLabel() { raycastTarget = false; }
+  TextLabel() : Drawable(DrawOrder::WorldText) { raycastTarget = false; }
 
   std::string text;
   /// Line height: canvas units on a canvas, world units in the world (times the object's scale).
@@ -31,6 +32,8 @@ class TextLabel : public Graphic {
   void QueueDraw(RenderQueue& queue, RenderDevice& device) override;
   /// Queues the label in the world at its object's position.
   void QueueWorld(RenderQueue& queue);
+  /// Off a canvas, queues the label in the world when it is seen (canvases draw their own labels).
+  void QueueItems(DrawContext& context) override;
   /// True when the label sits on a canvas (has a rectangle under a canvas).
   bool IsOnCanvas() const;
 

@@ -250,6 +250,10 @@ void UiSystem::QueueCanvases(RenderQueue& queue, RenderDevice& device) {
   }
 }
 
+void UiSystem::QueueItems(DrawContext& context) {
+  if (context.engine == _engine && _engine != nullptr) QueueCanvases(context.queue, context.device);
+}
+
 void UiSystem::OnPointerEvent(const PointerEvent& event) {
   // Input is read before this system's frame begins: a window resized since the last frame is
   // taken here, so the press lands where the player sees the button.

@@ -19,6 +19,7 @@
 
 #include "platform/input/PointerEvent.h"
 #include "platform/math/Vector2.h"
+#include "platform/render/Drawable.h"
 #include "platform/scene/Subsystem.h"
 #include "platform/ui/PointerEvents.h"
 
@@ -31,11 +32,11 @@ class RenderQueue;
 
 class InputSystem;
 
-class UiSystem : public Subsystem, public PointerListener {
+class UiSystem : public Subsystem, public PointerListener, public Drawable {
  public:
   static constexpr float DragThreshold = 6.0f;  ///< pixels
 
-  UiSystem() = default;
+  UiSystem() : Drawable(DrawOrder::Interface) {}
 
   void OnAttach(Engine& engine) override;
   void OnFrameBegin() override;
@@ -62,6 +63,8 @@ class UiSystem : public Subsystem, public PointerListener {
   /// Queues every canvas, lowest sort order first (equal orders as the canvases were made), as
   /// screen sprites.
   void QueueCanvases(RenderQueue& queue, RenderDevice& device);
+  /// The canvases of this system's engine, as QueueCanvases queues them.
+  void QueueItems(DrawContext& context) override;
 
  private:
   struct Pointer {

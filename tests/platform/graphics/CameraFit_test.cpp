@@ -20,7 +20,7 @@ struct Screen {
 
 // Where the field's corners land on a screen of that size, as the renderer would draw them.
 ScreenRect FieldOnScreen(const Camera& camera, const CameraFit& fit, Screen screen) {
-  const CameraView view = RenderSystem::ViewOf(&camera);
+  const CameraView view = camera.GetView();
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
   for (float sx : {-0.5f, 0.5f}) {
     for (float sy : {-0.5f, 0.5f}) {

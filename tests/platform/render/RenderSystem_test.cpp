@@ -8,6 +8,7 @@
 
 #include "platform/backends/GlRenderDevice.h"
 #include "platform/backends/Window.h"
+#include "platform/graphics/BarRenderer.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -109,7 +110,7 @@ TEST(RenderSystemFrame, DrawsTheScenesRenderersThroughTheMainCameraAndTheUiOnTop
   EXPECT_LE(Off(frame.At(150, 110), 26, 26, 26), 3) << "background at the bottom is the camera's colour";
 }
 
-TEST(RenderSystemFrame, BarMaterialsFillToTheirValues) {
+TEST(RenderSystemFrame, BarsFillToTheirValues) {
   std::unique_ptr<Window> window;
   Engine engine;
   LogCapture quiet;
@@ -117,14 +118,14 @@ TEST(RenderSystemFrame, BarMaterialsFillToTheirValues) {
   if (opened == nullptr) GTEST_SKIP() << "No OpenGL 3.3 context can be created here";
   RenderSystem& render = *opened;
   AddCamera(engine, true);
-  auto bar = std::make_shared<Material>();
-  bar->SetShader("bar");
-  MeshRenderer& r = AddMesh(engine, MeshKind::Quad, {0, 0, 0}, 1, Color(0, 1, 0), bar);
-  r.GetTransform().SetLocalScale({10, 2, 1});  // x from -5 to 5: pixels 20..140
-  r.GetMaterial().SetFloat("_FillValue", 0.5f);
-  r.GetMaterial().SetFloat("_BufferValue", 0.75f);
-  r.GetMaterial().SetColor("_BufferColor", Color(1, 1, 1));
-  r.GetMaterial().SetColor("_BackColor", Color(0, 0, 0));
+  SceneObject& o = engine.CreateSceneObject("Bar");
+  o.GetTransform().SetLocalScale({10, 2, 1});  // x from -5 to 5: pixels 20..140
+  BarRenderer& bar = o.AddComponent<BarRenderer>();
+  bar.fillColor = Color(0, 1, 0);
+  bar.fillValue = 0.5f;
+  bar.bufferValue = 0.75f;
+  bar.bufferColor = Color(1, 1, 1);
+  bar.backColor = Color(0, 0, 0);
   engine.RunFrame();
   FrameCapture frame;
   ASSERT_TRUE(render.GetDevice().ReadFrame(frame));

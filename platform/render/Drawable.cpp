@@ -1,0 +1,76 @@
+#include "platform/render/Drawable.h"
+
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
+
+namespace Platform {
+namespace {
+
+// One list per order, in the order drawables were made. A destroyed drawable leaves a hole that the
+// next QueueAll closes, so destroying thousands of blocks at once costs one pass, not one each.
+struct OrderList {
+  std::vector<Drawable*> items;
+  std::size_t holes = 0;
+};
+
+OrderList* Lists() {
+  static OrderList lists[DrawOrderCount];
+  return lists;
+}
+
+}  // namespace
+
+bool DrawContext::Owns(const Component& component) const {
+  return &component.GetSceneObject().GetEngine() == engine;
+}
+
+bool DrawContext::Sees(const Component& component) const {
+  if (!component.IsActiveAndEnabled() || !Owns(component)) return false;
+  const int layer = component.GetSceneObject().GetLayer();
+  return layer < 0 || layer > 31 || (cullingMask & (1u << layer)) != 0;
+}
+
+void DrawContext::SetView(const CameraView& cameraView, std::uint32_t mask) {
+  view = cameraView;
+  cullingMask = mask;
+  viewSet = true;
+}
+
+Drawable::Drawable(DrawOrder order) : _order(order) {
+  OrderList& list = Lists()[static_cast<int>(order)];
+  _slot = list.items.size();
+  list.items.push_back(this);
+}
+
+Drawable::Drawable(const Drawable& other) : Drawable(other._order) {}
+
+Drawable::~Drawable() {
+  OrderList& list = Lists()[static_cast<int>(_order)];
+  list.items[_slot] = nullptr;
+  ++list.holes;
+}
+
+void Drawable::QueueAll(DrawContext& context) {
+  for (int order = 0; order < DrawOrderCount; ++order) {
+    OrderList& list = Lists()[order];
+    if (list.holes > 0) {
+      std::erase(list.items, nullptr);
+      for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i]->_slot = i;
+      list.holes = 0;
+    }
+    // Indices: a drawable made while queueing is listed at the end and queues in this frame.
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+      if (Drawable* d = list.items[i]) d->QueueItems(context);
+    }
+  }
+}
+
+std::size_t Drawable::LiveCount() {
+  std::size_t count = 0;
+  for (int order = 0; order < DrawOrderCount; ++order) count += Lists()[order].items.size() - Lists()[order].holes;
+  return count;
+}
+
+}  // namespace Platform

@@ -1,0 +1,108 @@
+// Drawables queue themselves: the render subsystem collects whatever is live and seen, in draw
+// order, from the engine it renders, and the bar renderer loads from a scene file like any component.
+
+#include "platform/render/Drawable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/PlatformComponents.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/graphics/BarRenderer.h"
+#include "platform/graphics/Camera.h"
+#include "platform/log/Log.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/Engine.h"
+
+namespace Platform {
+namespace {
+
+// Records its queueing into a shared log, and queues one cube so the queue shows it too.
+struct Probe : Component, Drawable {
+  explicit Probe(DrawOrder order = DrawOrder::Scene) : Drawable(order) {}
+  std::vector<std::string>* log = nullptr;
+  std::string label;
+  void QueueItems(DrawContext& context) override {
+    if (!context.Sees(*this)) return;
+    if (log != nullptr) log->push_back(label);
+    context.queue.AddMesh(MeshKind::Cube, Matrix4x4::Identity(), Color::White());
+  }
+};
+
+TEST(Drawables, QueueByDrawOrderThenAgeAndOnlyWhenLiveSeenAndOfTheRenderedEngine) {
+  LogCapture quiet;
+  std::vector<std::string> log;
+  Engine engine;
+  RenderSystem& render = engine.AddSubsystem(std::make_unique<RenderSystem>(64, 64));
+  SceneObject& cameraObject = engine.CreateSceneObject("Camera");
+  cameraObject.SetTag(Camera::MainCameraTag);
+  cameraObject.AddComponent<Camera>().cullingMask = ~(1u << 5);
+  auto add = [&](Engine& e, const std::string& label, int layer) -> Probe& {
+    SceneObject& o = e.CreateSceneObject(label);
+    o.SetLayer(layer);
+    Probe& p = o.AddComponent<Probe>();
+    p.log = &log;
+    p.label = label;
+    return p;
+  };
+  add(engine, "first", 0);
+  add(engine, "culled", 5);
+  add(engine, "disabled", 0).SetEnabled(false);
+  SceneObject& late = engine.CreateSceneObject("late");
+  late.AddComponent<Probe>(DrawOrder::View).log = &log;  // made last, queues first
+  late.GetComponent<Probe>()->label = "view";
+  add(engine, "second", 0);
+  {
+    Engine other;  // alive at the same time: its drawables are not this frame's
+    add(other, "other engine", 0);
+    RenderQueue queue;
+    render.CollectFrame(queue);
+    EXPECT_EQ(queue.MeshCount(), 3u);
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"view", "first", "second"}));
+}
+
+TEST(Drawables, TheMainCameraGivesTheViewAndAFrameWithoutOneWarnsOnce) {
+  Engine engine;
+  RenderSystem& render = engine.AddSubsystem(std::make_unique<RenderSystem>(64, 64));
+  RenderQueue queue;
+  {
+    LogCapture log;
+    render.CollectFrame(queue);
+    render.CollectFrame(queue);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+  }
+  SceneObject& o = engine.CreateSceneObject("Camera");
+  o.GetTransform().SetPosition({1, 2, -7});
+  o.AddComponent<Camera>().orthographicSize = 3;
+  render.CollectFrame(queue);
+  EXPECT_EQ(render.LastCameraView().position, Vector3(1, 2, -7));
+  EXPECT_FLOAT_EQ(render.LastCameraView().orthographicSize, 3);
+}
+
+TEST(BarRenderer, LoadsFromASceneFileAndQueuesBackMarkerAndFill) {
+  Engine engine;
+  RegisterPlatformComponents(engine.GetRegistry());
+  RenderSystem& render = engine.AddSubsystem(std::make_unique<RenderSystem>(64, 64));
+  LogCapture quiet;
+  ASSERT_NE(SceneLoader::LoadFromText(engine, R"({"objects": [
+      {"name": "Bar", "components": [{"type": "BarRenderer", "fillValue": 0.25, "bufferValue": 0.5,
+        "fillColor": [1, 0, 0], "backColor": "#000000"}]}]})",
+                                      "bar.json"),
+            nullptr);
+  const BarRenderer* bar = engine.FindSceneObject("Bar")->GetComponent<BarRenderer>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FLOAT_EQ(bar->fillValue, 0.25f);
+  EXPECT_FLOAT_EQ(bar->bufferValue, 0.5f);
+  EXPECT_EQ(bar->fillColor, Color(1, 0, 0));
+  EXPECT_EQ(bar->backColor, Color(0, 0, 0));
+  RenderQueue queue;
+  render.CollectFrame(queue);
+  EXPECT_EQ(queue.MeshCount(), 3u);  // back, marker, fill: one instanced draw of quads
+}
+
+}  // namespace
+}  // namespace Platform
