@@ -10,6 +10,11 @@
 #include "engine/health/DamageOnTouch.h"
 #include "engine/health/Health.h"
 #include "engine/input/InputManager.h"
+#include "engine/weapons/CharacterHandleWeapon.h"
+#include "engine/weapons/MeleeWeapon.h"
+#include "engine/weapons/Projectile.h"
+#include "engine/weapons/ProjectileWeapon.h"
+#include "engine/weapons/Weapon.h"
 #include "platform/data/ComponentRegistry.h"
 
 namespace Korvane::Engine {
@@ -26,6 +31,12 @@ void RegisterEngineComponents(Platform::ComponentRegistry& registry) {
   registry.Register<KVCharacterController>("KVCharacterController");
   registry.Register<KVKinematicRBController>("KVKinematicRBController");
   registry.Register<KVRigidBodyController>("KVRigidBodyController");
+  // Weapons.
+  registry.Register<Weapon>("Weapon");
+  registry.Register<MeleeWeapon>("MeleeWeapon");
+  registry.Register<ProjectileWeapon>("ProjectileWeapon");
+  registry.Register<Projectile>("Projectile");
+  registry.Register<CharacterHandleWeapon>("CharacterHandleWeapon");
 }
 
 }  // namespace Korvane::Engine

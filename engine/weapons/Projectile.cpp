@@ -1,0 +1,304 @@
+#include "engine/weapons/Projectile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/characters/Character.h"
+#include "engine/health/DamageOnTouch.h"
+#include "engine/health/Health.h"
+#include "engine/weapons/Weapon.h"
+#include "platform/data/FieldVisitor.h"
+#include "platform/physics/BoxShape.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/SphereShape.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Time.h"
+
+namespace Korvane::Engine {
+
+namespace {
+
+using Platform::Vector3;
+
+// Shapes a step may pass through (ones its damage does not take) before it stops looking.
+constexpr int kMaxPassThroughsPerStep = 4;
+// How far past the far side of a passed-through shape the sweep starts again.
+constexpr float kPassThroughMargin = 0.001f;
+
+Vector3 Abs(Vector3 v) {
+  return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+float MaxComponent(Vector3 v) {
+  return std::max({v.x, v.y, v.z});
+}
+
+// Distance along the ray (origin, unit direction) at which it leaves the box [lo, hi]; 0 when the
+// ray never runs inside it.
+float ExitDistance(Vector3 origin, Vector3 direction, Vector3 lo, Vector3 hi) {
+  float exit = std::numeric_limits<float>::max();
+  const float o[3] = {origin.x, origin.y, origin.z};
+  const float d[3] = {direction.x, direction.y, direction.z};
+  const float l[3] = {lo.x, lo.y, lo.z};
+  const float h[3] = {hi.x, hi.y, hi.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::fabs(d[axis]) < 1e-8f) {
+      if (o[axis] < l[axis] || o[axis] > h[axis]) return 0.0f;
+      continue;
+    }
+    const float t0 = (l[axis] - o[axis]) / d[axis];
+    const float t1 = (h[axis] - o[axis]) / d[axis];
+    exit = std::min(exit, std::max(t0, t1));
+  }
+  return std::max(exit, 0.0f);
+}
+
+}  // namespace
+
+void Projectile::OnCreate() {
+  KVPoolableObject::OnCreate();
+  _initialSpeed = Speed;
+  _initialDirection = Direction;
+  const Platform::SceneObject& object = GetSceneObject();
+  _collider.Reset(object.GetComponent<Platform::BoxShape>());
+  _damageOnTouch.Reset(object.GetComponent<DamageOnTouch>());
+  _health.Reset(object.GetComponent<Health>());
+  _rigidbody.Reset(object.GetComponent<Platform::PhysicsBody>());
+  _initialLocalScale = GetTransform().GetLocalScale();
+  if (_collider) {
+    _sweptShape.Reset(_collider.Get());
+  } else {
+    _sweptShape.Reset(object.GetComponent<Platform::SphereShape>());
+  }
+  if (_damageOnTouch) {
+    _initialTargetLayerMask = _damageOnTouch->TargetLayerMask;
+    _initialDamageCaused = _damageOnTouch->DamageCaused;
+    // Subscribed once for the projectile's whole life, not at every flight: the handlers ignore
+    // reports while the projectile is in its pool, and a shot adds and removes no handler (which
+    // would allocate when the return to the pool happens inside the damage's own report).
+    _damageOnTouch->OnKill.Add(this, &Projectile::OnKill);
+    _damageOnTouch->OnHit.Add(this, &Projectile::OnHit);
+    _damageOnTouch->OnHitDamageable.Add(this, &Projectile::OnHitDamageable);
+    _damageOnTouch->OnHitNonDamageable.Add(this, &Projectile::OnHitNonDamageable);
+  }
+}
+
+void Projectile::OnEnable() {
+  KVPoolableObject::OnEnable();
+  Initialization();
+  if (InitialInvulnerabilityDuration > 0.0f) InitialInvulnerability();
+}
+
+void Projectile::OnDisable() {
+  KVPoolableObject::OnDisable();
+  // Back in the pool: nothing of this flight may reach the next one, which another weapon or
+  // shooter may fire.
+  _weapon.Reset();
+  _owner.Reset();
+  _movement = Vector3::Zero();
+  Direction = _initialDirection;
+  _invulnerable = false;
+  if (_damageOnTouch) {
+    _damageOnTouch->ClearIgnoreList();
+    _damageOnTouch->Owner.Reset();
+    _damageOnTouch->TargetLayerMask = _initialTargetLayerMask;
+    _damageOnTouch->DamageCaused = _initialDamageCaused;
+  }
+}
+
+void Projectile::Initialization() {
+  Speed = _initialSpeed;
+  GetTransform().SetLocalScale(_initialLocalScale);
+  CheckForCollider();
+}
+
+void Projectile::CheckForCollider() {
+  if (!SpawnSecurityCheck || !_collider) return;
+  auto* world = Platform::PhysicsWorld::Current();
+  if (world == nullptr) return;
+  const Platform::Bounds bounds = _collider->GetBounds();
+  const Vector3 halfExtents = (bounds.Max() - bounds.Min()) * 0.5f;
+  const Platform::Transform& transform = GetTransform();
+  Platform::RaycastHit hit;
+  if (world->BoxCast(transform.GetPosition(), halfExtents, transform.Forward(), hit, transform.GetRotation(), 1.0f,
+                     SpawnSecurityCheckLayerMask)) {
+    GetSceneObject().SetActive(false);
+  }
+}
+
+void Projectile::InitialInvulnerability() {
+  if (!_damageOnTouch || !_weapon) return;
+  _damageOnTouch->ClearIgnoreList();
+  if (Character* owner = _weapon->Owner.Get()) _damageOnTouch->IgnoreGameObject(owner->GetSceneObject());
+  _invulnerableUntil = Platform::Time::GameTime() + InitialInvulnerabilityDuration;
+  _invulnerable = true;
+}
+
+bool Projectile::IsInitiallyInvulnerable() const {
+  return _invulnerable;
+}
+
+void Projectile::UpdateInvulnerability() {
+  if (!_invulnerable || Platform::Time::GameTime() < _invulnerableUntil) return;
+  _invulnerable = false;
+  if (!DamageOwner || !_damageOnTouch || !_weapon) return;
+  if (Character* owner = _weapon->Owner.Get()) _damageOnTouch->StopIgnoringObject(owner->GetSceneObject());
+}
+
+void Projectile::OnPhysicsStep() {
+  UpdateInvulnerability();
+  Movement();
+  Speed += Acceleration * Platform::Time::FrameTime();
+}
+
+std::uint32_t Projectile::SweepMask() const {
+  if (!_damageOnTouch) return 0;
+  const int layer = GetSceneObject().GetLayer();
+  std::uint32_t mask = _damageOnTouch->TargetLayerMask & Platform::Layers::CollisionMask(layer);
+  // A solid shape of its own would stop its own sweep where it starts.
+  if (_sweptShape && !_sweptShape->IsTrigger()) mask &= ~Platform::Layers::Bit(layer);
+  return mask;
+}
+
+bool Projectile::Cast(Vector3 from, Vector3 direction, float distance, std::uint32_t mask,
+                      Platform::RaycastHit& hit) const {
+  auto* world = Platform::PhysicsWorld::Current();
+  if (world == nullptr) return false;
+  const Platform::Transform& transform = GetTransform();
+  const Platform::Quaternion rotation = transform.GetRotation();
+  const Vector3 scale = Abs(transform.GetLossyScale());
+  constexpr auto triggers = Platform::QueryTriggers::Ignore;
+  if (_sweptShape && _sweptShape->IsEnabled()) {
+    const Vector3 center = from + rotation * Vector3::Scale(_sweptShape->GetCenter(), transform.GetLossyScale());
+    if (_collider) {
+      const Vector3 halfExtents = Vector3::Scale(_collider->GetSize(), scale) * 0.5f;
+      return world->BoxCast(center, halfExtents, direction, hit, rotation, distance, mask, triggers);
+    }
+    const auto& sphere = static_cast<const Platform::SphereShape&>(*_sweptShape);
+    return world->SphereCast(center, sphere.GetRadius() * MaxComponent(scale), direction, hit, distance, mask,
+                             triggers);
+  }
+  return world->Raycast(from, direction, hit, distance, mask, triggers);
+}
+
+void Projectile::MoveTo(Vector3 position, bool teleport) {
+  if (_rigidbody && _rigidbody->IsKinematic() && !teleport) {
+    _rigidbody->MovePosition(position);
+  } else {
+    GetTransform().SetPosition(position);
+  }
+}
+
+void Projectile::Movement() {
+  _movement = Direction * (Speed / 10.0f) * Platform::Time::FrameTime();
+  const bool kinematic = _rigidbody && _rigidbody->IsKinematic();
+  const Vector3 start = kinematic ? _rigidbody->GetPosition() : GetTransform().GetPosition();
+  const float distance = _movement.Length();
+  const std::uint32_t mask = distance > 0.0f ? SweepMask() : 0u;
+  if (mask == 0) {
+    MoveTo(start + _movement, false);
+    return;
+  }
+
+  const Vector3 direction = _movement / distance;
+  Vector3 from = start;
+  float remaining = distance;
+  for (int pass = 0; pass < kMaxPassThroughsPerStep && remaining > 0.0f; ++pass) {
+    Platform::RaycastHit hit;
+    if (!Cast(from, direction, remaining, mask, hit) || hit.shape == nullptr) break;
+    Platform::SceneObject& touched = hit.shape->GetContactObject();
+    _damageOnTouch->Colliding(touched);
+    // Taken by the damage: the hit has sent the projectile back to its pool, where it rests at
+    // the point of impact.
+    if (!IsActiveAndEnabled()) {
+      MoveTo(from + direction * hit.distance, true);
+      return;
+    }
+
+    // Not taken (its shooter, an ignored layer): carry on from beyond the shape.
+    const Platform::Bounds theirs = hit.shape->GetBounds();
+    Vector3 own;
+    if (_sweptShape) {
+      const Platform::Bounds mine = _sweptShape->GetBounds();
+      own = (mine.Max() - mine.Min()) * 0.5f;
+    }
+    const float skip = ExitDistance(from, direction, theirs.Min() - own, theirs.Max() + own) + kPassThroughMargin;
+    const float advance = std::max(skip, hit.distance + kPassThroughMargin);
+    if (advance >= remaining) {
+      from = from + direction * remaining;
+      remaining = 0.0f;
+      break;
+    }
+    from = from + direction * advance;
+    remaining -= advance;
+  }
+  MoveTo(from + direction * remaining, false);
+}
+
+void Projectile::SetDirection(Vector3 newDirection, Platform::Quaternion newRotation) {
+  if (DirectionCanBeChangedBySpawner) Direction = newDirection;
+  if (FaceDirection) GetTransform().SetRotation(newRotation);
+}
+
+void Projectile::SetWeapon(Weapon* newWeapon) {
+  _weapon.Reset(newWeapon);
+}
+
+void Projectile::SetOwner(Platform::SceneObject* newOwner) {
+  _owner.Reset(newOwner);
+  if (!_damageOnTouch || newOwner == nullptr) return;
+  _damageOnTouch->SetOwner(*newOwner);
+  if (!DamageOwner) _damageOnTouch->IgnoreGameObject(*newOwner);
+}
+
+void Projectile::SetDamage(std::int32_t newDamage) {
+  if (_damageOnTouch) _damageOnTouch->DamageCaused = newDamage;
+}
+
+Weapon* Projectile::GetWeapon() const {
+  return _weapon.Get();
+}
+
+Platform::SceneObject* Projectile::GetOwner() const {
+  return _owner.Get();
+}
+
+void Projectile::OnHit() {
+  if (!IsActiveAndEnabled()) return;
+  if (Weapon* weapon = _weapon.Get()) weapon->WeaponHit();
+  Destroy();
+}
+
+void Projectile::OnHitDamageable() {
+  if (!IsActiveAndEnabled()) return;
+  if (Weapon* weapon = _weapon.Get()) weapon->WeaponHitDamageable();
+}
+
+void Projectile::OnHitNonDamageable() {
+  if (!IsActiveAndEnabled()) return;
+  if (Weapon* weapon = _weapon.Get()) weapon->WeaponHitNonDamageable();
+}
+
+void Projectile::OnKill() {
+  if (!IsActiveAndEnabled()) return;
+  if (Weapon* weapon = _weapon.Get()) weapon->WeaponKill();
+}
+
+void Projectile::Describe(Platform::FieldVisitor& visitor) {
+  KVPoolableObject::Describe(visitor);
+  visitor.Field("FaceDirection", FaceDirection);
+  visitor.Field("Speed", Speed);
+  visitor.Field("Acceleration", Acceleration);
+  visitor.Field("Direction", Direction);
+  visitor.Field("DirectionCanBeChangedBySpawner", DirectionCanBeChangedBySpawner);
+  visitor.Field("InitialInvulnerabilityDuration", InitialInvulnerabilityDuration);
+  visitor.Field("DamageOwner", DamageOwner);
+  visitor.Field("SpawnSecurityCheck", SpawnSecurityCheck);
+  visitor.Field("SpawnSecurityCheckLayerMask", SpawnSecurityCheckLayerMask);
+}
+
+}  // namespace Korvane::Engine

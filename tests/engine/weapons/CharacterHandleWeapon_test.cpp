@@ -1,0 +1,230 @@
+// The weapon-handling ability: equipping from a template at the mount point, the "Fire" input of a
+// player character frame by frame, the blocking states, and the owner's animation parameters.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/characters/Character.h"
+#include "engine/weapons/CharacterHandleWeapon.h"
+#include "engine/weapons/Weapon.h"
+#include "platform/animation/Animator.h"
+#include "platform/data/Template.h"
+#include "platform/input/InputSettings.h"
+#include "platform/input/InputSystem.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
+
+namespace {
+
+using Korvane::Engine::Character;
+using Korvane::Engine::CharacterHandleWeapon;
+using Korvane::Engine::Weapon;
+using Movement = Character::MovementStates;
+using Condition = Character::ConditionStates;
+using Platform::GamepadButton;
+
+constexpr float kFrame = 1.0f / 32.0f;  // exact in binary: 0.1 s runs out on the fourth pass
+
+class CountingWeapon : public Weapon {
+ public:
+  void WeaponUse() override { uses.push_back(Platform::Time::FrameCount()); }
+  std::vector<std::int64_t> uses;
+};
+
+class HandleWeapon : public ::testing::Test {
+ protected:
+  HandleWeapon() {
+    engine.SetFrameTime(kFrame);
+    auto settings = Platform::InputSettings::Parse(
+        R"({"actions": [{"name": "Fire", "type": "Button",
+                         "bindings": ["<Gamepad>/buttonSouth", "<Gamepad>/rightTrigger"]}]})",
+        "test");
+    input.SetSettings(*settings);
+
+    Platform::SceneObject& object = engine.CreateSceneObject("Hero");
+    animator = &object.AddComponent<Platform::Animator>();
+    animator->AddParameter("Armed", Platform::AnimatorParameterType::Bool);
+    animator->AddParameter("Shooting", Platform::AnimatorParameterType::Bool);
+    hero = &object.AddComponent<Character>();
+    hero->CharacterType = Character::CharacterTypes::Player;
+    hand = &engine.CreateSceneObject("Hand");
+    hand->GetTransform().SetParent(&object.GetTransform(), false);
+    hand->GetTransform().SetLocalPosition({0.5f, 1.0f, 0.0f});
+    handler = &object.AddComponent<CharacterHandleWeapon>();
+    handler->WeaponAttachment.Reset(hand);
+    gunTemplate = WeaponTemplate("Gun");
+  }
+
+  std::shared_ptr<Platform::Template> WeaponTemplate(const char* name) {
+    std::vector<std::unique_ptr<Platform::SceneObject>> objects;
+    objects.push_back(engine.CreateTemplateObject(name));
+    auto& weapon = objects[0]->AddComponent<CountingWeapon>();
+    weapon.TimeBetweenUses = 0.1f;
+    weapon.EquippedAnimationParameter = "Armed";
+    weapon.UseAnimationParameter = "Shooting";
+    return std::make_shared<Platform::Template>(std::move(objects));
+  }
+
+  CountingWeapon& Template() { return *gunTemplate->GetRoot().GetComponent<CountingWeapon>(); }
+
+  CountingWeapon& Equip() {
+    handler->ChangeWeapon(&Template(), "gun", false);
+    return static_cast<CountingWeapon&>(*handler->CurrentWeapon.Get());
+  }
+
+  void Fire(bool down) { input.QueueGamepadButton(GamepadButton::South, down); }
+
+  Platform::Engine engine;
+  Platform::InputSystem& input = Platform::InputSystem::Of(engine);
+  Platform::Animator* animator = nullptr;
+  Character* hero = nullptr;
+  Platform::SceneObject* hand = nullptr;
+  CharacterHandleWeapon* handler = nullptr;
+  std::shared_ptr<Platform::Template> gunTemplate;
+};
+
+TEST_F(HandleWeapon, ChangeWeaponMountsACopyAndTheLastOneLeaves) {
+  CountingWeapon& gun = Equip();
+  EXPECT_NE(&gun, &Template());
+  EXPECT_EQ(gun.GetTransform().GetParent(), &hand->GetTransform());
+  EXPECT_NEAR(Platform::Vector3::Distance(gun.GetTransform().GetPosition(), {0.5f, 1.0f, 0.0f}), 0.0f, 1e-5f);
+  EXPECT_EQ(gun.Owner.Get(), hero);
+  EXPECT_EQ(gun.WeaponHandler.Get(), handler);
+  EXPECT_EQ(gun.WeaponID, "gun");
+  EXPECT_TRUE(gun.IsInitialized());
+  EXPECT_EQ(gun.GetOwnerAnimator(), animator);
+
+  engine.RunFrame();
+  EXPECT_TRUE(animator->GetBool("Armed"));
+  handler->ChangeWeapon(nullptr, "", false);
+  EXPECT_FALSE(handler->CurrentWeapon);
+  EXPECT_FALSE(animator->GetBool("Armed"));
+  engine.RunFrame();
+  EXPECT_TRUE(hand->GetTransform().GetChildren().empty());  // the old weapon was destroyed
+}
+
+TEST_F(HandleWeapon, ACharacterClonedFromATemplateComesArmedWithItsInitialWeapon) {
+  std::vector<std::unique_ptr<Platform::SceneObject>> objects;
+  objects.push_back(engine.CreateTemplateObject("Guard"));
+  objects[0]->AddComponent<Character>();
+  objects[0]->AddComponent<CharacterHandleWeapon>().InitialWeapon = gunTemplate;
+  Platform::Template guardTemplate(std::move(objects));
+
+  Platform::SceneObject& guard = engine.Instantiate(guardTemplate, {3, 0, 0}, Platform::Quaternion::Identity());
+  auto* guardHandler = guard.GetComponent<CharacterHandleWeapon>();
+  ASSERT_NE(guardHandler->CurrentWeapon.Get(), nullptr);
+  EXPECT_EQ(guardHandler->CurrentWeapon->GetTransform().GetParent(), &guard.GetTransform());  // its own object
+  EXPECT_EQ(guardHandler->CurrentWeapon->Owner.Get(), guard.GetComponent<Character>());
+}
+
+TEST_F(HandleWeapon, FireHeldHalfASecondOnAnAutomaticWeaponFollowsTheTimeline) {
+  CountingWeapon& gun = Equip();
+  Fire(true);
+  engine.RunFrames(16);  // 0.5 s
+  EXPECT_EQ(hero->MovementState->CurrentState(), Movement::Attacking);
+  EXPECT_TRUE(animator->GetBool("Shooting"));
+  Fire(false);
+  engine.RunFrames(10);
+  // Uses on frames 2, 7 and 12; the use asked for on frame 16 is still performed on frame 17, since a
+  // release during a use waits for the delay between uses, and the weapon stops on frame 18.
+  EXPECT_EQ(gun.uses, (std::vector<std::int64_t>{2, 7, 12, 17}));
+  EXPECT_EQ(gun.CurrentState(), Weapon::WeaponStates::WeaponIdle);
+  EXPECT_EQ(hero->MovementState->CurrentState(), Movement::Idle);
+  EXPECT_FALSE(animator->GetBool("Shooting"));
+  EXPECT_TRUE(animator->GetBool("Armed"));
+}
+
+TEST_F(HandleWeapon, ASemiAutomaticWeaponFiresOncePerPress) {
+  Template().TriggerMode = Weapon::TriggerModes::SemiAuto;
+  CountingWeapon& gun = Equip();
+  Fire(true);
+  engine.RunFrames(16);
+  EXPECT_EQ(gun.uses.size(), 1u);
+  Fire(false);
+  engine.RunFrame();
+  Fire(true);
+  engine.RunFrames(16);
+  EXPECT_EQ(gun.uses.size(), 2u);
+}
+
+TEST_F(HandleWeapon, ReleasingDuringTheDelayBeforeUseStopsTheWeaponWhenItsFlagSaysSo) {
+  for (bool interrupts : {true, false}) {
+    SCOPED_TRACE(interrupts);
+    Template().DelayBeforeUse = 0.1f;
+    Template().DelayBeforeUseReleaseInterruption = interrupts;
+    CountingWeapon& gun = Equip();
+    Fire(true);
+    engine.RunFrames(2);
+    Fire(false);
+    engine.RunFrames(10);
+    EXPECT_EQ(gun.uses.size(), interrupts ? 0u : 1u);
+    EXPECT_EQ(gun.CurrentState(), Weapon::WeaponStates::WeaponIdle);
+  }
+}
+
+TEST_F(HandleWeapon, NoShotInABlockingStateOrOutsideANormalCondition) {
+  struct Case {
+    Movement movement;
+    Condition condition;
+    bool fires;
+  };
+  handler->BlockingMovementStates = {Movement::Jumping};
+  for (const Case& c : {Case{Movement::Idle, Condition::Normal, true},
+                        Case{Movement::Idle, Condition::ControlledMovement, true},
+                        Case{Movement::Jumping, Condition::Normal, false},
+                        Case{Movement::Idle, Condition::Dead, false},
+                        Case{Movement::Idle, Condition::Stunned, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.condition));
+    CountingWeapon& gun = Equip();
+    hero->MovementState->ChangeState(c.movement);
+    hero->ConditionState->ChangeState(c.condition);
+    handler->ShootStart();
+    engine.RunFrames(3);
+    EXPECT_EQ(gun.uses.size(), c.fires ? 1u : 0u);
+    handler->ForceStop();
+    hero->ConditionState->ChangeState(Condition::Normal);
+  }
+}
+
+TEST_F(HandleWeapon, AnAiCharacterDoesNotReadTheFireButton) {
+  hero->CharacterType = Character::CharacterTypes::AI;
+  CountingWeapon& gun = Equip();
+  Fire(true);
+  engine.RunFrames(10);
+  EXPECT_TRUE(gun.uses.empty());
+  handler->ShootStart();  // what the AI's shooting action does
+  engine.RunFrames(2);
+  EXPECT_EQ(gun.uses.size(), 1u);
+}
+
+TEST_F(HandleWeapon, GettingHitInterruptsAnInterruptableWeaponWhenAsked) {
+  Template().Interruptable = true;
+  CountingWeapon& gun = Equip();
+  Fire(true);
+  engine.RunFrames(3);
+  handler->OnHit();
+  engine.RunFrame();
+  EXPECT_NE(gun.CurrentState(), Weapon::WeaponStates::WeaponIdle);  // GettingHitInterruptsAttack is off
+
+  handler->GettingHitInterruptsAttack = true;
+  handler->OnHit();
+  engine.RunFrame();
+  EXPECT_EQ(gun.CurrentState(), Weapon::WeaponStates::WeaponIdle);
+}
+
+TEST_F(HandleWeapon, AMissingFireActionIsReportedOnce) {
+  input.SetSettings(Platform::InputSettings{});
+  Platform::LogCapture log;
+  Platform::SceneObject& other = engine.CreateSceneObject("Other");
+  other.AddComponent<Character>().CharacterType = Character::CharacterTypes::Player;
+  other.AddComponent<CharacterHandleWeapon>();
+  engine.RunFrames(3);
+  EXPECT_EQ(log.Count(Platform::LogLevel::Error), 1u);
+  EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "No action Fire in input settings"));
+}
+
+}  // namespace
