@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/PlatformComponents.h"
+#include "platform/data/AssetLibrary.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxShape.h"
 #include "platform/physics/Collision.h"
@@ -16,6 +20,7 @@
 #include "platform/physics/SphereShape.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Engine.h"
+#include "tools/ToolsComponents.h"
 #include "tools/pooling/KVObjectPool.h"
 #include "tools/pooling/KVPoolableObject.h"
 
@@ -288,6 +293,38 @@ TEST(PooledContacts, CloneTakenAgainGetsNoContactReportFromItsLastLife) {
   engine.RunFrames(5);
   EXPECT_EQ(bullet->reports, (std::vector<std::string>{"Begin Wall"}));
   EXPECT_TRUE(bullet->GetSceneObject().IsActiveSelf());
+}
+
+TEST(PoolerFiles, PoolersAndPooledTemplatesLoadFromFiles) {
+  Platform::Engine engine{Platform::EngineSettings{0.1f, 0}};
+  Platform::RegisterPlatformComponents(engine.GetRegistry());
+  RegisterToolsComponents(engine.GetRegistry());
+  Platform::LoadErrors errors;
+  auto shot = Platform::SceneLoader::ReadTemplate(
+      engine.GetAssets(), R"({"name": "Spark", "components": [{"type": "KVPoolableObject", "LifeTime": 0.5}]})",
+      "templates/Spark.json", errors);
+  ASSERT_TRUE(shot) << errors.Joined();
+  engine.GetAssets().Add(shot);
+  ASSERT_NE(Platform::SceneLoader::LoadFromText(engine, R"({"objects": [
+      {"name": "Torch", "components": [{"type": "KVSimpleObjectPooler", "GameObjectToPool": "Spark",
+        "PoolSize": 3, "PoolCanExpand": false, "MutualizeWaitingPools": true}]},
+      {"name": "Torch", "components": [{"type": "KVSimpleObjectPooler", "GameObjectToPool": "Spark",
+        "PoolSize": 4, "MutualizeWaitingPools": true}]}]})",
+                                                "scenes/torches.json", Platform::SceneLoadMode::Additive, &errors),
+            nullptr)
+      << errors.Joined();
+  std::vector<KVSimpleObjectPooler*> poolers;
+  engine.FindObjectsOfType(poolers);
+  ASSERT_EQ(poolers.size(), 2u);
+  EXPECT_EQ(poolers[0]->GetWaitingPool(), poolers[1]->GetWaitingPool());
+  EXPECT_EQ(poolers[1]->GetPooledGameObjects().size(), 4u);
+  EXPECT_EQ(poolers[1]->GetPooledGameObjects().back()->GetName(), "Spark-3");
+
+  SceneObject* spark = poolers[0]->GetPooledGameObject();
+  ASSERT_NE(spark, nullptr);
+  spark->SetActive(true);
+  engine.RunFrames(5);
+  EXPECT_FALSE(spark->IsActiveSelf()) << "the template's lifetime came with the clone";
 }
 
 TEST(KVPoolableObject, SpawnCompleteWithoutSubscribersDoesNothing) {
