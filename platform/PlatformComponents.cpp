@@ -15,6 +15,7 @@
 
 namespace Platform {
 
+// One line per type; a folder with many types (UI, physics) registers them through its own call.
 void RegisterPlatformComponents(ComponentRegistry& registry) {
   registry.Register<MeshRenderer>("MeshRenderer");
   registry.Register<BarRenderer>("BarRenderer");
@@ -27,7 +28,6 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   registry.Register<AudioSource>("AudioSource");
   registry.RegisterDataAsset<SoundList>("SoundList");
   RegisterPhysicsComponents(registry);
-  // Physics, audio, rendering and UI components register here too, one line each.
 }
 
 }  // namespace Platform
