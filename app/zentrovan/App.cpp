@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/zentrovan/PlayMode.h"
+#include "app/zentrovan/SaveFolderGuard.h"
 #include "app/zentrovan/ScreenshotRun.h"
 #include "app/zentrovan/WindowedRun.h"
 #include "platform/PlatformComponents.h"
@@ -43,16 +44,27 @@ PlayOptions ToPlayOptions(const AppOptions& options, std::uint32_t seed) {
   return play;
 }
 
+int RunModes(const AppOptions& options, SaveFolderGuard& saves);
+
 }  // namespace
 
 int RunApp(const AppOptions& options) {
-  std::uint32_t seed = options.seed;
-  if (!options.seedGiven) {
-    seed = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  }
+  // The assets check and the log levels come first; then the saves are guarded for every mode.
   if (!options.assetsDir.empty() && !std::filesystem::is_directory(options.assetsDir)) {
     std::fprintf(stderr, "zentrovan: the assets folder '%s' does not exist\n", options.assetsDir.c_str());
     return 2;
+  }
+  SaveFolderGuard saves;
+  if (saves.InUse()) return ExitSaveFolderInUse;
+  return saves.Finish(RunModes(options, saves));
+}
+
+namespace {
+
+int RunModes(const AppOptions& options, SaveFolderGuard& saves) {
+  std::uint32_t seed = options.seed;
+  if (!options.seedGiven) {
+    seed = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   }
   // Headless play hides the information messages: the game logs every hit of every ball.
   if (!options.verbose && (options.seconds > 0.0 || options.autoplay)) {
@@ -95,8 +107,17 @@ int RunApp(const AppOptions& options) {
     AppOptions demo = options;
     demo.autoplay = true;
     PlayOptions play = ToPlayOptions(demo, seed);
+    // The demo buys with an autoplayer: it plays on a copy, never spending the player's own saves.
+    saves.Release();
+    TemporaryDataCopy copy;
+    if (copy.Path().empty()) {
+      std::fprintf(stderr, "zentrovan: no display available (%s), and no temporary folder for a demo\n",
+                   why.c_str());
+      return 1;
+    }
     std::printf(
-        "zentrovan: no display available (%s); playing a headless autoplay demo of %.0f game seconds\n",
+        "zentrovan: no display available (%s); playing a headless autoplay demo of %.0f game seconds "
+        "on a copy of the saves (yours are not changed)\n",
         why.c_str(), play.seconds);
     if (!options.verbose) Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);
     return RunPlay(play, stdout);
@@ -123,5 +144,7 @@ int RunApp(const AppOptions& options) {
               sceneName.c_str(), frames, gameTime, objects, seed);
   return 0;
 }
+
+}  // namespace
 
 }  // namespace Zentrovan

@@ -10,6 +10,7 @@
 
 #include "app/zentrovan/FrameTimeOverlay.h"
 #include "app/zentrovan/GameSetup.h"
+#include "app/zentrovan/SaveNotice.h"
 #include "game/Game.h"
 #include "game/balls/AddBall.h"
 #include "game/data/GameDataManager.h"
@@ -95,6 +96,7 @@ std::optional<int> RunWindowed(const WindowedOptions& options) {
   }
   FrameTimeOverlay overlay(engine);
   overlay.SetVisible(options.showFrameTimes);
+  SaveNotice saveNotice(engine);
   std::printf("zentrovan: playing in a %dx%d window (F3: frame times, F12: screenshot)\n", win.Width(),
               win.Height());
   std::fflush(stdout);
@@ -119,6 +121,7 @@ std::optional<int> RunWindowed(const WindowedOptions& options) {
     times.drawCalls = render.Stats().drawCalls;
     times.meshInstances = render.Stats().meshInstances;
     overlay.AddFrame(times, win.PixelScale());
+    saveNotice.Update(win.PixelScale());
 
     if (++frames == options.maxFrames) break;
     if (PacedRate() != pacer.TargetFrameRate()) pacer.SetTargetFrameRate(PacedRate());
