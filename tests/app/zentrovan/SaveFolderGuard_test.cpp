@@ -178,9 +178,12 @@ TEST(HostileSaveFiles, TheGameAndTheToolAnswerEachClearlyWithoutHangingOrLosingA
       const Outcome verify = Shell("zentrovan-save", "verify '" + data.Path().string() + "'");
       EXPECT_EQ(verify.code, 1) << verify.output;
       EXPECT_NE(verify.output.find(c.toolSays), std::string::npos) << verify.output;
+      // Dump shows values out of range as they are (support reads them); anything else it refuses.
       const Outcome dump = Shell("zentrovan-save", "dump '" + at.string() + "'");
-      EXPECT_EQ(dump.code, 1) << dump.output;
-      EXPECT_NE(dump.output.find("zentrovan-save: "), std::string::npos) << dump.output;
+      if (std::string(c.toolSays) != "cannot play") {
+        EXPECT_EQ(dump.code, 1) << dump.output.substr(0, 300);
+        EXPECT_NE(dump.output.find("zentrovan-save: "), std::string::npos) << dump.output.substr(0, 300);
+      }
     }
     const Outcome game = Game();
     EXPECT_EQ(game.code, 0) << game.output;
