@@ -3,6 +3,7 @@
 #include "engine/game/GameDataAccess.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/data/FieldVisitor.h"
+#include "platform/log/Assert.h"
 #include "platform/log/Log.h"
 #include "platform/math/Int32Math.h"
 #include "platform/scene/Time.h"
@@ -11,13 +12,14 @@ namespace Korvane::Engine {
 
 namespace {
 
-// Points wrap around at the 32-bit limits instead of overflowing.
-using Platform::Int32Math::WrapAdd;
-using Platform::Int32Math::WrapSub;
+// Points stay at the 32-bit limits rather than wrap round to the other sign.
+using Platform::Int32Math::SatAdd;
+using Platform::Int32Math::SatSub;
 
 GameDataAccess* Records() {
   GameDataAccess* data = GameDataAccess::Current();
-  if (data == nullptr) Platform::Log::Error("[GameManager] No game data manager is installed");
+  // The game layer installs the records' owner at registration; without it the manager keeps no points.
+  ZV_ASSERT(data != nullptr, "GameManager", "No game data manager is installed", nullptr);
   return data;
 }
 
@@ -50,7 +52,7 @@ void GameManager::OnDisable() {
 }
 
 void GameManager::AddPoints(std::int32_t pointsToAdd) {
-  Points = WrapAdd(Points, pointsToAdd);
+  Points = SatAdd(Points, pointsToAdd);
 }
 
 void GameManager::SetPoints(std::int32_t points) {
@@ -58,7 +60,7 @@ void GameManager::SetPoints(std::int32_t points) {
 }
 
 void GameManager::RemovePoints(std::int32_t pointsToRemove) {
-  Points = WrapSub(Points, pointsToRemove);
+  Points = SatSub(Points, pointsToRemove);
 }
 
 void GameManager::OnKVEvent(GamePointsEvent pointsEvent) {
@@ -85,7 +87,7 @@ void GameManager::OnKVEvent(GameEvent gameEvent) {
   switch (gameEvent.EventType) {
     case GameEventTypes::LevelComplete:
       if (GameDataAccess* data = Records()) {
-        data->GetLevelData().CurrentLevel = WrapAdd(data->GetLevelData().CurrentLevel, 1);
+        data->GetLevelData().CurrentLevel = SatAdd(data->GetLevelData().CurrentLevel, 1);
         data->SaveConfigurations();
       }
       break;
@@ -93,7 +95,7 @@ void GameManager::OnKVEvent(GameEvent gameEvent) {
       // Saved at once: the picture's last payout is already on disk, and a game closed before the
       // next save would otherwise build the same picture again and pay for it twice.
       if (GameDataAccess* data = Records()) {
-        data->GetLevelData().ArtLevel = WrapAdd(data->GetLevelData().ArtLevel, 1);
+        data->GetLevelData().ArtLevel = SatAdd(data->GetLevelData().ArtLevel, 1);
         data->SaveConfigurations();
       }
       StartRoutine(TriggerGameEvent(GameEventTypes::LoadNewArt, 1.0f));
