@@ -10,6 +10,7 @@
 
 #include "app/zentrovan/FrameTimeOverlay.h"
 #include "app/zentrovan/GameSetup.h"
+#include "app/zentrovan/SaveNotice.h"
 #include "game/Game.h"
 #include "game/balls/AddBall.h"
 #include "game/data/GameDataManager.h"
@@ -17,6 +18,7 @@
 #include "platform/backends/SdlInputBackend.h"
 #include "platform/backends/SdlVibrationDevice.h"
 #include "platform/backends/Window.h"
+#include "platform/debug/Debug.h"
 #include "platform/device/Vibration.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
@@ -39,6 +41,12 @@ int PacedRate() {
   const int rate = Platform::Time::TargetFrameRate();
   return rate > 0 ? rate : DefaultFrameRate;
 }
+
+// Debug lines are drawn while the window plays with its debug aids on, and hidden again after.
+struct DebugLinesScope {
+  explicit DebugLinesScope(bool shown) { Platform::Debug::ShowLines(shown); }
+  ~DebugLinesScope() { Platform::Debug::ShowLines(false); }
+};
 
 // Puts the null vibration device back however the run ends.
 struct VibrationScope {
@@ -88,6 +96,7 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
                  run.scene.c_str());
     return 1;
   }
+  DebugLinesScope debugLines(options.debugAids);
   if (options.debugAids) {
     std::vector<AddBall*> adders;
     engine.FindObjectsOfType<AddBall>(adders);
@@ -95,6 +104,7 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
   }
   FrameTimeOverlay overlay(engine);
   overlay.SetVisible(options.showFrameTimes);
+  SaveNotice saveNotice(engine);
   std::printf("zentrovan: playing in a %dx%d window (F3: frame times, F12: screenshot)\n", win.Width(),
               win.Height());
   std::fflush(stdout);
@@ -119,6 +129,7 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
     times.drawCalls = render.Stats().drawCalls;
     times.meshInstances = render.Stats().meshInstances;
     overlay.AddFrame(times, win.PixelScale());
+    saveNotice.Update(win.PixelScale());
 
     if (++frames == options.maxFrames) break;
     if (PacedRate() != pacer.TargetFrameRate()) pacer.SetTargetFrameRate(PacedRate());
