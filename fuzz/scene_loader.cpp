@@ -9,6 +9,7 @@
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/graphics/Material.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 
@@ -30,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   errors.messages.clear();
   Platform::SceneLoader::ReadDataAsset(engine.GetAssets(), text, "fuzz.json", errors);
   errors.messages.clear();
-  Platform::SceneLoader::ReadMaterial(engine.GetAssets(), text, "fuzz.json", errors);
+  engine.GetAssets().Read(Platform::Material::KindName, text, "fuzz.json", errors);
   return 0;
 }

@@ -8,14 +8,19 @@
 #include "platform/graphics/BarRenderer.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/CameraFit.h"
+#include "platform/graphics/MaterialReader.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/input/PlayerInput.h"
 #include "platform/physics/PhysicsComponents.h"
+#include "platform/ui/SpriteReader.h"
 #include "platform/ui/UiComponents.h"
 
 namespace Platform {
 
 void RegisterPlatformComponents(ComponentRegistry& registry) {
+  // Readers of the asset kinds fields may hold, besides the built-in templates and data assets.
+  registry.RegisterAssetReader(std::make_unique<MaterialReader>());
+  registry.RegisterAssetReader(std::make_unique<SpriteReader>());
   registry.Register<MeshRenderer>("MeshRenderer");
   registry.Register<BarRenderer>("BarRenderer");
   registry.Register<Camera>("Camera");

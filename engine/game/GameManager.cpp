@@ -4,6 +4,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/log/Log.h"
+#include "platform/math/Int32Math.h"
 #include "platform/scene/Time.h"
 
 namespace Korvane::Engine {
@@ -11,12 +12,8 @@ namespace Korvane::Engine {
 namespace {
 
 // Points wrap around at the 32-bit limits instead of overflowing.
-std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
+using Platform::Int32Math::WrapAdd;
+using Platform::Int32Math::WrapSub;
 
 GameDataAccess* Records() {
   GameDataAccess* data = GameDataAccess::Current();

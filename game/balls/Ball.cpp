@@ -14,6 +14,7 @@
 #include "platform/feedback/FeedbackSet.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/log/Log.h"
+#include "platform/math/Int32Math.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/render/TrailRenderer.h"
@@ -22,6 +23,8 @@
 #include "platform/ui/TextLabel.h"
 
 using Korvane::Engine::InputManager;
+using Platform::Int32Math::WrapAdd;
+using Platform::Int32Math::WrapMul;
 using Platform::Vector3;
 
 namespace {
@@ -53,13 +56,6 @@ constexpr Platform::EnumEntry BallStateEntries[] = {
     {"Moving", static_cast<int>(Ball::BallState::Moving)},
     {"Merge", static_cast<int>(Ball::BallState::Merge)},
 };
-
-std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-std::int32_t WrapMul(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/events/UpgradeEvent.h"
 #include "platform/log/Log.h"
+#include "platform/math/Int32Math.h"
 
 using Korvane::Engine::GamePointsEvent;
 using Korvane::Engine::PointsMethods;
@@ -11,15 +12,8 @@ using Korvane::Engine::PointsMethods;
 namespace {
 
 // The prices are 32-bit integers that wrap rather than overflow.
-std::int32_t Wrap(std::int64_t value) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-}
-std::int32_t WrapMul(std::int32_t a, std::int32_t b) {
-  return Wrap(static_cast<std::int64_t>(static_cast<std::uint32_t>(a)) * static_cast<std::uint32_t>(b));
-}
-std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
-  return Wrap(static_cast<std::int64_t>(a) + static_cast<std::int64_t>(b));
-}
+using Platform::Int32Math::WrapAdd;
+using Platform::Int32Math::WrapMul;
 
 const UpgradesInfo DefaultInfo{};
 

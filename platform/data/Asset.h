@@ -2,6 +2,7 @@
 // Asset: something loaded from a data file and shared by name (templates, data assets, materials).
 
 #include <string>
+#include <string_view>
 
 namespace Platform {
 

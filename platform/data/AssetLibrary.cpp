@@ -4,7 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/data/SceneLoader.h"
+#include "platform/data/AssetReader.h"
+#include "platform/data/ComponentRegistry.h"
 #include "platform/log/Log.h"
 
 namespace Platform {
@@ -22,17 +23,47 @@ std::filesystem::path AssetLibrary::DefaultRoot() {
 }
 
 void AssetLibrary::Clear() {
-  _templates.clear();
-  _dataAssets.clear();
-  _materials.clear();
+  _cache.clear();
   _failed.clear();
 }
 
-template <class T, class Load>
-std::shared_ptr<T> AssetLibrary::GetOrLoad(std::map<std::string, std::shared_ptr<T>, std::less<>>& cache,
-                                           std::string_view folder, std::string_view name, Load&& load) {
-  if (auto it = cache.find(name); it != cache.end()) return it->second;
-  std::string key = std::string(folder) + "/" + std::string(name);
+void AssetLibrary::Add(std::string_view kind, std::shared_ptr<Asset> asset) {
+  if (!asset) return;
+  auto it = _cache.find(kind);
+  if (it == _cache.end()) it = _cache.emplace(std::string(kind), Cache{}).first;
+  it->second[asset->GetName()] = std::move(asset);
+}
+
+std::shared_ptr<Asset> AssetLibrary::Read(std::string_view kind, std::string_view text,
+                                          std::string_view fileLabel, LoadErrors& errors) {
+  std::string file(fileLabel);
+  AssetReader* reader = _registry->FindAssetReader(kind);
+  if (reader == nullptr) {
+    errors.messages.push_back(file + ": no reader is registered for assets of kind '" + std::string(kind) +
+                              "'");
+    return nullptr;
+  }
+  Json j;
+  if (!JsonValues::Parse(text, file, errors, j)) return nullptr;
+  AssetReadContext context(*this, file, errors);
+  std::shared_ptr<Asset> asset = reader->ReadFile(j, context);
+  if (!asset || !errors.Empty()) return nullptr;
+  asset->SetName(std::filesystem::path(file).stem().string());
+  asset->SetPath(file);
+  return asset;
+}
+
+std::shared_ptr<Asset> AssetLibrary::Get(std::string_view kind, std::string_view name) {
+  if (auto kindIt = _cache.find(kind); kindIt != _cache.end()) {
+    if (auto it = kindIt->second.find(name); it != kindIt->second.end()) return it->second;
+  }
+  AssetReader* reader = _registry->FindAssetReader(kind);
+  if (reader == nullptr || reader->Folder().empty()) {
+    Log::Error("Assets: '" + std::string(name) + "': assets of kind '" + std::string(kind) +
+               "' cannot be loaded by name");
+    return nullptr;
+  }
+  std::string key = std::string(reader->Folder()) + "/" + std::string(name);
   if (_failed.count(key) != 0) return nullptr;
   std::string label = key + ".json";
   // A name is a file name, never a path: no folder may be left or entered through it.
@@ -46,7 +77,7 @@ std::shared_ptr<T> AssetLibrary::GetOrLoad(std::map<std::string, std::shared_ptr
     Log::Error(label + ": refers to itself (directly or through other assets)");
     return nullptr;
   }
-  std::ifstream in(_root / folder / (std::string(name) + ".json"), std::ios::binary);
+  std::ifstream in(_root / reader->Folder() / (std::string(name) + ".json"), std::ios::binary);
   if (!in) {
     Log::Error(label + ": cannot be read (no such file under " + _root.string() + ")");
     _failed.insert(key);
@@ -56,36 +87,15 @@ std::shared_ptr<T> AssetLibrary::GetOrLoad(std::map<std::string, std::shared_ptr
   ss << in.rdbuf();
   _loading.insert(key);
   LoadErrors errors;
-  std::shared_ptr<T> asset = load(ss.str(), label, errors);
+  std::shared_ptr<Asset> asset = Read(kind, ss.str(), label, errors);
   _loading.erase(key);
   if (!asset) {
     for (const auto& m : errors.messages) Log::Error(m);
     _failed.insert(key);
     return nullptr;
   }
-  cache[std::string(name)] = asset;
+  _cache[std::string(kind)][std::string(name)] = asset;
   return asset;
-}
-
-std::shared_ptr<Template> AssetLibrary::GetTemplate(std::string_view name) {
-  return GetOrLoad(_templates, "templates", name,
-                   [this](const std::string& text, const std::string& label, LoadErrors& e) {
-                     return SceneLoader::ReadTemplate(*this, text, label, e);
-                   });
-}
-
-std::shared_ptr<DataAsset> AssetLibrary::GetDataAsset(std::string_view name) {
-  return GetOrLoad(_dataAssets, "data", name,
-                   [this](const std::string& text, const std::string& label, LoadErrors& e) {
-                     return SceneLoader::ReadDataAsset(*this, text, label, e);
-                   });
-}
-
-std::shared_ptr<Material> AssetLibrary::GetMaterial(std::string_view name) {
-  return GetOrLoad(_materials, "materials", name,
-                   [this](const std::string& text, const std::string& label, LoadErrors& e) {
-                     return SceneLoader::ReadMaterial(*this, text, label, e);
-                   });
 }
 
 }  // namespace Platform

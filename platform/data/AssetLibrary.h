@@ -1,8 +1,9 @@
 #pragma once
-// AssetLibrary: finds, loads once and shares the assets under the assets folder by name:
+// AssetLibrary: finds, loads once and shares the assets under the assets folder by kind and name:
 // templates (templates/<name>.json), data assets (data/<name>.json), materials
-// (materials/<name>.json). A failed load is logged once with the file and field, and gives null.
-// The file formats are described in assets/SCHEMA.md.
+// (materials/<name>.json) and every other kind whose reader is registered with a folder
+// (ComponentRegistry::RegisterAssetReader). A failed load is logged once with the file and field,
+// and gives null. The file formats are described in assets/SCHEMA.md.
 
 #include <filesystem>
 #include <map>
@@ -12,8 +13,8 @@
 #include <string_view>
 
 #include "platform/data/DataAsset.h"
+#include "platform/data/LoadErrors.h"
 #include "platform/data/Template.h"
-#include "platform/graphics/Material.h"
 
 namespace Platform {
 
@@ -30,19 +31,27 @@ class AssetLibrary {
   /// Changes the folder (cached assets are kept).
   void SetRoot(std::filesystem::path root) { _root = std::move(root); }
 
-  std::shared_ptr<Template> GetTemplate(std::string_view name);
-  std::shared_ptr<DataAsset> GetDataAsset(std::string_view name);
-  /// The data asset of that name when it is a T.
+  /// The asset of this kind and name, loaded from <reader's folder>/<name>.json on first use.
+  std::shared_ptr<Asset> Get(std::string_view kind, std::string_view name);
+  /// The asset of that name of T's kind (Get<Material>("Red")), when it is a T.
   template <class T>
   std::shared_ptr<T> Get(std::string_view name) {
-    return std::dynamic_pointer_cast<T>(GetDataAsset(name));
+    return std::dynamic_pointer_cast<T>(Get(T::KindName, name));
   }
-  std::shared_ptr<Material> GetMaterial(std::string_view name);
+  std::shared_ptr<Template> GetTemplate(std::string_view name) { return Get<Template>(name); }
+  std::shared_ptr<DataAsset> GetDataAsset(std::string_view name) { return Get<DataAsset>(name); }
+
+  /// Reads an asset of this kind from JSON text with its registered reader, named after the file
+  /// (fileLabel, relative to the assets folder); nullptr with the problems in errors. Not cached.
+  std::shared_ptr<Asset> Read(std::string_view kind, std::string_view text, std::string_view fileLabel,
+                              LoadErrors& errors);
 
   /// Adds an asset made in code under its name (replacing one of the same kind and name).
-  void Add(std::shared_ptr<Template> asset) { _templates[asset->GetName()] = std::move(asset); }
-  void Add(std::shared_ptr<DataAsset> asset) { _dataAssets[asset->GetName()] = std::move(asset); }
-  void Add(std::shared_ptr<Material> asset) { _materials[asset->GetName()] = std::move(asset); }
+  void Add(std::string_view kind, std::shared_ptr<Asset> asset);
+  template <class T>
+  void Add(std::shared_ptr<T> asset) {
+    Add(T::KindName, std::shared_ptr<Asset>(std::move(asset)));
+  }
   /// Forgets every cached asset and every failed name (files are read again on the next request).
   void Clear();
 
@@ -51,18 +60,14 @@ class AssetLibrary {
   ComponentRegistry& GetRegistry() const { return *_registry; }
 
  private:
-  template <class T, class Load>
-  std::shared_ptr<T> GetOrLoad(std::map<std::string, std::shared_ptr<T>, std::less<>>& cache,
-                               std::string_view folder, std::string_view name, Load&& load);
+  using Cache = std::map<std::string, std::shared_ptr<Asset>, std::less<>>;
 
   SceneHost* _host;
   ComponentRegistry* _registry;
   std::filesystem::path _root;
-  std::map<std::string, std::shared_ptr<Template>, std::less<>> _templates;
-  std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> _dataAssets;
-  std::map<std::string, std::shared_ptr<Material>, std::less<>> _materials;
-  std::set<std::string, std::less<>> _failed;   // "folder/name" already reported
-  std::set<std::string, std::less<>> _loading;  // "folder/name" being loaded (cycle guard)
+  std::map<std::string, Cache, std::less<>> _cache;  // by kind
+  std::set<std::string, std::less<>> _failed;        // "folder/name" already reported
+  std::set<std::string, std::less<>> _loading;       // "folder/name" being loaded (cycle guard)
 };
 
 }  // namespace Platform

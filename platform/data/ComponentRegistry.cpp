@@ -1,6 +1,27 @@
 #include "platform/data/ComponentRegistry.h"
 
+#include "platform/data/DataAssetReader.h"
+#include "platform/data/TemplateReader.h"
+
 namespace Platform {
+
+ComponentRegistry::ComponentRegistry() {
+  RegisterAssetReader(std::make_unique<TemplateReader>());
+  RegisterAssetReader(std::make_unique<DataAssetReader>());
+}
+
+ComponentRegistry::~ComponentRegistry() = default;
+
+void ComponentRegistry::RegisterAssetReader(std::unique_ptr<AssetReader> reader) {
+  if (!reader) return;
+  std::string kind(reader->Kind());
+  _readers[kind] = std::move(reader);
+}
+
+AssetReader* ComponentRegistry::FindAssetReader(std::string_view kind) const {
+  auto it = _readers.find(kind);
+  return it != _readers.end() ? it->second.get() : nullptr;
+}
 
 const ComponentRegistry::ComponentEntry* ComponentRegistry::FindComponent(std::string_view name) const {
   auto it = _components.find(name);

@@ -1,7 +1,8 @@
 #pragma once
-// ComponentRegistry: maps the type names used in data files to component and data-asset factories.
-// Each layer registers its own types with one explicit function (e.g. RegisterPlatformComponents),
-// called by the app and by tests before loading files.
+// ComponentRegistry: maps the type names used in data files to component and data-asset factories,
+// and asset kinds to their readers. Each layer registers its own types and readers with one
+// explicit function (e.g. RegisterPlatformComponents), called by the app and by tests before
+// loading files. The readers of templates and data assets come built in.
 
 #include <functional>
 #include <map>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "platform/core/TypeId.h"
+#include "platform/data/AssetReader.h"
 #include "platform/data/DataAsset.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentTypes.h"
@@ -28,6 +30,10 @@ class ComponentRegistry {
     std::function<std::shared_ptr<DataAsset>()> create;
   };
 
+  /// Registers the template and data-asset readers.
+  ComponentRegistry();
+  ~ComponentRegistry();
+
   /// Registers component type T under name (its name in files and messages).
   template <class T>
   void Register(std::string name) {
@@ -44,6 +50,11 @@ class ComponentRegistry {
     _dataAssets[name] = {name, [] { return std::shared_ptr<DataAsset>(std::make_shared<T>()); }};
   }
 
+  /// Registers the reader of its kind (replacing one registered before for that kind).
+  void RegisterAssetReader(std::unique_ptr<AssetReader> reader);
+  /// The reader of this asset kind, or nullptr.
+  AssetReader* FindAssetReader(std::string_view kind) const;
+
   const ComponentEntry* FindComponent(std::string_view name) const;
   const DataAssetEntry* FindDataAsset(std::string_view name) const;
   std::size_t ComponentCount() const { return _components.size(); }
@@ -51,6 +62,7 @@ class ComponentRegistry {
  private:
   std::map<std::string, ComponentEntry, std::less<>> _components;
   std::map<std::string, DataAssetEntry, std::less<>> _dataAssets;
+  std::map<std::string, std::unique_ptr<AssetReader>, std::less<>> _readers;
 };
 
 }  // namespace Platform

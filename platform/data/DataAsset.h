@@ -9,6 +9,7 @@ namespace Platform {
 
 class DataAsset : public Asset {
  public:
+  static constexpr std::string_view KindName = "DataAsset";
   /// Lists the fields read from the file. Call the base first.
   virtual void Describe(FieldVisitor& visitor) {}
 };

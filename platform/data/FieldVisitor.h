@@ -68,14 +68,12 @@ class ReferenceField {
   virtual std::unique_ptr<ReferenceField> Clone() const = 0;
 };
 
-/// What kind of shared asset an asset field holds.
-enum class AssetKind { Template, DataAsset, Material, Sprite, Other };
-
 /// Access to a std::shared_ptr<T> field where T derives from Asset.
 class AssetField {
  public:
   virtual ~AssetField() = default;
-  virtual AssetKind Kind() const = 0;
+  /// The kind of asset it holds (the KindName of its asset class; empty for a class without one).
+  virtual std::string_view Kind() const = 0;
   virtual std::shared_ptr<Asset> Get() const = 0;
   /// Sets the field when asset is a T (or null); false otherwise (unchanged).
   virtual bool Set(std::shared_ptr<Asset> asset) = 0;
@@ -225,8 +223,14 @@ class ReferenceFieldOf final : public ReferenceField {
 template <class T>
 class AssetFieldOf final : public AssetField {
  public:
-  AssetFieldOf(std::shared_ptr<T>& p, AssetKind kind) : _p(&p), _kind(kind) {}
-  AssetKind Kind() const override { return _kind; }
+  explicit AssetFieldOf(std::shared_ptr<T>& p) : _p(&p) {}
+  std::string_view Kind() const override {
+    if constexpr (requires { T::KindName; }) {
+      return T::KindName;
+    } else {
+      return {};
+    }
+  }
   std::shared_ptr<Asset> Get() const override { return *_p; }
   bool Set(std::shared_ptr<Asset> asset) override {
     if (!asset) {
@@ -243,7 +247,6 @@ class AssetFieldOf final : public AssetField {
 
  private:
   std::shared_ptr<T>* _p;
-  AssetKind _kind;
 };
 
 template <class T>
@@ -272,12 +275,6 @@ class RecordFieldOf final : public RecordField {
 
 }  // namespace detail
 
-// Asset kinds are told apart by base class; the headers of those classes need not be included here.
-class Template;
-class DataAsset;
-class Material;
-class Sprite;
-
 template <class T>
 void FieldVisitor::Field(std::string_view name, T& value) {
   if constexpr (detail::Primitive<T>) {
@@ -289,13 +286,7 @@ void FieldVisitor::Field(std::string_view name, T& value) {
     detail::ReferenceFieldOf<typename detail::IsRef<T>::Type> f(value);
     VisitReference(name, f);
   } else if constexpr (detail::IsSharedAsset<T>::value) {
-    using A = typename detail::IsSharedAsset<T>::Type;
-    AssetKind kind = std::is_base_of_v<Template, A>    ? AssetKind::Template
-                     : std::is_base_of_v<DataAsset, A> ? AssetKind::DataAsset
-                     : std::is_base_of_v<Material, A>  ? AssetKind::Material
-                     : std::is_base_of_v<Sprite, A>    ? AssetKind::Sprite
-                                                       : AssetKind::Other;
-    detail::AssetFieldOf<A> f(value, kind);
+    detail::AssetFieldOf<typename detail::IsSharedAsset<T>::Type> f(value);
     VisitAsset(name, f);
   } else if constexpr (detail::IsVector<T>::value) {
     detail::ListFieldOf<typename detail::IsVector<T>::Type> f(value);

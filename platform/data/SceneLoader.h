@@ -1,17 +1,17 @@
 #pragma once
-// Reading scene, template, data-asset and material files (format: assets/SCHEMA.md).
-// A file with any error (bad JSON, unknown component type, unknown or ill-typed field, dangling
-// reference) is reported in the log, one line per problem as "<file>: <field path>: <problem>",
-// and nothing of it is applied: a scene that fails to load creates no object at all.
+// Reading scene files (format: assets/SCHEMA.md). A file with any error (bad JSON, unknown
+// component type, unknown or ill-typed field, dangling reference) is reported in the log, one line
+// per problem as "<file>: <field path>: <problem>", and nothing of it is applied: a scene that
+// fails to load creates no object at all. Assets named in fields are read by the reader registered
+// for their kind (ComponentRegistry::RegisterAssetReader).
 
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/data/DataAsset.h"
+#include "platform/data/LoadErrors.h"
 #include "platform/data/Template.h"
-#include "platform/graphics/Material.h"
 
 namespace Platform {
 
@@ -24,14 +24,6 @@ enum class SceneLoadMode {
   Single,
   /// Keeps the loaded scenes.
   Additive,
-};
-
-/// The problems found in one file, each already prefixed with the file and field path.
-struct LoadErrors {
-  std::vector<std::string> messages;
-  bool Empty() const { return messages.empty(); }
-  /// The messages, one per line.
-  std::string Joined() const;
 };
 
 namespace SceneLoader {
@@ -47,13 +39,12 @@ Scene* LoadFromText(SceneHost& host, std::string_view json, std::string_view fil
 /// Checks a scene text without creating anything; true when it would load.
 bool Validate(SceneHost& host, std::string_view json, std::string_view fileLabel, LoadErrors& errors);
 
-/// Reads a template, data asset or material from JSON text (nullptr and errors on failure).
+/// Reads a template or data asset from JSON text (nullptr and errors on failure); other kinds
+/// through AssetLibrary::Read.
 std::shared_ptr<Template> ReadTemplate(AssetLibrary& assets, std::string_view json,
                                        std::string_view fileLabel, LoadErrors& errors);
 std::shared_ptr<DataAsset> ReadDataAsset(AssetLibrary& assets, std::string_view json,
                                          std::string_view fileLabel, LoadErrors& errors);
-std::shared_ptr<Material> ReadMaterial(AssetLibrary& assets, std::string_view json,
-                                       std::string_view fileLabel, LoadErrors& errors);
 
 }  // namespace SceneLoader
 }  // namespace Platform

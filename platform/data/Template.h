@@ -12,6 +12,7 @@ namespace Platform {
 
 class Template : public Asset {
  public:
+  static constexpr std::string_view KindName = "Template";
   /// Takes the objects of the tree, root first (as built by the loader or in code).
   explicit Template(std::vector<std::unique_ptr<SceneObject>> objects) : _objects(std::move(objects)) {}
   /// The root object: read its components and transform; clone it with Engine::Instantiate.

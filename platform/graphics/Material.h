@@ -16,6 +16,7 @@ namespace Platform {
 
 class Material : public Asset {
  public:
+  static constexpr std::string_view KindName = "Material";
   /// The main colour property.
   static constexpr const char* BaseColor = "_BaseColor";
 

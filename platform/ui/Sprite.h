@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +20,7 @@ class Image;
 
 class Sprite : public Asset {
  public:
+  static constexpr std::string_view KindName = "Sprite";
   /// A shape sprite: a rounded rectangle of this colour (radius in canvas units; 0 for sharp corners).
   static std::shared_ptr<Sprite> Shape(Color color, float cornerRadius = 0.0f, std::string name = {});
   /// A picture sprite from RGBA pixels, rows top-first. Null, after logging, when sizes disagree.

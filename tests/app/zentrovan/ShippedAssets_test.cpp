@@ -13,6 +13,7 @@
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/graphics/Material.h"
 #include "platform/scene/Engine.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST(ShippedAssets, EveryJsonFileLoads) {
     } else if (folder == "templates") {
       ok = Platform::SceneLoader::ReadTemplate(engine.GetAssets(), text, label, errors) != nullptr;
     } else if (folder == "materials") {
-      ok = Platform::SceneLoader::ReadMaterial(engine.GetAssets(), text, label, errors) != nullptr;
+      ok = engine.GetAssets().Read(Platform::Material::KindName, text, label, errors) != nullptr;
     } else if (folder == "data") {
       auto json = nlohmann::json::parse(text, nullptr, false);
       if (json.is_object() && json.contains("type")) {

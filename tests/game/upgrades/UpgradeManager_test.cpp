@@ -6,6 +6,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/data/GameDataStore.h"
 #include "game/events/UpgradeEvent.h"
+#include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/log/Log.h"
@@ -152,6 +153,7 @@ TEST_F(UpgradeManagerTest, AMissingColourListIsReportedNotFatal) {
 }
 
 TEST_F(UpgradeManagerTest, TheShippedDataAssetHoldsTheDefaultsAndTwelveColours) {
+  Platform::RegisterPlatformComponents(engine.GetRegistry());  // the colours are materials
   engine.GetRegistry().RegisterDataAsset<UpgradesInfo>("UpgradesInfo");
   engine.GetAssets().SetRoot(ZV_ASSETS_DIR);
   auto shipped = engine.GetAssets().Get<UpgradesInfo>("upgrades");

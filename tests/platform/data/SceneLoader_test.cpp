@@ -152,7 +152,7 @@ TEST_F(SceneLoaderTest, LoadsObjectsFieldsReferencesAndAssets) {
   ASSERT_EQ(m->tuning->colors.size(), 2u);
   EXPECT_EQ(m->tuning->colors[0]->GetMainColor(), Color::Red());
   EXPECT_EQ(m->tuning->colors[1]->GetMainColor(), Color::Blue());
-  EXPECT_EQ(m->tuning->colors[0], engine.GetAssets().GetMaterial("Red"));  // shared, loaded once
+  EXPECT_EQ(m->tuning->colors[0], engine.GetAssets().Get<Material>("Red"));  // shared, loaded once
 
   // The template clones with references into the clone, and each clone's material can be its own.
   ASSERT_TRUE(m->prefab);
@@ -164,8 +164,8 @@ TEST_F(SceneLoaderTest, LoadsObjectsFieldsReferencesAndAssets) {
   auto* renderer = ball.GetComponent<MeshRenderer>();
   EXPECT_EQ(renderer->mesh, MeshKind::Sphere);
   renderer->GetMaterial().SetMainColor(Color::Green());
-  EXPECT_EQ(engine.GetAssets().GetMaterial("Red")->GetMainColor(), Color::Red());
-  EXPECT_FLOAT_EQ(engine.GetAssets().GetMaterial("Red")->GetFloat("_FillValue"), 0.5f);
+  EXPECT_EQ(engine.GetAssets().Get<Material>("Red")->GetMainColor(), Color::Red());
+  EXPECT_FLOAT_EQ(engine.GetAssets().Get<Material>("Red")->GetFloat("_FillValue"), 0.5f);
 }
 
 struct BrokenCase {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "CharacterScene.h"
+#include "engine/characters/CharacterScene.h"
 #include "platform/log/Log.h"
 #include "platform/math/Quaternion.h"
 #include "tools/helpers/KVDebug.h"

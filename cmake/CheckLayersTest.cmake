@@ -1,0 +1,66 @@
+# Shows that the layer check catches what it is for: each case plants one file in a fresh
+# temporary tree, runs cmake/CheckLayers.cmake on it and compares the verdict.
+#   cmake -DZV_WORK=<scratch folder> -P cmake/CheckLayersTest.cmake
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT DEFINED ZV_WORK)
+  message(FATAL_ERROR "CheckLayersTest: pass -DZV_WORK=<scratch folder>")
+endif()
+set(checker "${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake")
+set(failures)
+
+# check_case(NAME EXPECT FILE TEXT [MESSAGE]): EXPECT is pass or fail; on fail the report must name
+# the planted file and contain MESSAGE.
+function(check_case name expect file text)
+  set(tree "${ZV_WORK}/${name}")
+  file(REMOVE_RECURSE "${tree}")
+  # Every tree holds the same clean neighbour, so a pass means the planted file was read and accepted.
+  file(WRITE "${tree}/core/events/Event.h" "#pragma once\n#include \"platform/log/Log.h\"\n#include <vector>\n")
+  file(WRITE "${tree}/${file}" "${text}")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -DZV_ROOT=${tree} -P "${checker}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(report "${out}${err}")
+  string(REGEX REPLACE "[ \t\r\n]+" " " flat "${report}")
+  if(expect STREQUAL "pass" AND NOT result EQUAL 0)
+    set(failures "${failures}\n${name}: expected to pass, the check said: ${report}" PARENT_SCOPE)
+  elseif(expect STREQUAL "fail")
+    if(result EQUAL 0)
+      set(failures "${failures}\n${name}: expected the check to fail, it passed" PARENT_SCOPE)
+    elseif(NOT flat MATCHES "${file}: includes" OR (ARGC GREATER 4 AND NOT flat MATCHES "${ARGV4}"))
+      set(failures "${failures}\n${name}: the report does not name ${file} (${ARGV4}): ${report}" PARENT_SCOPE)
+    endif()
+  endif()
+endfunction()
+
+check_case(upward_include fail platform/scene/Scene.cpp
+  "#include \"platform/scene/Scene.h\"\n#include \"game/balls/Ball.h\"\n" "above platform")
+check_case(upward_include_indented fail tools/helpers/KVDebug.h
+  "#pragma once\n  #  include \"engine/health/Health.h\"\n" "above tools")
+check_case(upward_include_in_test fail tests/engine/health/Health_test.cpp
+  "#include \"engine/health/Health.h\"\n#include \"game/data/GameDataStore.h\"\n" "above engine")
+check_case(downward_includes pass game/balls/Ball.cpp
+  "#include \"platform/scene/Scene.h\"\n#include \"core/events/EventRegister.h\"\n#include \"engine/health/Health.h\"\n")
+check_case(app_includes_every_layer pass app/zentrovan/App.cpp
+  "#include \"game/Game.h\"\n#include \"platform/log/Log.h\"\n")
+check_case(sdl_outside_backends fail engine/input/InputManager.cpp
+  "#include <SDL2/SDL.h>\n" "outside platform/backends/")
+check_case(gl_outside_backends fail platform/graphics/Material.cpp
+  "#include <GL/gl.h>\n" "outside platform/backends/")
+check_case(sdl_in_backends pass platform/backends/SdlWindow.cpp
+  "#include <SDL.h>\n#include <GL/glcorearb.h>\n")
+check_case(bullet_outside_detail fail platform/physics/PhysicsWorld.cpp
+  "#include <btBulletDynamicsCommon.h>\n" "outside platform/physics/detail/")
+check_case(bullet_header_folder_outside_detail fail platform/math/Vector3.h
+  "#include <LinearMath/btVector3.h>\n" "outside platform/physics/detail/")
+check_case(bullet_in_detail pass platform/physics/detail/Bullet.h
+  "#pragma once\n#include <btBulletDynamicsCommon.h>\n")
+check_case(benchmark_baseline_library pass bench/platform/physics.cpp
+  "#include <btBulletDynamicsCommon.h>\n#include \"platform/physics/PhysicsWorld.h\"\n")
+check_case(benchmark_upward_include fail bench/tools/save_files.cpp
+  "#include \"game/data/GameDataStore.h\"\n" "above tools")
+
+file(REMOVE_RECURSE "${ZV_WORK}")
+if(failures)
+  message(FATAL_ERROR "Layer check cases failed:${failures}")
+endif()
+message(STATUS "Layer check cases: all verdicts as expected")
