@@ -5,6 +5,7 @@
 #include "engine/input/InputManager.h"
 #include "game/GameComponents.h"
 #include "game/audio/AudioManager.h"
+#include "game/detail/NumberText.h"
 #include "game/balls/BallsManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/menu/InGameMenu.h"
@@ -16,6 +17,7 @@
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/feedback/FeedbackSystem.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Layers.h"
 #include "platform/resources/Resources.h"
@@ -55,6 +57,7 @@ Platform::Scene* Load(Platform::Engine& engine, const std::filesystem::path& ass
   engine.GetAssets().SetRoot(assetsDir);
   Platform::Resources::SetAssetsRoot(assetsDir);
   ConfigureLayers();
+  Platform::FeedbackSystem::Of(engine).SetAmountFormatter(&GameDetail::AmountText);
   Korvane::Engine::GameManager::SetBuildSceneCount(CountSceneFiles(assetsDir));
   Platform::Scene* scene = Platform::SceneLoader::Load(engine, sceneName, Platform::SceneLoadMode::Single);
   if (scene == nullptr)

@@ -69,8 +69,9 @@ void Character::CacheAbilities() {
 
 void Character::NoteAbilityCreated(const CharacterAbility& ability) {
   if (!_abilitiesCachedOnce) return;  // collected later, with everything then present
-  const bool known = std::any_of(_characterAbilities.begin(), _characterAbilities.end(),
-                                 [&](const Platform::Ref<CharacterAbility>& a) { return a.Get() == &ability; });
+  const bool known =
+      std::any_of(_characterAbilities.begin(), _characterAbilities.end(),
+                  [&](const Platform::Ref<CharacterAbility>& a) { return a.Get() == &ability; });
   if (!known) CacheAbilities();
 }
 
@@ -107,7 +108,8 @@ void Character::ProcessAbilities() {
   // By index: an ability may add components (and so re-collect) while it processes.
   for (std::size_t i = 0; i < _characterAbilities.size(); ++i) {
     CharacterAbility* ability = _characterAbilities[i].Get();
-    if (ability != nullptr && ability->IsEnabled() && ability->AbilityInitialized()) ability->ProcessAbility();
+    if (ability != nullptr && ability->IsEnabled() && ability->AbilityInitialized())
+      ability->ProcessAbility();
   }
 }
 
@@ -134,13 +136,14 @@ void Character::UpdateAnimators() {
                        _animatorParameters, check);
   }
   const ConditionStates condition = ConditionState->CurrentState();
-  UpdateAnimatorBool(*animator, _wonAnimationParameter, condition == ConditionStates::Won, _animatorParameters,
-                     check);
-  UpdateAnimatorBool(*animator, _lostAnimationParameter, condition == ConditionStates::Lost, _animatorParameters,
-                     check);
+  UpdateAnimatorBool(*animator, _wonAnimationParameter, condition == ConditionStates::Won,
+                     _animatorParameters, check);
+  UpdateAnimatorBool(*animator, _lostAnimationParameter, condition == ConditionStates::Lost,
+                     _animatorParameters, check);
   for (std::size_t i = 0; i < _characterAbilities.size(); ++i) {
     CharacterAbility* ability = _characterAbilities[i].Get();
-    if (ability != nullptr && ability->IsEnabled() && ability->AbilityInitialized()) ability->UpdateAnimator();
+    if (ability != nullptr && ability->IsEnabled() && ability->AbilityInitialized())
+      ability->UpdateAnimator();
   }
 }
 
@@ -150,7 +153,7 @@ void Character::OnKVEvent(CharacterGroupEvent e) {
   if (HasController()) _controller->SetHorizontalVelocity(Platform::Vector3::Zero());
   MovementState->ChangeState(MovementStates::Null);
   ConditionState->ChangeState(e.EventType == CharacterGroupEventTypes::Won ? ConditionStates::Won
-                                                                            : ConditionStates::Lost);
+                                                                           : ConditionStates::Lost);
   // A brain added after the character (objects built in code) is found now.
   if (!aiBrain) aiBrain.Reset(GetSceneObject().GetComponent<Tools::AIBrain>());
   if (aiBrain) aiBrain->SetEnabled(false);

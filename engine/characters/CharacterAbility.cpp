@@ -5,6 +5,7 @@
 #include "engine/characters/Character.h"
 #include "engine/controllers/Controller.h"
 #include "platform/animation/Animator.h"
+#include "platform/data/FieldVisitor.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 
@@ -99,6 +100,14 @@ bool CharacterAbility::HasController() {
                            " has no Controller on its object or above it: the ability does nothing");
   }
   return false;
+}
+
+void CharacterAbility::Describe(Platform::FieldVisitor& visitor) {
+  Component::Describe(visitor);
+  visitor.Field("AbilityPermitted", AbilityPermitted);
+  visitor.Field("BlockingMovementStates", BlockingMovementStates);
+  visitor.Field("BlockingConditionStates", BlockingConditionStates);
+  visitor.Field("CastTime", CastTime);
 }
 
 }  // namespace Korvane::Engine

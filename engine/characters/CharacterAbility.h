@@ -70,6 +70,8 @@ class CharacterAbility : public Platform::Component {
   /// The controller (looked for again while missing), or nullptr.
   Controller* GetController();
 
+  void Describe(Platform::FieldVisitor& visitor) override;
+
  protected:
   void OnCreate() override;
 

@@ -9,7 +9,8 @@ void CharacterAirMovement::HandleMovement() {
   auto& movement = *MovementState();
   Controller& controller = *_controller;
   const bool moving = _normalizedSpeed != Platform::Vector3::Zero();
-  if (movement.CurrentState() == MovementStates::Idle && moving) movement.ChangeState(MovementStates::Walking);
+  if (movement.CurrentState() == MovementStates::Idle && moving)
+    movement.ChangeState(MovementStates::Walking);
   if (movement.CurrentState() != MovementStates::Idle && !moving) {
     movement.ChangeState(MovementStates::Idle);
     const Platform::Vector3 v = controller.Velocity();

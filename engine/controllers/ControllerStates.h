@@ -31,7 +31,9 @@ class ControllerStates {
   bool TouchingLevelBounds = false;
 
   /// True when colliding on any of the four sides.
-  bool HasCollisions() const { return IsCollidingRight || IsCollidingLeft || IsCollidingAbove || IsCollidingBelow; }
+  bool HasCollisions() const {
+    return IsCollidingRight || IsCollidingLeft || IsCollidingAbove || IsCollidingBelow;
+  }
   /// The value of IsCollidingBelow.
   bool IsGrounded() const { return IsCollidingBelow; }
 

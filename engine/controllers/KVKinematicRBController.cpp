@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/data/FieldVisitor.h"
-#include "platform/physics/CollisionShape.h"
 #include "platform/log/Log.h"
+#include "platform/physics/CollisionShape.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneObject.h"
@@ -42,8 +42,8 @@ bool KVKinematicRBController::CheckGroundBelow() {
   const std::uint32_t mask = ground >= 0 ? Platform::Layers::Bit(ground) : GroundLayerMask;
   Platform::PhysicsWorld& world = Platform::PhysicsWorld::Of(GetSceneObject().GetEngine());
   Platform::RaycastHit hit;
-  _isGrounded = world.Raycast(GetTransform().GetPosition(), Platform::Vector3::Down(), hit, _groundRayLength, mask,
-                              Platform::QueryTriggers::Ignore);
+  _isGrounded = world.Raycast(GetTransform().GetPosition(), Platform::Vector3::Down(), hit,
+                              _groundRayLength + GroundSkin, mask, Platform::QueryTriggers::Ignore);
   _groundHeight = hit.point.y;
   return _isGrounded;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // KVKinematicRBController: the Controller that drives a kinematic physics body on its object. After
 // every frame's work it casts its ground ray (from the object's position straight down,
-// _groundRayLength long, against the layer named "Ground", triggers ignored), applies its own
-// gravity and asks the body to move by velocity × frame time. A kinematic body passes through static
+// _groundRayLength + GroundSkin long, against the layer named "Ground", triggers ignored), applies
+// its own gravity and asks the body to move by velocity × frame time. A kinematic body passes through static
 // geometry, so on the ground its downward move stops where its lowest shape meets the ground hit.
 //
 // Hooks: OnCreate finds the body and copies _useGravity into it; OnFrame resets ControllerState;
@@ -54,7 +54,7 @@ class KVKinematicRBController : public detail::GravityMover {
   float LowestPoint();
 
   Platform::Ref<Platform::PhysicsBody> _rb;
-  float _groundHeight = 0.0f;  // where the last ground ray hit
+  float _groundHeight = 0.0f;                                    // where the last ground ray hit
   std::vector<Platform::Ref<Platform::CollisionShape>> _shapes;  // found on first need
   std::vector<Platform::CollisionShape*> _found;
   bool _missingBodyReported = false;

@@ -66,10 +66,10 @@ bool KVRigidBodyController::CheckGroundBelow() {
   const float length = box.Size().y * 0.5f + GroundSkin;
   const Platform::Vector3 origin = box.center;
   Platform::PhysicsWorld& world = Platform::PhysicsWorld::Of(GetSceneObject().GetEngine());
-  _isGrounded =
-      world.Raycast(origin, Platform::Vector3::Down(), length, GroundLayerMask, Platform::QueryTriggers::Ignore);
-  detail::DrawDebugRay(origin, origin + Platform::Vector3::Down() * length, Platform::Color(0.0f, 0.0f, 1.0f, 1.0f),
-                       Platform::Time::FrameTime());
+  _isGrounded = world.Raycast(origin, Platform::Vector3::Down(), length, GroundLayerMask,
+                              Platform::QueryTriggers::Ignore);
+  detail::DrawDebugRay(origin, origin + Platform::Vector3::Down() * length,
+                       Platform::Color(0.0f, 0.0f, 1.0f, 1.0f), Platform::Time::FrameTime());
   return _isGrounded;
 }
 

@@ -21,9 +21,6 @@ namespace Korvane::Engine {
 
 class KVRigidBodyController : public detail::GravityMover {
  public:
-  /// How far below the collider's bottom the ground ray reaches, world units.
-  static constexpr float GroundSkin = 0.002f;
-
   /// Copied once, at creation, into the body's switch for the engine's own gravity.
   bool _useGravity = false;
   /// The shape whose world bounding box places the ground ray.

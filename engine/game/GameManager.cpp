@@ -90,8 +90,11 @@ void GameManager::OnKVEvent(GameEvent gameEvent) {
       }
       break;
     case GameEventTypes::ArtComplete:
+      // Saved at once: the picture's last payout is already on disk, and a game closed before the
+      // next save would otherwise build the same picture again and pay for it twice.
       if (GameDataAccess* data = Records()) {
         data->GetLevelData().ArtLevel = WrapAdd(data->GetLevelData().ArtLevel, 1);
+        data->SaveConfigurations();
       }
       StartRoutine(TriggerGameEvent(GameEventTypes::LoadNewArt, 1.0f));
       break;

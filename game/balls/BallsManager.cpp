@@ -109,20 +109,34 @@ void BallsManager::MergeBall() {
     Ball& current = *_ballsList[i];
     if (previous.number == current.number && previous.currentState != Ball::BallState::Merge &&
         current.currentState != Ball::BallState::Merge) {
+      RecordMerge(previous, current);
       PlaySimpleMergeEffect2(previous, current);
       return;
     }
   }
 }
 
-void BallsManager::CompleteMerge(Ball& a, Ball& b) {
-  // Removed before destroyed, so the list never holds a dead ball.
-  std::erase_if(_ballsList, [&b](const Platform::Ref<Ball>& ball) { return ball.Get() == &b; });
+namespace {
+std::int32_t Doubled(std::int32_t number) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(number) * 2u);
+}
+}  // namespace
+
+void BallsManager::RecordMerge(const Ball& a, const Ball& b) {
+  // The saved list takes the merge as it starts, in the save of the purchase that paid for it: a game
+  // closed during the animation comes back merged, never charged and unmerged. The balls on screen
+  // keep their numbers until the two meet.
   auto& numbers = GameDataManager::Instance()->LevelData.ballNumbers;
   numbers.Remove(b.number);
   numbers.Remove(b.number);
-  a.number = static_cast<std::int32_t>(static_cast<std::uint32_t>(a.number) * 2u);
-  numbers.Add(a.number);
+  numbers.Add(Doubled(a.number));
+  GameDataManager::Instance()->SaveConfigurations();
+}
+
+void BallsManager::CompleteMerge(Ball& a, Ball& b) {
+  // Removed before destroyed, so the list never holds a dead ball.
+  std::erase_if(_ballsList, [&b](const Platform::Ref<Ball>& ball) { return ball.Get() == &b; });
+  a.number = Doubled(a.number);
   a.SetNumber(a.number);
   GameDataManager::Instance()->SaveConfigurations();
   GetSceneObject().GetEngine().Destroy(b.GetSceneObject());

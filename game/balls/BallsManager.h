@@ -3,7 +3,8 @@
 // every add-ball purchase), re-reads their speed after a speed purchase, merges the highest pair of
 // equal free balls after a merge purchase, parks every ball when a picture is complete and launches
 // them again on the next one. It keeps the saved ballNumbers in step with the balls and announces
-// every change that may make a merge possible or impossible with a CheckMergeEvent.
+// every change that may make a merge possible or impossible with a CheckMergeEvent. The saved list
+// takes a merge when it starts (see RecordMerge), the balls on screen when the pair meets.
 
 #include <cstdint>
 #include <memory>
@@ -63,7 +64,9 @@ class BallsManager : public Korvane::Tools::KVPersistentSingleton<BallsManager>,
   void SortBalls();
   // The merge animation with the merge's bookkeeping at its midpoint.
   void PlaySimpleMergeEffect2(Ball& a, Ball& b);
-  // Lists, doubling and save, when the absorbed ball's sequence ends.
+  // The saved list's part of a merge (both numbers out, the double in) and its save, as it starts.
+  void RecordMerge(const Ball& a, const Ball& b);
+  // The list, the doubling on screen and a save, when the absorbed ball's sequence ends.
   void CompleteMerge(Ball& a, Ball& b);
 
   std::vector<Platform::Ref<Ball>> _ballsList;

@@ -2,7 +2,7 @@
 // start of the merge:
 //   0    - 0.75 s  a flies to (-1, 0, -2), b to (1, 0, -2), both growing to twice their size
 //   0.75 - 1.0 s   both meet at (0, 0, -2)
-//   1.0 s          b vanishes; a takes the doubled number (the bookkeeping and the save run here)
+//   1.0 s          b vanishes; a takes the doubled number (the saved list took it at 0 s)
 //   1.0  - 1.5 s   a swells to three times its size
 //   1.5  - 2.5 s   a flies back to the spawn position, shrinking to its starting size
 //   2.5 s          a is launched again and the menu re-evaluates its merge button

@@ -39,4 +39,11 @@ inline std::string ShortNumber(std::int64_t value) {
   return text;
 }
 
+/// An amount as a floating text shows it: whole amounts from 1,000 on in the short form, anything
+/// else in its shortest form ("2", "0.5", "1.2K").
+inline std::string AmountText(double amount) {
+  if (amount >= 1000.0 && amount < 9.2e18) return ShortNumber(static_cast<std::int64_t>(amount));
+  return ShortestText(static_cast<float>(amount));
+}
+
 }  // namespace GameDetail

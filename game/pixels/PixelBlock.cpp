@@ -43,10 +43,10 @@ void PixelBlock::HitFeedbackHandle(float damage, float invincibilityDuration) {
   Platform::Log::Information("Hit");
   if (!HitFeedback) return;
   if (Platform::FeedbackEffect* text = HitFeedback->FindEffect(Platform::FeedbackType::FloatingText)) {
-    // Whole amounts of a thousand and more read short ("$1.2K"); anything else as it is.
-    const bool large = damage >= 1000.0f && damage < 9.2e18f;
-    text->text = "$" + (large ? GameDetail::ShortNumber(static_cast<std::int64_t>(damage))
-                              : GameDetail::ShortestText(damage));
+    // The amount rides beside its "$", so hits at one spot in one moment add up into one text
+    // (the feedback system writes it as the game's amounts read: "$2", "$1.2K").
+    text->text = "$";
+    text->amount = damage;
   }
   HitFeedback->Play();
 }

@@ -1,10 +1,13 @@
 #include "game/upgrades/UpgradeManager.h"
 
 #include "core/events/GamePointsEvent.h"
+#include "game/balls/BallsManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/events/UpgradeEvent.h"
 #include "platform/log/Log.h"
 #include "platform/math/Int32Math.h"
+#include "platform/scene/Engine.h"
+#include "tools/save/records/KVSaveRecordRanges.h"
 
 using Korvane::Engine::GamePointsEvent;
 using Korvane::Engine::PointsMethods;
@@ -22,6 +25,9 @@ const UpgradesInfo DefaultInfo{};
 // as it stands after the event's listeners ran.
 void Buy(std::int32_t KVLevelData::*level, std::int32_t& price, std::int32_t startValue,
          std::int32_t increment, UpgradeType type) {
+  // One save for the whole purchase, after the goods are in the records: the price, the level and
+  // what the listeners of the upgrade event change (a new ball, a merge) reach the disk together.
+  GameDataStore::SaveBatch batch(GameDataManager::Instance());
   KVLevelData& data = GameDataManager::Instance()->LevelData;
   data.*level = WrapAdd(data.*level, 1);
   GamePointsEvent::Trigger(PointsMethods::Remove, price);
@@ -52,6 +58,11 @@ void UpgradeManager::Initialization() {
 }
 
 void UpgradeManager::OnAddBallButtonClick() {
+  // A record with more balls than the most a save may hold would not load: the purchase is refused.
+  if (GameDataManager::Instance()->LevelData.ballNumbers.Count() >= Korvane::Tools::MaxBalls) {
+    Platform::Log::Warning("[UpgradeManager] The field holds the most balls a save keeps; no ball bought");
+    return;
+  }
   const UpgradesInfo& info = *Info();
   Buy(&KVLevelData::AddBallLevel, NextAddBallValue, info.addBallCurrencyStartValue,
       info.addBallCurrencyIncrement, UpgradeType::AddBall);
@@ -64,6 +75,13 @@ void UpgradeManager::OnSpeedUpButtonClick() {
 }
 
 void UpgradeManager::OnMergeButtonClick() {
+  // Nothing to merge (the pair was taken since the button was last judged): nothing is charged.
+  // Looked up, never created: without a balls manager there is nobody to ask.
+  BallsManager* balls = GetSceneObject().GetEngine().FindFirstObjectOfType<BallsManager>();
+  if (balls != nullptr && !balls->CanWeMerge()) {
+    Platform::Log::Warning("[UpgradeManager] No pair of equal balls to merge; nothing bought");
+    return;
+  }
   const UpgradesInfo& info = *Info();
   Buy(&KVLevelData::MergeBallLevel, NextMergeValue, info.mergeCurrencyStartValue, info.mergeCurrencyIncrement,
       UpgradeType::Merge);

@@ -2,7 +2,9 @@
 // One effect of a feedback set, as configured in templates. A single record type serves every kind
 // of effect so a set lists its effects in one ordered list; each kind reads only its own fields.
 //
-//   FloatingText  text, color, size, lifetime, speed (rise, units per second), offset
+//   FloatingText  text, color, size, lifetime, speed (rise, units per second), offset, amount (a
+//                 number shown after the text, formatted by the feedback system; texts with
+//                 amounts merge into one sum where they meet, see FeedbackSystem)
 //   ParticleBurst count, color, size, lifetime, speed (units per second), gravity, offset
 //   Sound         clip (a sound name), volume
 //   ScalePunch    target (the set's own object when empty), punch (added scale at the peak),
@@ -11,6 +13,7 @@
 //                 haptics where it has them, nothing otherwise
 // Every kind: label (to find it by name), delay (seconds of game time after Play).
 
+#include <limits>
 #include <span>
 #include <string>
 
@@ -36,6 +39,8 @@ struct FeedbackEffect {
   float size = 0.5f;
   float speed = 1.0f;
   std::string text;
+  /// A floating text's number, shown after `text`; not a number (the default) shows `text` alone.
+  double amount = std::numeric_limits<double>::quiet_NaN();
   int count = 10;
   float gravity = 0.0f;
   std::string clip;

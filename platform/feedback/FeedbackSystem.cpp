@@ -1,6 +1,7 @@
 #include "platform/feedback/FeedbackSystem.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "platform/audio/AudioMixer.h"
@@ -68,34 +69,12 @@ void FeedbackSystem::PlayEffect(const FeedbackEffect& effect, Vector3 position, 
 void FeedbackSystem::Fire(const FeedbackEffect& effect, Vector3 position, SceneObject* owner) {
   const Vector3 at = position + effect.offset;
   switch (effect.type) {
-    case FeedbackType::FloatingText: {
-      if (effect.lifetime <= 0.0f) return;
-      FloatingTextItem item;
-      item.text = effect.text;
-      item.position = at;
-      item.color = effect.color;
-      item.size = effect.size;
-      item.lifetime = effect.lifetime;
-      item.riseSpeed = effect.speed;
-      item.startAlpha = effect.color.a;
-      _texts.push_back(std::move(item));
+    case FeedbackType::FloatingText:
+      SpawnText(effect, at);
       return;
-    }
-    case FeedbackType::ParticleBurst: {
-      if (effect.lifetime <= 0.0f || effect.count <= 0) return;
-      for (int i = 0; i < effect.count; ++i) {
-        ParticleItem p;
-        p.position = at;
-        p.velocity = RandomDirection() * effect.speed;
-        p.color = effect.color;
-        p.size = effect.size;
-        p.lifetime = effect.lifetime;
-        p.gravity = effect.gravity;
-        p.startAlpha = effect.color.a;
-        _particles.push_back(p);
-      }
+    case FeedbackType::ParticleBurst:
+      SpawnBurst(effect, at);
       return;
-    }
     case FeedbackType::Sound: {
       if (effect.clip.empty()) return;
       const FeedbackSound sound{effect.clip, effect.volume, at};
@@ -129,6 +108,76 @@ void FeedbackSystem::Fire(const FeedbackEffect& effect, Vector3 position, SceneO
       if (effect.lifetime > 0.0f && effect.volume > 0.0f)
         Vibration::Vibrate(effect.lifetime, std::clamp(effect.volume, 0.0f, 1.0f));
       return;
+  }
+}
+
+std::string FeedbackSystem::FormatAmount(double amount) const {
+  if (_formatAmount) return _formatAmount(amount);
+  char buffer[32];
+  auto result = std::to_chars(buffer, buffer + sizeof(buffer), amount);
+  return std::string(buffer, result.ptr);
+}
+
+void FeedbackSystem::SpawnText(const FeedbackEffect& effect, Vector3 at) {
+  if (effect.lifetime <= 0.0f) return;
+  const bool hasAmount = !std::isnan(effect.amount);
+  if (hasAmount && _limits.mergeDistance > 0.0f) {
+    // The newest texts are at the back: look there first, and stop at the first one too old.
+    const float reach = _limits.mergeDistance * _limits.mergeDistance;
+    for (auto it = _texts.rbegin(); it != _texts.rend(); ++it) {
+      if (it->age > _limits.mergeAge) break;
+      const float dx = it->position.x - at.x;
+      const float dy = it->position.y - it->riseSpeed * it->age - at.y;
+      if (std::isnan(it->amount) || dx * dx + dy * dy > reach || it->prefix != effect.text) continue;
+      it->amount += effect.amount;
+      it->text = it->prefix + FormatAmount(it->amount);
+      return;
+    }
+  }
+  const int alive = static_cast<int>(_texts.size());
+  // A full screen shows no more: the texts there live out their (shortened) lives and stay
+  // readable, where replacing them would make every text flash for a frame.
+  if (_limits.maxTexts > 0 && alive >= _limits.maxTexts) return;
+  float lifetime = effect.lifetime;
+  if (_limits.crowdedTexts > 0 && _limits.maxTexts > _limits.crowdedTexts && alive > _limits.crowdedTexts) {
+    const float crowding = Mathf::Clamp01(static_cast<float>(alive - _limits.crowdedTexts) /
+                                          static_cast<float>(_limits.maxTexts - _limits.crowdedTexts));
+    lifetime *= 1.0f - crowding * (1.0f - _limits.crowdedLifetime);
+  }
+  FloatingTextItem item;
+  if (hasAmount) {
+    item.prefix = effect.text;
+    item.amount = effect.amount;
+    item.text = effect.text + FormatAmount(effect.amount);
+  } else {
+    item.text = effect.text;
+  }
+  item.position = at;
+  item.color = effect.color;
+  item.size = effect.size;
+  item.lifetime = lifetime;
+  item.riseSpeed = effect.speed;
+  item.startAlpha = effect.color.a;
+  _texts.push_back(std::move(item));
+}
+
+void FeedbackSystem::SpawnBurst(const FeedbackEffect& effect, Vector3 at) {
+  if (effect.lifetime <= 0.0f || effect.count <= 0) return;
+  int count = effect.count;
+  if (_limits.particleScale < 1.0f)
+    count = std::max(1, static_cast<int>(std::lround(static_cast<float>(count) * std::max(_limits.particleScale, 0.0f))));
+  if (_limits.maxParticles > 0)
+    count = std::min(count, _limits.maxParticles - static_cast<int>(_particles.size()));
+  for (int i = 0; i < count; ++i) {
+    ParticleItem p;
+    p.position = at;
+    p.velocity = RandomDirection() * effect.speed;
+    p.color = effect.color;
+    p.size = effect.size;
+    p.lifetime = effect.lifetime;
+    p.gravity = effect.gravity;
+    p.startAlpha = effect.color.a;
+    _particles.push_back(p);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,7 +28,9 @@ class Engine;
 
 /// A text rising from where it was spawned while it fades out.
 struct FloatingTextItem {
-  std::string text;
+  std::string text;    // what is shown (the prefix and the formatted amount, when it has one)
+  std::string prefix;  // the effect's own text, when the item shows an amount
+  double amount = std::numeric_limits<double>::quiet_NaN();
   Vector3 position;   // world position now
   Color color;        // alpha already faded
   float size = 0.5f;  // height in world units
@@ -47,6 +50,29 @@ struct ParticleItem {
   float lifetime = 1.0f;
   float gravity = 0.0f;  // downward acceleration, units per second squared
   float startAlpha = 1.0f;
+};
+
+/// How many floating texts and particles may live at once, so the picture stays visible and the
+/// frame stays cheap however many balls hit. Zero (or less) in a field turns that limit off.
+struct FeedbackLimits {
+  /// Texts alive at once; a new text past it is not shown.
+  int maxTexts = 40;
+  /// A text with an amount, spawned this close (world units, across the screen) to one of the same
+  /// prefix that is at most `mergeAge` seconds old, adds its amount to that one instead of a text of
+  /// its own.
+  float mergeDistance = 0.45f;
+  float mergeAge = 0.25f;
+  /// From this many texts alive, new texts live shorter, down to `crowdedLifetime` of their own
+  /// lifetime when `maxTexts` are alive.
+  int crowdedTexts = 16;
+  float crowdedLifetime = 0.4f;
+  /// Particles alive at once; a burst past it spawns only what still fits.
+  int maxParticles = 1000;
+  /// Scales every burst's particle count (graphics quality), at least one particle a burst.
+  float particleScale = 1.0f;
+
+  /// Every limit off: each effect spawns all it asks for.
+  static FeedbackLimits None() { return {0, 0.0f, 0.0f, 0, 1.0f, 0, 1.0f}; }
 };
 
 /// A sound a feedback asked for.
@@ -78,6 +104,11 @@ class FeedbackSystem : public Subsystem, public Drawable {
   /// True while anything spawned is alive or still waiting for its delay.
   bool IsBusy() const;
 
+  /// The limits on texts and particles (the defaults until changed).
+  FeedbackLimits& Limits() { return _limits; }
+  /// How a floating text writes its amount (default: the shortest text that reads back the same).
+  void SetAmountFormatter(std::function<std::string(double)> formatter) { _formatAmount = std::move(formatter); }
+
   /// Replaces the audio device as the place sounds go (an empty hook restores it).
   void SetSoundPlayer(std::function<void(const FeedbackSound&)> player) { _soundPlayer = std::move(player); }
   Delegate<const FeedbackSound&> soundPlayed;
@@ -104,6 +135,12 @@ class FeedbackSystem : public Subsystem, public Drawable {
     float remaining = 0.0f;
   };
   void Fire(const FeedbackEffect& effect, Vector3 position, SceneObject* owner);
+  void SpawnText(const FeedbackEffect& effect, Vector3 at);
+  void SpawnBurst(const FeedbackEffect& effect, Vector3 at);
+  std::string FormatAmount(double amount) const;
+
+  FeedbackLimits _limits;
+  std::function<std::string(double)> _formatAmount;
 
   Engine* _engine = nullptr;
   std::vector<FloatingTextItem> _texts;

@@ -3,7 +3,6 @@
 #include <deque>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "tools/save/KVSaveFormatError.h"
 #include "tools/save/detail/RecordFields.h"
@@ -274,24 +273,59 @@ FieldKind KindOfMember(ClassKind kind, std::string_view className, std::string_v
   return *found;
 }
 
-ClassKind KindOfClass(std::string_view className, const std::vector<std::string_view>& memberNames) {
-  // The list is known by its members, a record by its class name (with or without a namespace).
-  if (memberNames.size() == 3) {
-    bool items = false, size = false, version = false;
-    for (std::string_view m : memberNames) {
-      items |= m == "_items";
-      size |= m == "_size";
-      version |= m == "_version";
-    }
-    if (items && size && version) return ClassKind::IntList;
+// The library of the game's record classes, by simple name: any version, culture or key is accepted.
+constexpr std::string_view GameLibrary = "Zentrovan";
+constexpr std::string_view ListPrefix = "System.Collections.Generic.List`1[[System.Int32, ";
+
+std::string_view SimpleNameOf(std::string_view displayName) {
+  const auto comma = displayName.find(',');
+  std::string_view simple = displayName.substr(0, comma);
+  while (!simple.empty() && simple.back() == ' ') simple.remove_suffix(1);
+  return simple;
+}
+
+// The generic list of 32-bit integers, as the .NET Framework or .NET names it.
+bool IsIntListClassName(std::string_view className) {
+  if (!className.starts_with(ListPrefix) || !className.ends_with("]]")) return false;
+  const std::string_view library = SimpleNameOf(className.substr(ListPrefix.size()));
+  return library == "mscorlib" || library == "System.Private.CoreLib";
+}
+
+// A record by its exact class name (the game's classes have no namespace); the list by its full type
+// name. Anything else is refused here, before any of its members is read.
+ClassKind KindOfClass(std::string_view className, bool systemClass) {
+  if (systemClass) {
+    if (IsIntListClassName(className)) return ClassKind::IntList;
+  } else {
+    if (className == "KVPlayerData") return ClassKind::PlayerData;
+    if (className == "KVLevelData") return ClassKind::LevelData;
+    if (className == "KVUserSettings") return ClassKind::UserSettings;
   }
-  std::string_view simple = className;
-  if (auto dot = simple.rfind('.'); dot != std::string_view::npos) simple = simple.substr(dot + 1);
-  if (simple == "KVPlayerData") return ClassKind::PlayerData;
-  if (simple == "KVLevelData") return ClassKind::LevelData;
-  if (simple == "KVUserSettings") return ClassKind::UserSettings;
   Fail("unsupported class " + Quoted(className) +
        " (only KVPlayerData, KVLevelData, KVUserSettings and a list of integers are read)");
+}
+
+std::size_t MemberCountOf(ClassKind kind) {
+  std::size_t count = 0;
+  auto counter = [&](std::string_view, const auto&) { ++count; };
+  static const KVPlayerData player{};
+  static const KVLevelData level{};
+  static const KVUserSettings settings{};
+  switch (kind) {
+    case ClassKind::PlayerData:
+      detail::ForEachField(player, counter);
+      break;
+    case ClassKind::LevelData:
+      detail::ForEachField(level, counter);
+      break;
+    case ClassKind::UserSettings:
+      detail::ForEachField(settings, counter);
+      break;
+    case ClassKind::IntList:
+      count = 3;
+      break;
+  }
+  return count;
 }
 
 class Reader {
@@ -324,8 +358,8 @@ class Reader {
  private:
   void ReadLibrary() {
     const std::int32_t id = _in.I32("a library record");
-    _in.String("a library name");
-    if (!_libraries.insert(id).second) Fail("library id " + std::to_string(id) + " declared twice");
+    const std::string_view name = _in.String("a library name");
+    if (!_libraries.emplace(id, name).second) Fail("library id " + std::to_string(id) + " declared twice");
   }
 
   void AddObject(std::int32_t id, StoredObject object) {
@@ -374,7 +408,10 @@ class Reader {
     names.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) names.push_back(_in.String("a member name"));
 
-    const ClassKind kind = KindOfClass(className, names);
+    const ClassKind kind = KindOfClass(className, !withLibrary);
+    if (names.size() != MemberCountOf(kind))
+      Fail("class " + Quoted(className) + " has " + std::to_string(names.size()) + " members, not the " +
+           std::to_string(MemberCountOf(kind)) + " of the game's record");
     ClassInfo& info = _classes.emplace_back();
     info.kind = kind;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -393,13 +430,14 @@ class Reader {
     for (std::size_t i = 0; i < info.members.size(); ++i) {
       const MemberInfo& member = info.members[i];
       std::uint8_t primitive = 0;
+      std::string_view typeName;
       switch (binaryTypes[i]) {
         case Primitive:
         case PrimitiveArray:
           primitive = _in.U8("member type information");
           break;
         case SystemClass:
-          _in.String("member type information");
+          typeName = _in.String("member type information");
           break;
         case Class:
           _in.String("member type information");
@@ -408,9 +446,15 @@ class Reader {
         default:
           break;
       }
-      CheckMemberType(className, member, binaryTypes[i], primitive);
+      CheckMemberType(className, member, binaryTypes[i], primitive, typeName);
     }
-    if (withLibrary) CheckLibrary(_in.I32("a class record's library id"));
+    if (withLibrary) {
+      const std::int32_t library = _in.I32("a class record's library id");
+      CheckLibrary(library);
+      if (SimpleNameOf(_libraries.at(library)) != GameLibrary)
+        Fail("class " + Quoted(className) + " of library " + Quoted(_libraries.at(library)) +
+             " is not one of the game's records");
+    }
 
     _metadata[id] = &info;
     ReadMembers(id, info, depth);
@@ -430,7 +474,7 @@ class Reader {
   }
 
   static void CheckMemberType(std::string_view className, const MemberInfo& member, std::uint8_t binaryType,
-                              std::uint8_t primitive) {
+                              std::uint8_t primitive, std::string_view typeName) {
     bool ok = false;
     switch (member.kind) {
       case FieldKind::Int32:
@@ -440,10 +484,13 @@ class Reader {
         ok = binaryType == Primitive && primitive == Boolean;
         break;
       case FieldKind::IntList:
-        ok = binaryType == SystemClass || binaryType == Class || binaryType == Object;
+        if (binaryType == SystemClass && !IsIntListClassName(typeName))
+          Fail("member " + Quoted(member.name) + " of " + Quoted(className) + " is of class " +
+               Quoted(typeName) + ", not a list of integers");
+        ok = binaryType == SystemClass;
         break;
       case FieldKind::ListItems:
-        ok = (binaryType == PrimitiveArray && primitive == Int32) || binaryType == Object;
+        ok = binaryType == PrimitiveArray && primitive == Int32;
         break;
     }
     if (!ok) Fail("member " + Quoted(member.name) + " of " + Quoted(className) + " has an unexpected type");
@@ -593,7 +640,7 @@ class Reader {
   std::deque<ClassInfo> _classes;  // stable addresses for _metadata and objects
   std::unordered_map<std::int32_t, const ClassInfo*> _metadata;
   std::unordered_map<std::int32_t, StoredObject> _objects;
-  std::unordered_set<std::int32_t> _libraries;
+  std::unordered_map<std::int32_t, std::string_view> _libraries;  // id -> display name
 };
 
 }  // namespace

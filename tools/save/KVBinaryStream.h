@@ -1,6 +1,7 @@
 #pragma once
 // The .NET binary object stream (member type information always present) for the save objects.
-// The reader reads the format generally but admits only the three records and the integer list.
+// The reader reads the format generally but admits only the three records of the game's library and the
+// list of 32-bit integers, each with exactly the members and member types the records have.
 
 #include <cstdint>
 #include <span>

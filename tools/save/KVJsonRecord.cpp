@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "tools/save/KVSaveFile.h"
 #include "tools/save/KVSaveFormatError.h"
 #include "tools/save/detail/RecordFields.h"
 
@@ -58,8 +59,36 @@ KVIntList ToList(const json& value, std::string_view name) {
   return list;
 }
 
+// Refuses input the records never need before the parser builds anything from it: a document of 16 MB
+// of '[' would otherwise cost the parser over a gigabyte.
+void CheckShape(std::string_view text) {
+  if (text.size() > KVSaveFile::MaxSaveSize)
+    Fail("the text is " + std::to_string(text.size()) + " bytes, more than a save holds (" +
+         std::to_string(KVSaveFile::MaxSaveSize) + ")");
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > KVJsonRecord::MaxDepth)
+        Fail("nested deeper than " + std::to_string(KVJsonRecord::MaxDepth) + " levels at byte " +
+             std::to_string(i));
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+}
+
 json Parse(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  CheckShape(text);
   try {
     return json::parse(text.begin(), text.end());
   } catch (const json::exception& e) {

@@ -9,11 +9,14 @@
 namespace Korvane::Tools {
 
 namespace KVJsonRecord {
+/// Deepest nesting of arrays and objects read: a record needs two levels (an object holding a list).
+inline constexpr int MaxDepth = 8;
 /// Appends the JSON text of `object` to `out`.
 void Write(const KVSaveObject& object, std::string& out);
 /// Parses UTF-8 JSON text (a leading byte-order mark is skipped) into a new object of `type`.
 /// Keys are matched by name; missing keys keep their defaults; unknown keys are ignored unless no key
-/// matches at all (then the text holds another record). Throws KVSaveFormatError.
+/// matches at all (then the text holds another record). Text nested deeper than MaxDepth or longer
+/// than a save file may be is refused before it is parsed. Throws KVSaveFormatError.
 KVSaveObject Read(KVSaveObjectType type, std::string_view text);
 /// The record type whose fields the keys of a JSON object name (IntList for an array); nothing if the keys
 /// name none. Throws KVSaveFormatError if the text is not JSON.

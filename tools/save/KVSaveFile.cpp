@@ -4,17 +4,34 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/log/Log.h"
+#include "tools/save/KVSaveFlusher.h"
+
 namespace Korvane::Tools::KVSaveFile {
 namespace {
 
+constexpr std::string_view Tag = "[KVSaveLoadManager] ";
+// Names tried by MoveAside before it gives up: far more than any folder of saves collects.
+constexpr int MaxAsideNames = 1000;
+
 std::string Describe(const char* action, const std::string& path, int error) {
   return std::string(action) + " " + path + ": " + std::strerror(error);
+}
+
+std::string KindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a regular file";
 }
 
 class Fd {
@@ -54,21 +71,87 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+bool Fail(WriteError& error, const char* action, const std::string& path, int code) {
+  error.code = code;
+  error.message = Describe(action, path, code);
+  return false;
+}
+
+// The companion is the game's own file: whatever else sits at its name is put out of the way.
+bool ReplaceStrangeCompanion(const std::string& swap, WriteError& error) {
+  struct stat st {};
+  if (::lstat(swap.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
+  if (S_ISDIR(st.st_mode)) {
+    // A folder may hold someone's files: moved aside, never deleted.
+    std::string why;
+    const std::string kept = MoveAside(swap, ".unreadable", why);
+    if (kept.empty()) {
+      error.code = EISDIR;
+      error.message = "cannot move the folder " + swap + " out of the way: " + why;
+      return false;
+    }
+    Platform::Log::Warning(std::string(Tag) + "The companion file " + swap + " was a folder; moved it to " +
+                           kept);
+    return true;
+  }
+  if (::unlink(swap.c_str()) != 0) return Fail(error, "cannot replace", swap, errno);
+  Platform::Log::Warning(std::string(Tag) + "The companion file " + swap + " was " + KindOf(st.st_mode) +
+                         "; replaced it");
+  return true;
+}
+
+// A live name held by something other than a regular file is kept aside like an unreadable save.
+bool MoveStrangeLiveName(const std::string& path, WriteError& error) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
+  std::string why;
+  const std::string kept = MoveAside(path, ".unreadable", why);
+  if (kept.empty()) {
+    error.code = EEXIST;
+    error.message = "cannot move " + path + " (" + KindOf(st.st_mode) + ") out of the way: " + why;
+    return false;
+  }
+  Platform::Log::Warning(std::string(Tag) + "The save name " + path + " was " + KindOf(st.st_mode) +
+                         ", not a file; moved it to " + kept);
+  return true;
+}
+
+int OpenCompanion(const std::string& swap) {
+  // O_TRUNC is avoided on purpose: the swap file is overwritten in place and cut only if it was longer.
+  return ::open(swap.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+}
+
 }  // namespace
 
 ReadResult Read(const std::string& path) {
   ReadResult result;
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Never follows a link and never waits: a FIFO opens at once and is refused by its type below.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
   if (fd.Get() < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return result;
+    const int code = errno;
+    if (code == ENOENT || code == ENOTDIR) return result;
     result.status = ReadResult::Status::Failed;
-    result.error = Describe("cannot open", path, errno);
+    struct stat st {};
+    if (code == ELOOP || code == ENXIO || code == EISDIR) {
+      result.notRegular = true;
+      const bool known = ::lstat(path.c_str(), &st) == 0;
+      result.error = path + " is " + (known ? KindOf(st.st_mode) : std::string("not a regular file")) +
+                     ", not a save file";
+      return result;
+    }
+    result.error = Describe("cannot open", path, code);
     return result;
   }
   struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd.Get(), &st) != 0) {
     result.status = ReadResult::Status::Failed;
-    result.error = path + " is not a regular file";
+    result.error = Describe("cannot read", path, errno);
+    return result;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    result.status = ReadResult::Status::Failed;
+    result.notRegular = true;
+    result.error = path + " is " + KindOf(st.st_mode) + ", not a save file";
     return result;
   }
   if (static_cast<std::uint64_t>(st.st_size) > MaxSaveSize) {
@@ -80,8 +163,8 @@ ReadResult Read(const std::string& path) {
   std::size_t done = 0;
   for (;;) {
     if (done == result.bytes.size()) {
-      if (result.bytes.size() >= MaxSaveSize) break;
-      result.bytes.resize(std::min(MaxSaveSize, result.bytes.size() + 4096));  // the file grew meanwhile
+      if (result.bytes.size() > MaxSaveSize) break;
+      result.bytes.resize(std::min(MaxSaveSize + 1, result.bytes.size() + 4096));  // the file grew meanwhile
     }
     const ssize_t n = ::read(fd.Get(), result.bytes.data() + done, result.bytes.size() - done);
     if (n < 0) {
@@ -94,48 +177,96 @@ ReadResult Read(const std::string& path) {
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
+  if (done > MaxSaveSize) {
+    result.status = ReadResult::Status::Failed;
+    result.error = path + " is too large to be a save file (it grew past " + std::to_string(MaxSaveSize) +
+                   " bytes while read)";
+    result.bytes.clear();
+    return result;
+  }
   result.bytes.resize(done);
   result.status = ReadResult::Status::Read;
   return result;
 }
 
-bool Write(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
+std::string MoveAside(const std::string& path, std::string_view suffix, std::string& error) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) error = Describe("cannot look at", path, errno);
+    return {};
+  }
+  for (int n = 0; n < MaxAsideNames; ++n) {
+    std::string kept = path + std::string(suffix);
+    if (n > 0) kept += "." + std::to_string(n);
+    // RENAME_NOREPLACE: an earlier copy (or a folder of that name) is never replaced.
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) return kept;
+    if (errno == EEXIST || errno == ENOTEMPTY || errno == EISDIR || errno == ENOTDIR) continue;
+    if (errno == EINVAL || errno == ENOSYS) {
+      // A file system without RENAME_NOREPLACE: check first, then rename (good enough for a fallback).
+      struct stat taken {};
+      if (::lstat(kept.c_str(), &taken) == 0) continue;
+      if (::rename(path.c_str(), kept.c_str()) == 0) return kept;
+    }
+    error = Describe("cannot rename", path, errno);
+    return {};
+  }
+  error = "every name from " + path + std::string(suffix) + " to ." + std::to_string(MaxAsideNames - 1) +
+          " is taken";
+  return {};
+}
+
+bool Write(const std::string& path, std::span<const std::uint8_t> bytes, WriteError& error) {
   const std::string swap = path + std::string(SwapSuffix);
-  // O_TRUNC is avoided on purpose: the swap file is overwritten in place and cut only if it was longer.
-  int raw = ::open(swap.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  int raw = OpenCompanion(swap);
   if (raw < 0 && errno == ENOENT) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (ec) {
-      error = "cannot create the folder of " + path + ": " + ec.message();
+      error.code = ec.value();
+      error.message = "cannot create the folder of " + path + ": " + ec.message();
       return false;
     }
-    raw = ::open(swap.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    raw = OpenCompanion(swap);
   }
-  if (raw < 0) {
-    error = Describe("cannot create", swap, errno);
-    return false;
+  if (raw < 0 && (errno == ELOOP || errno == EISDIR || errno == ENXIO || errno == ETXTBSY)) {
+    if (!ReplaceStrangeCompanion(swap, error)) return false;
+    raw = OpenCompanion(swap);
   }
+  if (raw < 0) return Fail(error, "cannot create", swap, errno);
   Fd fd(raw);
   struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0 || !WriteAll(fd.Get(), bytes) ||
-      (static_cast<std::uint64_t>(st.st_size) > bytes.size() &&
-       ::ftruncate(fd.Get(), static_cast<off_t>(bytes.size())) != 0)) {
-    error = Describe("cannot write", swap, errno);
-    return false;
+  if (::fstat(fd.Get(), &st) != 0) return Fail(error, "cannot write", swap, errno);
+  if (!S_ISREG(st.st_mode)) {
+    // A FIFO or device opened without waiting: never written through.
+    fd.Close();
+    if (!ReplaceStrangeCompanion(swap, error)) return false;
+    return Write(path, bytes, error);
   }
-  if (fd.Close() != 0) {
-    error = Describe("cannot write", swap, errno);
-    return false;
-  }
+  if (!WriteAll(fd.Get(), bytes) || (static_cast<std::uint64_t>(st.st_size) > bytes.size() &&
+                                     ::ftruncate(fd.Get(), static_cast<off_t>(bytes.size())) != 0))
+    return Fail(error, "cannot write", swap, errno);
+  if (fd.Close() != 0) return Fail(error, "cannot write", swap, errno);
+  if (!MoveStrangeLiveName(path, error)) return false;
   // The one step that makes the new content live: atomic, and the old content stays in the swap file.
-  if (::renameat2(AT_FDCWD, swap.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) return true;
+  if (::renameat2(AT_FDCWD, swap.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+    KVSaveFlusher::Note(path);
+    return true;
+  }
   // No live file yet, or a file system without exchange: a plain rename is just as atomic.
   if (errno == ENOENT || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
-    if (::rename(swap.c_str(), path.c_str()) == 0) return true;
+    if (::rename(swap.c_str(), path.c_str()) == 0) {
+      KVSaveFlusher::Note(path);
+      return true;
+    }
   }
-  error = Describe("cannot replace", path, errno);
-  return false;
+  return Fail(error, "cannot replace", path, errno);
+}
+
+bool Write(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
+  WriteError detail;
+  const bool ok = Write(path, bytes, detail);
+  if (!ok) error = detail.message;
+  return ok;
 }
 
 }  // namespace Korvane::Tools::KVSaveFile

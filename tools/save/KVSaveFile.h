@@ -1,13 +1,17 @@
 #pragma once
-// Reading and crash-safe writing of one save file.
+// Reading and crash-safe writing of one save file. Usable for any small file the game keeps beside
+// its records (the same guarantees hold for every name written through here).
 //
 // A write never touches the live file's bytes. The new content goes into a companion file
 // "<name>.swap", which is then exchanged with the live name in one atomic rename (RENAME_EXCHANGE):
 // a process killed at any moment leaves the live name with its old or its new complete content.
 // The swap file keeps the previous content and is overwritten in place at the next save, so no
 // save truncates or unlinks a file holding data (on ext4 either one forces an early flush of the
-// new blocks and costs several times the write itself). Guards against process death, not power loss:
-// nothing is synced to the device.
+// new blocks and costs several times the write itself). Power loss is covered by KVSaveFlusher,
+// which syncs the written names in the background, and by loaders falling back to the companion.
+//
+// Only regular files are read or written over: a name held by a FIFO, a device, a link or a folder is
+// never opened through (no blocking, no following links).
 
 #include <cstdint>
 #include <span>
@@ -18,20 +22,42 @@ namespace Korvane::Tools::KVSaveFile {
 
 /// Suffix of the companion file a save writes before swapping it in.
 inline constexpr std::string_view SwapSuffix = ".swap";
-/// Largest file read as a save; anything bigger is refused unread.
+/// Largest file read as a save; anything bigger is refused unread. Fuzzing builds use a small cap so
+/// inputs can reach it.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+inline constexpr std::size_t MaxSaveSize = 64u << 10;
+#else
 inline constexpr std::size_t MaxSaveSize = 16u << 20;
+#endif
 
 struct ReadResult {
   enum class Status { Missing, Read, Failed } status = Status::Missing;
   std::vector<std::uint8_t> bytes;  // when Read
   std::string error;                // when Failed
+  bool notRegular = false;          // when Failed because the name is not a regular file
 };
 
-/// Reads a whole file. Missing (no file or no folder) creates nothing.
+/// Reads a whole regular file. Missing (no file or no folder) creates nothing. A symbolic link, FIFO,
+/// device or folder is Failed (notRegular) without being opened through or waited on.
 ReadResult Read(const std::string& path);
 
-/// Replaces the file's content with `bytes` atomically, creating missing parent folders.
-/// False with a description in `error` on failure; the file then keeps its old content.
+/// Why a write failed: the errno of the failing call (ENOSPC, EROFS, EACCES, ...) and a description.
+struct WriteError {
+  int code = 0;
+  std::string message;
+};
+
+/// Replaces the file's content with `bytes` atomically, creating missing parent folders. A companion
+/// that is not a regular file is replaced; a live name that is not a regular file is moved aside
+/// ("<name>.unreadable", ".unreadable.1", ...) first. Both repairs are logged as warnings. False on
+/// failure; the file then keeps its old content. Every name written is handed to KVSaveFlusher.
+bool Write(const std::string& path, std::span<const std::uint8_t> bytes, WriteError& error);
+/// As above, with the description only.
 bool Write(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
+
+/// Moves `path` to the first free name of "<path><suffix>", "<path><suffix>.1", ... without ever
+/// replacing an existing entry (a folder holding a name is skipped). The name used, or empty (with
+/// `error`) when nothing was moved; empty without error when `path` does not exist.
+std::string MoveAside(const std::string& path, std::string_view suffix, std::string& error);
 
 }  // namespace Korvane::Tools::KVSaveFile

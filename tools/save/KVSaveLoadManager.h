@@ -3,8 +3,11 @@
 // Files live at <persistent data folder>/KVData/<folder>/<file name>; the active method decides the bytes.
 //
 // Nothing is lost: a save replaces a file atomically (see KVSaveFile.h); a file that exists but cannot
-// be read is logged with its path, loads as nothing, and is kept as "<name>.unreadable" before the next
-// save of that name replaces it; a failed write is logged and the caller carries on with what it holds.
+// be read (or holds values the game cannot play, see KVSaveRecordRanges.h) is logged with its path and
+// kept as "<name>.unreadable" (".unreadable.1", ... when taken) before the next save of that name; its
+// load gives the previous version from the companion "<name>.swap" when that one reads, else nothing.
+// A failed write is logged once per file and kind of failure (a count follows when the failures end),
+// and the caller carries on with what it holds; SaveFailures() tells how saving goes.
 
 #include <memory>
 #include <optional>
@@ -52,6 +55,18 @@ class KVSaveLoadManager {
   /// Deletes `target_dir` recursively, read-only entries included. Symbolic links are removed, never
   /// followed.
   static void DeleteDirectory(const std::string& target_dir);
+
+  /// How saving goes in this process, for notices and summaries.
+  struct SaveFailures {
+    long failed = 0;           // saves that failed since the process started
+    bool lastFailed = false;   // the latest save failed
+    std::string kind;          // of the latest failure: "disk full", "read-only disk", ...
+  };
+  static const SaveFailures& GetSaveFailures();
+  /// Logs how many failures each file had since its first was logged (one line per file and kind).
+  static void ReportFailureCounts();
+  /// Forgets the failures and unreadable files seen so far (tests start clean with it).
+  static void ResetFailures();
 
   /// Persistent data folder + "/KVData/" + folderName + "/" (empty if there is no data folder).
   static std::string DetermineSavePath(std::string_view folderName = _defaultFolderName);

@@ -61,8 +61,8 @@ void WalkingAbility::UpdateAnimator() {
   const HashSet& parameters = AnimatorParameters();
   const bool check = PerformAnimatorSanityChecks();
   UpdateAnimatorFloat(*animator, _speedAnimationParameter, _normalizedSpeed.Length(), parameters, check);
-  UpdateAnimatorBool(*animator, _walkingAnimationParameter, movement->CurrentState() == MovementStates::Walking,
-                     parameters, check);
+  UpdateAnimatorBool(*animator, _walkingAnimationParameter,
+                     movement->CurrentState() == MovementStates::Walking, parameters, check);
   UpdateAnimatorBool(*animator, _idleAnimationParameter, movement->CurrentState() == MovementStates::Idle,
                      parameters, check);
 }

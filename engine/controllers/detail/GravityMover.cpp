@@ -37,8 +37,8 @@ void GravityMover::RotateTowardsVelocity() {
   if (horizontal.SqrLength() <= 0.0f) return;
   Platform::Transform& transform = GetTransform();
   const Platform::Quaternion target = Platform::Quaternion::LookRotation(horizontal, Platform::Vector3::Up());
-  transform.SetRotation(
-      Platform::Quaternion::Slerp(transform.GetRotation(), target, RotationLerpFactor * Platform::Time::FrameTime()));
+  transform.SetRotation(Platform::Quaternion::Slerp(transform.GetRotation(), target,
+                                                    RotationLerpFactor * Platform::Time::FrameTime()));
 }
 
 void GravityMover::ApplyGravity(bool grounded) {

@@ -11,6 +11,11 @@ namespace Korvane::Engine::detail {
 
 class GravityMover : public Controller {
  public:
+  /// How far past their nominal end the bodies' ground rays reach, world units: a body resting
+  /// exactly on the ground, where a ray of exactly that length may miss by rounding, counts as
+  /// grounded; one hovering a hundredth above does not.
+  static constexpr float GroundSkin = 0.002f;
+
   /// Rotation speed factor of RotateTowardsVelocity, per second.
   float RotationLerpFactor = 0.5f;
   /// Fraction of |Gravity| pushed down, as a speed, on a grounded body whose vertical speed is 0.

@@ -85,15 +85,23 @@ TEST_F(Walking, GamepadStickAndOnScreenStickWalkLikeTheKey) {
     const char* name;
     std::function<void()> press, release;
   } sources[] = {
-      {"key", [&] { input.QueueKey(Key::RightArrow, true); }, [&] { input.QueueKey(Key::RightArrow, false); }},
-      {"gamepad stick", [&] { input.QueueGamepadStick(GamepadStick::Left, {1, 0}); },
-       [&] { input.QueueGamepadStick(GamepadStick::Left, {0, 0}); }},
+      {"key", [&] { input.QueueKey(Key::RightArrow, true); },
+       [&] { input.QueueKey(Key::RightArrow, false); }},
+      {"gamepad stick",
+       [&] {
+         input.QueueGamepadStick(GamepadStick::Left, {1, 0});
+       },
+       [&] {
+         input.QueueGamepadStick(GamepadStick::Left, {0, 0});
+       }},
       {"on-screen stick",
        [&] {
          ui->PointerDown({300, 400});
          ui->PointerMove({400, 400});
        },
-       [&] { ui->PointerUp({400, 400}); }},
+       [&] {
+         ui->PointerUp({400, 400});
+       }},
   };
   float keyDistance = 0.0f;
   for (const Source& s : sources) {
@@ -142,7 +150,8 @@ TEST_F(Walking, InputWithinTheThresholdStopsTheWalkButKeepsTheVerticalSpeed) {
 
 TEST_F(Walking, AiInputPersistsWhilePlayerInputFollowsTheAxesEveryFrame) {
   Character& ai = MakeCharacter(Kind::Capsule, {0, 1.05f, 0}, Character::CharacterTypes::AI, "Ai");
-  Character& player = MakeCharacter(Kind::Capsule, {0, 1.05f, 5}, Character::CharacterTypes::Player, "Player");
+  Character& player =
+      MakeCharacter(Kind::Capsule, {0, 1.05f, 5}, Character::CharacterTypes::Player, "Player");
   Walker(ai).SetAiMovementInput3d({0, 0, 9});
   Walker(ai).SetAiMovementInput({3, 7, 4});
   Walker(player).SetAiMovementInput({3, 7, 4});

@@ -14,6 +14,7 @@
 #include "engine/controllers/KVRigidBodyController.h"
 #include "engine/layers/LayerManager.h"
 #include "platform/input/InputSystem.h"
+#include "platform/math/Quaternion.h"
 #include "platform/physics/BoxShape.h"
 #include "platform/physics/CapsuleShape.h"
 #include "platform/physics/CharacterMover.h"
@@ -21,7 +22,6 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
-#include "platform/math/Quaternion.h"
 #include "platform/scene/Time.h"
 
 namespace CharacterTests {
@@ -42,9 +42,12 @@ enum class Kind { Capsule, Kinematic, Dynamic };
 
 inline const char* Name(Kind kind) {
   switch (kind) {
-    case Kind::Capsule: return "capsule";
-    case Kind::Kinematic: return "kinematic";
-    case Kind::Dynamic: return "dynamic";
+    case Kind::Capsule:
+      return "capsule";
+    case Kind::Kinematic:
+      return "kinematic";
+    case Kind::Dynamic:
+      return "dynamic";
   }
   return "?";
 }
@@ -73,7 +76,8 @@ class CharacterScene : public ::testing::Test {
   }
 
   // A character with a walking ability on the given controller, standing (or hanging) at position.
-  Character& MakeCharacter(Kind kind, Vector3 position, Character::CharacterTypes type = Character::CharacterTypes::Player,
+  Character& MakeCharacter(Kind kind, Vector3 position,
+                           Character::CharacterTypes type = Character::CharacterTypes::Player,
                            const std::string& name = "Hero") {
     SceneObject& o = engine.CreateSceneObject(name);
     o.SetLayer(LayerManager::PlayerLayer);
@@ -110,7 +114,9 @@ class CharacterScene : public ::testing::Test {
   }
 
   static Vector3 Position(const Character& c) { return c.GetSceneObject().GetTransform().GetPosition(); }
-  static CharacterMovement& Walker(const Character& c) { return *c.GetSceneObject().GetComponent<CharacterMovement>(); }
+  static CharacterMovement& Walker(const Character& c) {
+    return *c.GetSceneObject().GetComponent<CharacterMovement>();
+  }
   static MovementStates Movement(const Character& c) { return c.MovementState->CurrentState(); }
 
   void Frames(int count) {

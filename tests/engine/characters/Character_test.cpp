@@ -189,7 +189,8 @@ TEST_F(CharacterTest, MovementChangesAreAnnouncedWithTheCharactersObject) {
     seen.emplace_back(e.PreviousState, e.NewState);
   }
   EXPECT_EQ(seen, (std::vector<std::pair<MovementStates, MovementStates>>{
-                      {MovementStates::Null, MovementStates::Idle}, {MovementStates::Idle, MovementStates::Walking}}));
+                      {MovementStates::Null, MovementStates::Idle},
+                      {MovementStates::Idle, MovementStates::Walking}}));
 }
 
 TEST_F(CharacterTest, SceneFileCharacterWalksWhateverItsComponentOrder) {
@@ -199,7 +200,7 @@ TEST_F(CharacterTest, SceneFileCharacterWalksWhateverItsComponentOrder) {
   LoadErrors errors;
   Scene* scene = SceneLoader::LoadFromText(engine, R"({"name": "kit", "objects": [
     {"name": "Walker", "layer": 9, "position": [0, 1.05, 3], "components": [
-      {"type": "CharacterMovement", "WalkSpeed": 4},
+      {"type": "CharacterMovement", "WalkSpeed": 4, "BlockingConditionStates": ["Frozen"]},
       {"type": "KVCharacterController", "GravityOnGroundMultiplier": 0.2},
       {"type": "CharacterMover"},
       {"type": "Character", "CharacterType": "AI", "groupID": 3}
@@ -210,6 +211,8 @@ TEST_F(CharacterTest, SceneFileCharacterWalksWhateverItsComponentOrder) {
   ASSERT_NE(walker, nullptr);
   EXPECT_EQ(walker->groupID, 3);
   ASSERT_NE(walker->FindAbility<CharacterMovement>(), nullptr);
+  EXPECT_EQ(walker->FindAbility<CharacterMovement>()->BlockingConditionStates,
+            std::vector<ConditionStates>{ConditionStates::Frozen});
   ASSERT_TRUE(Land(*walker));
   walker->FindAbility<CharacterMovement>()->SetAiMovementInput({1, 0, 0});
   Frames(50);
@@ -267,7 +270,8 @@ TEST_F(CharacterTest, WithoutAControllerTheCharacterLogsOnceAndCarriesOn) {
   EXPECT_EQ(ghost.ConditionState->CurrentState(), ConditionStates::Won);
   EXPECT_EQ(Movement(ghost), MovementStates::Null);
   std::size_t mentions = 0;
-  for (const auto& e : log.Entries()) mentions += e.level == LogLevel::Warning && e.message.find("Ghost") != std::string::npos;
+  for (const auto& e : log.Entries())
+    mentions += e.level == LogLevel::Warning && e.message.find("Ghost") != std::string::npos;
   EXPECT_EQ(mentions, 2u) << "once for the character, once for its walker";
 }
 

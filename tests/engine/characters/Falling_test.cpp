@@ -33,18 +33,32 @@ TEST_P(Falling, DroppedCharacterFallsUnderItsControllersGravityLandsAndStays) {
   EXPECT_EQ(Movement(hero), MovementStates::Idle);
 }
 
-TEST_P(Falling, LandedCharacterWalksAndStaysOnTheFloor) {
-  Character& hero = MakeCharacter(GetParam(), {0, kHeight / 2 + 0.05f, 0});
+TEST_P(Falling, CharacterWalksOffThePlatformFallsAndStaysOnTheFloor) {
+  const float platformTop = 2.0f;
+  Character& hero = MakeCharacter(GetParam(), {-6, platformTop + kHeight / 2 + 0.5f, 0});
   ASSERT_TRUE(Land(hero));
+  Frames(10);
+  EXPECT_NEAR(Position(hero).y, platformTop + kHeight / 2, 0.03f) << "stands on the platform";
+
   input.QueueKey(Key::D, true);
-  Frames(25);
+  bool fell = false;
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    fell = fell || !hero.GetController()->ControllerState.IsGrounded();
+  }
+  EXPECT_TRUE(fell) << "left the platform's edge";
   EXPECT_EQ(Movement(hero), MovementStates::Walking);
-  EXPECT_NEAR(Position(hero).x, Walker(hero).WalkSpeed * 25 * kFrame, 0.3f);
+  EXPECT_GT(Position(hero).x, -1.0f);
+  EXPECT_NEAR(Position(hero).y, kHeight / 2, 0.03f) << "on the floor";
+  input.QueueKey(Key::D, false);
+  Frames(30);
   EXPECT_NEAR(Position(hero).y, kHeight / 2, 0.03f);
   EXPECT_TRUE(hero.GetController()->ControllerState.IsGrounded());
+  EXPECT_EQ(Movement(hero), MovementStates::Idle);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachController, Falling, ::testing::Values(Kind::Capsule, Kind::Kinematic, Kind::Dynamic),
+INSTANTIATE_TEST_SUITE_P(EachController, Falling,
+                         ::testing::Values(Kind::Capsule, Kind::Kinematic, Kind::Dynamic),
                          [](const auto& p) { return std::string(Name(p.param)); });
 
 // A kinematic body goes where it is told, through static walls: only the capsule and the dynamic

@@ -84,15 +84,35 @@ TEST_F(Movers, ShareTheVelocityArithmeticAlongAndAcrossGravity) {
     void (*op)(Controller&);
     Vector3 expected;
   } cases[] = {
-      {"set vertical", {0, -9.81f, 0}, {1, -3, 2}, [](Controller& c) { c.SetVerticalVelocity(5); }, {1, 5, 2}},
-      {"set vertical without gravity", {0, 0, 0}, {1, -3, 2}, [](Controller& c) { c.SetVerticalVelocity(5); },
+      {"set vertical",
+       {0, -9.81f, 0},
+       {1, -3, 2},
+       [](Controller& c) { c.SetVerticalVelocity(5); },
+       {1, 5, 2}},
+      {"set vertical without gravity",
+       {0, 0, 0},
+       {1, -3, 2},
+       [](Controller& c) { c.SetVerticalVelocity(5); },
        {1, -3, 2}},
-      {"add vertical, gravity along -z", {0, 0, -20}, {0, 0, 0}, [](Controller& c) { c.AddVerticalVelocity(2); },
+      {"add vertical, gravity along -z",
+       {0, 0, -20},
+       {0, 0, 0},
+       [](Controller& c) { c.AddVerticalVelocity(2); },
        {0, 0, 2}},
-      {"set horizontal replaces all three", {0, -9.81f, 0}, {0, -5, 0},
-       [](Controller& c) { c.SetHorizontalVelocity({1, 2, 3}); }, {1, 2, 3}},
-      {"add horizontal adds all three", {0, -9.81f, 0}, {1, -5, 0},
-       [](Controller& c) { c.AddHorizontalVelocity({1, 2, 3}); }, {2, -3, 3}},
+      {"set horizontal replaces all three",
+       {0, -9.81f, 0},
+       {0, -5, 0},
+       [](Controller& c) {
+         c.SetHorizontalVelocity({1, 2, 3});
+       },
+       {1, 2, 3}},
+      {"add horizontal adds all three",
+       {0, -9.81f, 0},
+       {1, -5, 0},
+       [](Controller& c) {
+         c.AddHorizontalVelocity({1, 2, 3});
+       },
+       {2, -3, 3}},
   };
   for (Kind kind : {Kind::Capsule, Kind::Kinematic, Kind::Dynamic}) {
     auto& mover = Mover(kind, {0, 5, 0});

@@ -152,8 +152,8 @@ TEST_F(GameManagerTest, ArtCompleteRaisesTheArtLevelAndAsksForTheNextPictureOneS
 
   GameEvent::Trigger(GameEventTypes::ArtComplete);
   EXPECT_EQ(records.store.LevelData.ArtLevel, 1);
-  EXPECT_EQ(records.saves, saves) << "the art level is not saved here";
-  EXPECT_EQ(ReadBack().LevelData.ArtLevel, 0);
+  EXPECT_EQ(records.saves, saves + 1) << "saved at once: the picture's payout is already on disk";
+  EXPECT_EQ(ReadBack().LevelData.ArtLevel, 1);
 
   auto loadNewArtCount = [&] {
     int n = 0;

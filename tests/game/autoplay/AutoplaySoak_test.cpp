@@ -187,11 +187,27 @@ struct FrameChecks {
     }
     maxBalls = std::max(maxBalls, static_cast<int>(inPlay.size()));
     std::vector<std::int32_t> saved = SavedBalls(data.LevelData);
-    ASSERT_EQ(inPlay.size(), saved.size()) << "at " << Platform::Time::GameTime() << " s";
-    if (!merging) {
-      ++framesOutsideMerge;
-      ASSERT_EQ(Sorted(inPlay), Sorted(saved)) << "at " << Platform::Time::GameTime() << " s";
+    if (!merging) ++framesOutsideMerge;
+    // The saved list takes a merge as it starts: a pair still flying shows as its double there.
+    ASSERT_EQ(Sorted(WithMergesDone(balls)), Sorted(saved)) << "at " << Platform::Time::GameTime() << " s";
+  }
+
+  // The balls in play with every pair that is merging but not yet met counted as one doubled ball.
+  // A merging ball with no partner of its number has met its partner already and shows the double.
+  static std::vector<std::int32_t> WithMergesDone(BallsManager& balls) {
+    std::vector<std::int32_t> out;
+    std::map<std::int32_t, int> merging;
+    for (const auto& ref : balls.GetBalls()) {
+      if (ref->currentState == Ball::BallState::Merge)
+        ++merging[ref->number];
+      else
+        out.push_back(ref->number);
     }
+    for (const auto& [number, count] : merging) {
+      for (int pair = 0; pair < count / 2; ++pair) out.push_back(number * 2);
+      if (count % 2 != 0) out.push_back(number);
+    }
+    return out;
   }
 };
 
@@ -314,7 +330,6 @@ struct AddBallWatch : KVEventListener<UpgradeEvent> {
 };
 
 TEST_F(AutoplaySoak, AGameClosedRightAfterBuyingABallKeepsIt) {
-  std::vector<std::int32_t> balls;
   KVLevelData level;
   std::int32_t currency = 0;
   {
@@ -325,7 +340,6 @@ TEST_F(AutoplaySoak, AGameClosedRightAfterBuyingABallKeepsIt) {
     while (watch.count < 2 && Platform::Time::GameTime() < 120.0) session.RunFrame();
     ASSERT_EQ(watch.count, 2);
     Game::Handles game = Game::Find();
-    for (const auto& ref : game.balls->GetBalls()) balls.push_back(ref->number);
     level = game.data->LevelData;
     currency = game.data->PlayerData.currency;
   }
@@ -335,7 +349,8 @@ TEST_F(AutoplaySoak, AGameClosedRightAfterBuyingABallKeepsIt) {
   Game::Handles game = Game::Find();
   std::vector<std::int32_t> inPlay;
   for (const auto& ref : game.balls->GetBalls()) inPlay.push_back(ref->number);
-  EXPECT_EQ(Sorted(inPlay), Sorted(balls));
+  // As the records stood (a merge in flight counts as done: it was paid for).
+  EXPECT_EQ(Sorted(inPlay), Sorted(SavedBalls(level)));
   EXPECT_EQ(game.data->LevelData.AddBallLevel, level.AddBallLevel);
   EXPECT_EQ(game.data->PlayerData.currency, currency);
 }

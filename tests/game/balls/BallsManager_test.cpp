@@ -148,12 +148,37 @@ TEST_F(BallsManagerTest, ASecondMergeTakesAnotherFreePairWhileTheFirstRuns) {
   EXPECT_EQ(numbers, (std::vector<int>{8, 4}));
 }
 
-TEST_F(BallsManagerTest, AMergePurchaseWithoutAPairChangesNoBall) {
+TEST_F(BallsManagerTest, AMergePurchaseWithoutAPairChargesNothing) {
   CreateBalls({8, 4});
+  const int before = world.gameManager->Points;
   world.upgrades->OnMergeButtonClick();
   world.RunSeconds(3.0f);
   EXPECT_EQ(world.BallNumbers(), (std::vector<int>{8, 4}));
-  EXPECT_EQ(world.gameManager->Points, 100) << "the price is paid all the same";
+  EXPECT_EQ(world.gameManager->Points, before);
+  EXPECT_EQ(world.data->LevelData.MergeBallLevel, 0);
+}
+
+TEST_F(BallsManagerTest, APaidMergeIsOnDiskWithItsPriceBeforeTheAnimationStarts) {
+  CreateBalls({4, 4, 2});
+  world.data->SaveConfigurations();
+  const int before = world.gameManager->Points;
+  world.upgrades->OnMergeButtonClick();
+  // No frame has run: the pair has not moved, yet the files hold the purchase whole.
+  const GameDataStore saved = world.Saved();
+  EXPECT_LT(saved.PlayerData.currency, before);
+  EXPECT_EQ(saved.LevelData.MergeBallLevel, 1);
+  std::vector<int> list = saved.LevelData.ballNumbers.ToVector();
+  std::sort(list.begin(), list.end());
+  EXPECT_EQ(list, (std::vector<int>{2, 8}));
+  std::vector<int> onScreen = world.BallNumbers();
+  std::sort(onScreen.begin(), onScreen.end());
+  EXPECT_EQ(onScreen, (std::vector<int>{2, 4, 4})) << "the balls take the double when they meet";
+  world.RunSeconds(2.6f);
+  std::sort(list.begin(), list.end());
+  std::vector<int> after = world.BallNumbers();
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, list);
+  EXPECT_EQ(world.Saved().LevelData, saved.LevelData);
 }
 
 TEST_F(BallsManagerTest, ACompletedPictureParksEveryBallAndTheNextOneLaunchesThemAgain) {

@@ -13,6 +13,7 @@
 #include "platform/scene/Engine.h"
 #include "support/EventRecorder.h"
 #include "support/TempDataDir.h"
+#include "tools/save/KVSaveLoadManager.h"
 
 namespace {
 
@@ -120,12 +121,15 @@ class SaveWatcher : public Korvane::Tools::KVEventListener<GamePointsEvent> {
   std::vector<KVLevelData> saved;
 };
 
-TEST_F(UpgradeManagerTest, TheSaveOfThePurchaseAlreadyHoldsTheRaisedLevel) {
+TEST_F(UpgradeManagerTest, APurchaseIsSavedOnceWithItsPriceAndItsLevelTogether) {
   Start();
   SaveWatcher watcher;
   upgrades->OnSpeedUpButtonClick();
   ASSERT_EQ(watcher.saved.size(), 1u);
-  EXPECT_EQ(watcher.saved[0].SpeedUpLevel, 1);
+  EXPECT_EQ(watcher.saved[0].SpeedUpLevel, 0) << "nothing written halfway through the purchase";
+  EXPECT_EQ(SavedLevel().SpeedUpLevel, 1);
+  EXPECT_EQ(Korvane::Tools::KVSaveLoadManager::Load<KVPlayerData>("ZentrovanPlayerData")->currency,
+            gameManager->Points);
 }
 
 TEST_F(UpgradeManagerTest, PurchasesDoNotCheckTheBalance) {

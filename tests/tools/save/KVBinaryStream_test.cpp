@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/TempDataDir.h"
 #include "tools/save/KVSaveFormatError.h"
 
@@ -128,6 +130,65 @@ TEST(BinaryReader, RefusesDamagedOrForeignStreamsWithAClearError) {
       std::copy(d.with.begin(), d.with.end(), bytes.begin() + static_cast<std::ptrdiff_t>(d.offset));
     EXPECT_NE(ErrorOf(bytes).find(d.error), std::string::npos) << ErrorOf(bytes);
   }
+}
+
+// Replaces every length-prefixed string `from` (shorter than 128 bytes) with `to`.
+Bytes Renamed(Bytes bytes, std::string_view from, std::string_view to) {
+  Bytes old{static_cast<std::uint8_t>(from.size())}, now;
+  for (std::size_t n = to.size(); ; n >>= 7) {
+    now.push_back(static_cast<std::uint8_t>((n & 0x7F) | (n >= 0x80 ? 0x80 : 0)));
+    if (n < 0x80) break;
+  }
+  old.insert(old.end(), from.begin(), from.end());
+  now.insert(now.end(), to.begin(), to.end());
+  for (auto at = std::search(bytes.begin(), bytes.end(), old.begin(), old.end()); at != bytes.end();
+       at = std::search(bytes.begin(), bytes.end(), old.begin(), old.end())) {
+    at = bytes.erase(at, at + static_cast<std::ptrdiff_t>(old.size()));
+    bytes.insert(at, now.begin(), now.end());
+  }
+  return bytes;
+}
+
+TEST(BinaryReader, AcceptsOnlyTheGamesRecordsAndTheIntegerListNamingTheClassRefused) {
+  constexpr std::string_view Library = "Zentrovan, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+  constexpr std::string_view List =
+      "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "
+      "PublicKeyToken=b77a5c561934e089]]";
+  struct Foreign {
+    const char* fixture;
+    std::string_view from, to;
+    const char* error;  // null: reads
+  };
+  const Foreign cases[] = {
+      {"player_default.bin", Library, "Other, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null",
+       "library 'Other, Version=0.0.0.0"},
+      {"player_default.bin", "KVPlayerData", "System.Data.DataSet", "unsupported class 'System.Data.DataSet'"},
+      {"player_default.bin", "KVPlayerData", "Game.KVPlayerData", "unsupported class 'Game.KVPlayerData'"},
+      {"level_default.bin", List, "System.Collections.Hashtable", "'System.Collections.Hashtable'"},
+      {"level_default.bin", List,
+       "System.Collections.Generic.List`1[[System.String, mscorlib, Version=4.0.0.0, Culture=neutral, "
+       "PublicKeyToken=b77a5c561934e089]]",
+       "System.String"},
+      {"level_default.bin", "_version", "_capacity", "has no member '_capacity'"},
+      // Any version of the game's library, and the list as .NET names it, still read.
+      {"player_default.bin", Library, "Zentrovan, Version=2.3.0.0, Culture=neutral, PublicKeyToken=null",
+       nullptr},
+      {"level_balls_2_4_8_4.bin", List,
+       "System.Collections.Generic.List`1[[System.Int32, System.Private.CoreLib, Version=8.0.0.0, "
+       "Culture=neutral, PublicKeyToken=7cec85d7bea7798e]]",
+       nullptr},
+  };
+  for (const Foreign& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + ": " + std::string(c.to));
+    const Bytes original = Fixture(c.fixture);
+    const Bytes bytes = Renamed(original, c.from, c.to);
+    ASSERT_NE(bytes, original);
+    if (c.error)
+      EXPECT_NE(ErrorOf(bytes).find(c.error), std::string::npos) << ErrorOf(bytes);
+    else
+      EXPECT_EQ(KVBinaryStream::Read(bytes), KVBinaryStream::Read(original));
+  }
+  EXPECT_NE(ErrorOf(Renamed(Fixture("settings_default.bin"), "Music", "Sound")).find("twice"), std::string::npos);
 }
 
 TEST(BinaryReader, EveryTruncationIsAnErrorAndEveryByteFlipIsHandled) {

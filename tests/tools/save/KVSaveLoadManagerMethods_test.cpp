@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/save/KVJsonRecord.h"
+#include "tools/save/KVSaveFile.h"
+#include "tools/save/KVSaveFormatError.h"
+
 #include "platform/log/Log.h"
 #include "support/TempDataDir.h"
 #include "tools/save/KVSaveFormatError.h"
@@ -52,6 +56,34 @@ TEST(JsonMethod, ReadsTolerantTextButRefusesWrongTypes) {
       EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
     }
   }
+}
+
+TEST(JsonMethod, DeepNestingAndOversizeTextAreRefusedBeforeParsing) {
+  struct Case {
+    std::string text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {std::string(KVJsonRecord::MaxDepth + 1, '[') + std::string(KVJsonRecord::MaxDepth + 1, ']'),
+       "nested deeper than 8"},
+      {std::string(16u << 20, '['), "nested deeper"},
+      {"{\"ballNumbers\":[" + std::string(KVSaveFile::MaxSaveSize, ' ') + "]}", "more than a save holds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    for (auto type : {KVSaveObjectType::LevelData, KVSaveObjectType::IntList}) {
+      try {
+        KVJsonRecord::Read(type, c.text);
+        ADD_FAILURE() << "read";
+      } catch (const KVSaveFormatError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+      }
+    }
+    EXPECT_THROW(KVJsonRecord::GuessType(c.text), KVSaveFormatError);
+  }
+  // Brackets inside strings are text, not nesting.
+  EXPECT_NO_THROW(KVJsonRecord::Read(KVSaveObjectType::PlayerData,
+                                     "{\"note\":\"" + std::string(40, '[') + "\\\"\",\"currency\":3}"));
 }
 
 TEST(JsonMethod, MissingKeysKeepTheDefaultsAndAReadListGrowsLikeDotNet) {

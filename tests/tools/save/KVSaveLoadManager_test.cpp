@@ -34,7 +34,7 @@ class SaveLoadManagerTest : public testing::Test {
 
 KVLevelData LevelWithBalls(int count) {
   KVLevelData level;
-  for (int i = 0; i < count; ++i) level.ballNumbers.Add(i);
+  for (int i = 0; i < count; ++i) level.ballNumbers.Add(i + 1);
   return level;
 }
 
@@ -111,6 +111,7 @@ TEST_F(SaveLoadManagerTest, AnUnreadableFileIsLoggedIgnoredAndKeptAsideAtTheNext
     const fs::path file = data.SaveFolder() / "ZentrovanLevelData";
     const fs::path kept = data.SaveFolder() / "ZentrovanLevelData.unreadable";
     fs::remove(kept);
+    fs::remove(file.string() + ".swap");  // no earlier version to fall back to
     WriteBytes(file, c.bytes);
     LogCapture log;
     EXPECT_FALSE(KVSaveLoadManager::Load<KVLevelData>("ZentrovanLevelData").has_value());

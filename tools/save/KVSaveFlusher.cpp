@@ -1,0 +1,194 @@
+#include "tools/save/KVSaveFlusher.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace Korvane::Tools::KVSaveFlusher {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool SyncPath(const std::string& path, bool folder, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  if (fd < 0) {
+    if (errno == ENOENT) return true;  // deleted meanwhile: nothing left to sync
+    error = "cannot sync " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // EINVAL: a file system that cannot sync
+  if (!ok) error = "cannot sync " + path + ": " + std::strerror(errno);
+  ::close(fd);
+  return ok;
+}
+
+class Flusher {
+ public:
+  Flusher() {
+    pthread_atfork([] { Get().BeforeFork(); }, [] { Get().AfterForkInParent(); },
+                   [] { Get().AfterForkInChild(); });
+  }
+  ~Flusher() {
+    {
+      std::lock_guard lock(_mutex);
+      _stop = true;
+    }
+    _wake.notify_all();
+    if (_worker && _worker->joinable()) _worker->join();
+    delete _worker;
+    Flush();
+  }
+
+  static Flusher& Get() {
+    static Flusher flusher;
+    return flusher;
+  }
+
+  void SetEnabled(bool enabled) {
+    if (!enabled) Flush();
+    std::lock_guard lock(_mutex);
+    _enabled = enabled;
+  }
+  bool IsEnabled() {
+    std::lock_guard lock(_mutex);
+    return _enabled;
+  }
+
+  void Note(const std::string& path) {
+    {
+      std::lock_guard lock(_mutex);
+      if (!_enabled || _stop) return;
+      _pending.insert(path);
+      if (_worker == nullptr) _worker = new std::thread([this] { Run(); });
+    }
+    _wake.notify_one();
+  }
+
+  bool Flush() {
+    std::lock_guard flushing(_flushing);
+    std::set<std::string> files;
+    {
+      std::lock_guard lock(_mutex);
+      files.swap(_pending);
+    }
+    return Sync(files);
+  }
+
+  std::string TakeError() {
+    std::lock_guard lock(_mutex);
+    std::string error;
+    error.swap(_error);
+    return error;
+  }
+
+  long Count() {
+    std::lock_guard lock(_mutex);
+    return _count;
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+      _wake.wait(lock, [this] { return _stop || !_pending.empty(); });
+      if (_stop) return;
+      // At most one flush per period: the writes of the next two seconds share it.
+      _wake.wait_until(lock, _lastFlush + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(FlushPeriod)),
+                       [this] { return _stop; });
+      if (_stop) return;
+      lock.unlock();
+      {
+        std::lock_guard flushing(_flushing);
+        std::set<std::string> files;
+        {
+          std::lock_guard again(_mutex);
+          files.swap(_pending);
+        }
+        Sync(files);
+      }
+      lock.lock();
+      _lastFlush = Clock::now();
+      ++_count;
+    }
+  }
+
+  // Files first, then each folder once, so the renames that made them live are durable too.
+  bool Sync(const std::set<std::string>& files) {
+    if (files.empty()) return true;
+    std::set<std::string> folders;
+    bool ok = true;
+    std::string error;
+    for (const std::string& file : files) {
+      ok &= SyncPath(file, false, error);
+      std::string folder = std::filesystem::path(file).parent_path().string();
+      folders.insert(folder.empty() ? "." : folder);
+    }
+    for (const std::string& folder : folders) ok &= SyncPath(folder, true, error);
+    if (!ok) {
+      std::lock_guard lock(_mutex);
+      if (_error.empty()) _error = error;
+    }
+    return ok;
+  }
+
+  // A child of fork() has none of the parent's threads: both locks are taken across the fork so the
+  // child's copies are consistent, and the child forgets the parent's worker (it cannot be joined).
+  void BeforeFork() {
+    _flushing.lock();
+    _mutex.lock();
+  }
+  void AfterForkInParent() {
+    _mutex.unlock();
+    _flushing.unlock();
+  }
+  void AfterForkInChild() {
+    _worker = nullptr;  // leaked on purpose: the thread object names a thread of the parent
+    _pending.clear();
+    _mutex.unlock();
+    _flushing.unlock();
+  }
+
+  std::mutex _flushing;  // held while syncing, by the worker or FlushNow
+  std::mutex _mutex;     // guards everything below
+  std::condition_variable _wake;
+  std::set<std::string> _pending;
+  std::thread* _worker = nullptr;
+  Clock::time_point _lastFlush{};
+  std::string _error;
+  long _count = 0;
+  bool _enabled = false;
+  bool _stop = false;
+};
+
+}  // namespace
+
+void SetEnabled(bool enabled) {
+  Flusher::Get().SetEnabled(enabled);
+}
+bool IsEnabled() {
+  return Flusher::Get().IsEnabled();
+}
+void Note(const std::string& path) {
+  Flusher::Get().Note(path);
+}
+bool FlushNow() {
+  return Flusher::Get().Flush();
+}
+std::string TakeError() {
+  return Flusher::Get().TakeError();
+}
+long FlushCount() {
+  return Flusher::Get().Count();
+}
+
+}  // namespace Korvane::Tools::KVSaveFlusher
