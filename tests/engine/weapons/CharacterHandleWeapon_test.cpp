@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -214,6 +215,37 @@ TEST_F(HandleWeapon, GettingHitInterruptsAnInterruptableWeaponWhenAsked) {
   handler->OnHit();
   engine.RunFrame();
   EXPECT_EQ(gun.CurrentState(), Weapon::WeaponStates::WeaponIdle);
+}
+
+TEST_F(HandleWeapon, TheShippedFireActionTakesTheTriggerTheSouthButtonAndTheSpaceKey) {
+  auto shipped = Platform::InputSettings::LoadFile(Platform::InputSettings::DefaultPath());
+  ASSERT_TRUE(shipped.has_value());
+  input.SetSettings(*shipped);
+  struct Case {
+    const char* what;
+    std::function<void(bool)> press;
+    bool fires;
+  };
+  const Case cases[] = {
+      {"right trigger", [&](bool down) { input.QueueGamepadTrigger(Platform::GamepadTrigger::Right, down ? 1.0f : 0.0f); }, true},
+      {"trigger a third of the way", [&](bool down) { input.QueueGamepadTrigger(Platform::GamepadTrigger::Right, down ? 0.3f : 0.0f); }, false},
+      {"south button", [&](bool down) { input.QueueGamepadButton(GamepadButton::South, down); }, true},
+      {"space", [&](bool down) { input.QueueKey(Platform::Key::Space, down); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Platform::SceneObject& object = engine.CreateSceneObject("Player");
+    object.AddComponent<Character>().CharacterType = Character::CharacterTypes::Player;
+    auto& own = object.AddComponent<CharacterHandleWeapon>();
+    own.ChangeWeapon(&Template(), "gun", false);
+    auto& gun = static_cast<CountingWeapon&>(*own.CurrentWeapon.Get());
+    c.press(true);
+    engine.RunFrames(3);
+    EXPECT_EQ(gun.uses.size(), c.fires ? 1u : 0u);
+    c.press(false);
+    engine.RunFrame();
+    engine.Destroy(object);
+  }
 }
 
 TEST_F(HandleWeapon, AMissingFireActionIsReportedOnce) {
