@@ -15,6 +15,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/graphics/Material.h"
 #include "platform/scene/Engine.h"
+#include "tools/ToolsComponents.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ namespace fs = std::filesystem;
 // Every layer's component types; add each layer's registration function here as it lands.
 void RegisterEverything(Platform::ComponentRegistry& registry) {
   Platform::RegisterPlatformComponents(registry);
+  Korvane::Tools::RegisterToolsComponents(registry);
   Korvane::Engine::RegisterEngineComponents(registry);
   RegisterGameComponents(registry);
 }
