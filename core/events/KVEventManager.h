@@ -28,36 +28,25 @@ class KVEventManager {
   /// ignored (it keeps its first position); a null listener is ignored.
   template <class T>
   static void AddListener(KVEventListener<T>* listener) {
-    if (listener == nullptr) return;
-    auto& items = detail::SubscriberList<T>::instance.Items();
-    for (KVEventListener<T>* item : items) {
-      if (item == listener) return;
-    }
-    items.push_back(listener);
+    detail::SubscriberList<T>::instance.Add(listener);
   }
 
   /// Unsubscribes `listener` from T (its first occurrence); silently does nothing when it is not
   /// subscribed. The list keeps its capacity, so subscribing again allocates nothing.
   template <class T>
   static void RemoveListener(KVEventListener<T>* listener) {
-    auto& items = detail::SubscriberList<T>::instance.Items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (items[i] == listener) {
-        items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-        return;
-      }
-    }
+    detail::SubscriberList<T>::instance.Remove(listener);
   }
 
-  /// Delivers `newEvent` at once to every subscriber of T, each receiving its own copy. The list is
-  /// walked in place and its length re-read at every step: a subscriber added during the walk is
-  /// called in the same walk, and one removed during it shifts the later ones down by one place.
+  /// Delivers `newEvent` at once to every subscriber of T, in order, each receiving its own copy and
+  /// allocating nothing. Every listener still subscribed when its turn comes gets the event exactly
+  /// once, whatever the others do meanwhile: one subscribed during the delivery is called in it too
+  /// (at the end of the order), one unsubscribed before its turn is not called, and one that
+  /// unsubscribes and subscribes again is not called a second time. Nested deliveries of T run at
+  /// once, depth first, and follow the same rule each.
   template <class T>
   static void TriggerEvent(T newEvent) {
-    auto& items = detail::SubscriberList<T>::instance.Items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      items[i]->OnKVEvent(newEvent);
-    }
+    detail::SubscriberList<T>::instance.Deliver(newEvent);
   }
 
   /// Whether `receiver` is subscribed to the record type `type` (false when the type has no entry).

@@ -17,15 +17,16 @@ template <class T>
 struct KVStateChangeEvent {
   /// The scene object the machine belongs to (may be empty).
   Platform::Ref<Platform::SceneObject> Target;
-  /// The machine that changed; valid during the synchronous delivery of the event.
-  KVStateMachine<T>* TargetStateMachine = nullptr;
+  /// The machine that changed, as a weak handle: a listener that keeps the event finds it empty once
+  /// the machine is gone.
+  Platform::Ref<KVStateMachine<T>> TargetStateMachine;
   T NewState{};
   T PreviousState{};
 
   /// Built from the machine after its change: its target, itself, its current and previous states.
   explicit KVStateChangeEvent(KVStateMachine<T>& stateMachine)
       : Target(stateMachine.Target),
-        TargetStateMachine(&stateMachine),
+        TargetStateMachine(stateMachine),
         NewState(stateMachine.CurrentState()),
         PreviousState(stateMachine.PreviousState()) {}
 };

@@ -1,7 +1,8 @@
 #pragma once
 // A minimal state holder over an enumeration T: current and previous state, a local callback on every
 // change and, when TriggerEvents is set, a KVStateChangeEvent over T on the bus. No transition table:
-// the owner decides when to change state. A plain object, not a component.
+// the owner decides when to change state. Not a component, but an Object, so that change events can
+// hold it by a weak handle (Ref).
 
 #include <type_traits>
 
@@ -9,12 +10,13 @@
 #include "core/state/KVIStateMachine.h"
 #include "core/state/KVStateChangeEvent.h"
 #include "platform/core/Delegate.h"
+#include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 
 namespace Korvane::Tools {
 
 template <class T>
-class KVStateMachine : public KVIStateMachine {
+class KVStateMachine : public KVIStateMachine, public Platform::Object {
   static_assert(std::is_enum_v<T>, "KVStateMachine runs over an enumeration");
 
  public:

@@ -130,7 +130,8 @@ void DamageOnTouch::OnCollideWithDamageable(Health& health) {
   if (!OnHitDamageable.IsEmpty()) OnHitDamageable.Invoke();
   health.Damage(DamageCaused, Platform::Ref<Platform::SceneObject>(GetSceneObject()), InvincibilityDuration,
                 InvincibilityDuration, Platform::Vector3{_damageDirection.x, _damageDirection.y, 0.0f});
-  if (_colliderHealth && _colliderHealth->CurrentHealth <= 0 && !OnKill.IsEmpty()) OnKill.Invoke();
+  // The argument, not the stored collider: a direct call reports the kill of the health it hit.
+  if (health.CurrentHealth <= 0 && !OnKill.IsEmpty()) OnKill.Invoke();
   SelfDamage(DamageTakenEveryTime + DamageTakenDamageable);
 }
 

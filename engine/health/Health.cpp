@@ -121,6 +121,7 @@ void Health::Damage(std::int32_t damage, Platform::Ref<Platform::SceneObject> in
   }
 
   const std::int32_t previous = CurrentHealth;
+  const std::uint32_t deathsBefore = _deaths;
   CurrentHealth = SaturatingSubtract(previous, damage);
   LastDamage = damage;
   LastDamageDirection = damageDirection;
@@ -154,11 +155,13 @@ void Health::Damage(std::int32_t damage, Platform::Ref<Platform::SceneObject> in
 
   if (CurrentHealth <= 0) {
     CurrentHealth = 0;
-    Kill();
+    // A hit dealt from inside a handler of this one may have run the death already.
+    if (_deaths == deathsBefore) Kill();
   }
 }
 
 void Health::Kill() {
+  ++_deaths;
   if (VibrateOnDeath) Platform::Vibration::Vibrate();
   DamageDisabled();
   SetAnimatorTrigger("Death");
@@ -186,6 +189,8 @@ void Health::DestroyObject() {
 
 void Health::Revive() {
   if (!_initialized) return;
+  // Revived before the destruction delay ran out: the object stays in play.
+  CancelInvoke("DestroyObject");
   SetCollisionShapeEnabled(true);
   if (KVControllerLink* controller = FoundController()) controller->CollisionsOn();
   if (KVCharacterLink* character = FoundCharacter()) character->SetConditionNormal();

@@ -93,7 +93,8 @@ class Health : public Platform::Component {
                       float flickerDuration, float invincibilityDuration, Platform::Vector3 damageDirection);
   /// The death sequence.
   virtual void Kill();
-  /// Brings a dead object back (after initialisation only).
+  /// Brings a dead object back (after initialisation only), cancelling a pending delayed
+  /// DestroyObject.
   virtual void Revive();
   /// Deactivates the scene object when DestroyOnDeath (it stays in the scene, inactive).
   virtual void DestroyObject();
@@ -135,6 +136,8 @@ class Health : public Platform::Component {
   Platform::Ref<Platform::CollisionShape> _collisionShape;
   Platform::Ref<Platform::Animator> _animator;
   bool _initialized = false;
+  // Counts Kill calls, so a hit can tell whether a nested hit has run the death already.
+  std::uint32_t _deaths = 0;
 };
 
 }  // namespace Korvane::Engine

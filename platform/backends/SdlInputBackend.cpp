@@ -92,6 +92,22 @@ std::optional<GamepadButton> ButtonOf(Uint8 button) {
   }
 }
 
+// The input system's pointer button of a mouse button other than the left one; 0 for none.
+int PointerButtonOf(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    case SDL_BUTTON_X1:
+      return 3;
+    case SDL_BUTTON_X2:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
 // SDL axes run -32768..32767; both ends map to full deflection.
 float AxisValue(Sint16 raw) {
   return raw < 0 ? raw / 32768.0f : raw / 32767.0f;
@@ -148,7 +164,12 @@ void SdlInputBackend::Handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       // Touches also arrive as synthetic mouse events; the finger events carry them already.
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+      if (event.button.which == SDL_TOUCH_MOUSEID) return;
+      if (event.button.button != SDL_BUTTON_LEFT) {
+        if (const int button = PointerButtonOf(event.button.button); button > 0)
+          _input.QueuePointerButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+        return;
+      }
       _input.QueuePointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
                           mouse(event.button.x, event.button.y));
       return;

@@ -1,8 +1,10 @@
 #pragma once
-// SdlInputBackend: turns a window's SDL events into input-system events. Mouse button 1 and
-// fingers become pointer presses, moves and releases (drawable pixels, origin lower-left, as the
-// user interface uses); keys become key presses (repeats ignored); game controllers, opened as
-// they are plugged in, give buttons, sticks (y up, with the system's dead zone) and triggers.
+// SdlInputBackend: turns a window's SDL events into input-system events, the one place SDL's mouse
+// and touch events are read. The left mouse button and fingers become pointer presses, moves and
+// releases (drawable pixels, origin lower-left, as the user interface uses); the right, middle and
+// side buttons become pointer buttons 1 to 4; keys become key presses (repeats ignored); game
+// controllers, opened as they are plugged in, give buttons, sticks (y up, with the system's dead
+// zone) and triggers.
 //
 //   SdlInputBackend backend(InputSystem::Of(engine));
 //   backend.Connect(*window);   // from now on Window::PumpEvents feeds the input system

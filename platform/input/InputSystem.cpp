@@ -184,34 +184,93 @@ void InputSystem::Deliver(const Event& e, double time) {
       SetControl(InputControls::DpadControl(), v, time);
       return;
     }
-    case Event::Kind::Pointer: {
-      PointerEvent pointer = e.pointer;
-      pointer.time = time;
-      const bool touch = pointer.source == PointerSource::Touch;
-      const int key = touch ? pointer.pointerId + 1 : 0;  // the mouse is pointer 0
-      SetControl(InputControls::PointerPosition(), pointer.position, time);
-      SetControl(touch ? InputControls::TouchPosition() : InputControls::MousePosition(), pointer.position,
-                 time);
-      if (pointer.phase == PointerPhase::Down) {
-        _pressedPointers.insert(key);
-        if (touch) _pressedTouches.insert(key);
-      } else if (pointer.phase == PointerPhase::Up) {
-        _pressedPointers.erase(key);
-        if (touch) _pressedTouches.erase(key);
-      }
-      // A press lasts while any pointer is down, so a second finger neither restarts nor ends it.
-      SetControl(InputControls::PointerPress(), {_pressedPointers.empty() ? 0.0f : 1.0f, 0.0f}, time);
-      if (touch) {
-        SetControl(InputControls::TouchPress(), {_pressedTouches.empty() ? 0.0f : 1.0f, 0.0f}, time);
-      } else if (pointer.phase != PointerPhase::Move) {
-        SetControl(InputControls::MousePrimaryButton(),
-                   {pointer.phase == PointerPhase::Down ? 1.0f : 0.0f, 0.0f}, time);
-      }
-      for (std::size_t i = 0; i < _listeners.size(); ++i)
-        if (_listeners[i] != nullptr) _listeners[i]->OnPointerEvent(pointer);
+    case Event::Kind::Pointer:
+      DeliverPointer(e, time);
       return;
-    }
+    case Event::Kind::PointerButton:
+      SetPointerButton(static_cast<int>(e.value.x), e.down);
+      return;
   }
+}
+
+void InputSystem::DeliverPointer(const Event& e, double time) {
+  PointerEvent pointer = e.pointer;
+  pointer.time = time;
+  const bool touch = pointer.source == PointerSource::Touch;
+  const int key = touch ? pointer.pointerId + 1 : 0;  // the mouse is pointer 0
+  SetControl(InputControls::PointerPosition(), pointer.position, time);
+  SetControl(touch ? InputControls::TouchPosition() : InputControls::MousePosition(), pointer.position,
+             time);
+  if (pointer.phase == PointerPhase::Down) {
+    _pressedPointers.insert(key);
+    if (touch) _pressedTouches.insert(key);
+  } else if (pointer.phase == PointerPhase::Up) {
+    _pressedPointers.erase(key);
+    if (touch) _pressedTouches.erase(key);
+  }
+  // A press lasts while any pointer is down, so a second finger neither restarts nor ends it.
+  SetControl(InputControls::PointerPress(), {_pressedPointers.empty() ? 0.0f : 1.0f, 0.0f}, time);
+  if (touch) {
+    SetControl(InputControls::TouchPress(), {_pressedTouches.empty() ? 0.0f : 1.0f, 0.0f}, time);
+  } else if (pointer.phase != PointerPhase::Move) {
+    SetControl(InputControls::MousePrimaryButton(),
+               {pointer.phase == PointerPhase::Down ? 1.0f : 0.0f, 0.0f}, time);
+  }
+  const bool touchPress = touch && pointer.phase == PointerPhase::Down;
+  _pressingTouch = touchPress;
+  _touchBeingPressed = pointer.pointerId;
+  _touchOnControl = false;
+  for (std::size_t i = 0; i < _listeners.size(); ++i)
+    if (_listeners[i] != nullptr) _listeners[i]->OnPointerEvent(pointer);
+  _pressingTouch = false;
+  // Button 0 follows after the listeners: only they know whether a finger landed on a control.
+  if (touchPress) {
+    if (_touchOnControl) {
+      _buttonTouches.erase(key);
+    } else {
+      _buttonTouches.insert(key);
+    }
+  } else if (touch && pointer.phase == PointerPhase::Up) {
+    _buttonTouches.erase(key);
+  } else if (!touch && pointer.phase != PointerPhase::Move) {
+    _mousePrimaryHeld = pointer.phase == PointerPhase::Down;
+  }
+  SetPointerButton(0, _mousePrimaryHeld || !_buttonTouches.empty());
+}
+
+void InputSystem::SetPointerButton(int button, bool held) {
+  if (button < 0 || button >= PointerButtonCount) return;
+  ButtonState& state = _pointerButtons[button];
+  if (state.held == held) return;
+  state.held = held;
+  (held ? state.pressedFrame : state.releasedFrame) = _frame;
+}
+
+void InputSystem::QueuePointerButton(int button, bool down) {
+  if (button <= 0 || button >= PointerButtonCount) return;
+  Event e;
+  e.kind = Event::Kind::PointerButton;
+  e.value = {static_cast<float>(button), 0.0f};
+  e.down = down;
+  _queue.push_back(e);
+}
+
+void InputSystem::MarkTouchOnControl(int pointerId) {
+  if (_pressingTouch && pointerId == _touchBeingPressed) _touchOnControl = true;
+}
+
+bool InputSystem::IsPointerButtonHeld(int button) const {
+  return button >= 0 && button < PointerButtonCount && _pointerButtons[button].held;
+}
+
+bool InputSystem::WasPointerButtonPressedThisFrame(int button) const {
+  return button >= 0 && button < PointerButtonCount && _frame > 0 &&
+         _pointerButtons[button].pressedFrame == _frame;
+}
+
+bool InputSystem::WasPointerButtonReleasedThisFrame(int button) const {
+  return button >= 0 && button < PointerButtonCount && _frame > 0 &&
+         _pointerButtons[button].releasedFrame == _frame;
 }
 
 void InputSystem::WriteControl(ControlPath path, Vector2 value, double time) {

@@ -61,6 +61,9 @@ class InputSystem : public Subsystem {
   /// the autoplayer use to tap the screen ("Tap" starts, is performed and is cancelled in one frame).
   void QueueTap(Vector2 position, PointerSource source = PointerSource::Touch);
   void QueueKey(Key key, bool down);
+  /// A press or release of a mouse button other than the primary one (which QueuePointer carries):
+  /// 1 secondary (right), 2 middle, 3 and 4 the side buttons. Other numbers are ignored.
+  void QueuePointerButton(int button, bool down);
   void QueueGamepadButton(GamepadButton button, bool down);
   /// Stick deflection in -1..1 per axis, y up; a radial dead zone (0.125..0.925) is applied.
   void QueueGamepadStick(GamepadStick stick, Vector2 value);
@@ -87,6 +90,18 @@ class InputSystem : public Subsystem {
   Vector2 PointerPosition() const;
   bool IsPointerPressed() const { return !_pressedPointers.empty(); }
 
+  /// Pointer buttons: 0 is the primary button, held while the mouse's primary button or any finger
+  /// is down (a finger that landed on an on-screen control does not count); 1..4 the mouse's other
+  /// buttons (see QueuePointerButton).
+  static constexpr int PointerButtonCount = 5;
+  bool IsPointerButtonHeld(int button) const;
+  /// True when the button went down (up) during the last ProcessEvents; a tap does both.
+  bool WasPointerButtonPressedThisFrame(int button) const;
+  bool WasPointerButtonReleasedThisFrame(int button) const;
+  /// For pointer listeners, while they handle a finger's press: the finger landed on an on-screen
+  /// control (a stick, a fire button), so it does not hold pointer button 0 for as long as it stays.
+  void MarkTouchOnControl(int pointerId);
+
   /// A named axis in -1..1: keys give -1, 0 or +1, controls their value; the input with the
   /// largest magnitude wins. Not smoothed. An unknown name logs a warning once and reads 0.
   float GetAxis(std::string_view name) const;
@@ -108,8 +123,13 @@ class InputSystem : public Subsystem {
     std::uint64_t pressedFrame = 0;
     std::uint64_t releasedFrame = 0;
   };
+  struct ButtonState {
+    bool held = false;
+    std::uint64_t pressedFrame = 0;
+    std::uint64_t releasedFrame = 0;
+  };
   struct Event {
-    enum class Kind { Pointer, Control, DpadButton } kind = Kind::Control;
+    enum class Kind { Pointer, Control, DpadButton, PointerButton } kind = Kind::Control;
     PointerEvent pointer;
     ControlPath control;
     Vector2 value;
@@ -121,6 +141,8 @@ class InputSystem : public Subsystem {
   void WriteControl(ControlPath path, Vector2 value, double time);
   void SetControl(int control, Vector2 value, double time);
   void NotifyActions(int control, double time);
+  void DeliverPointer(const Event& event, double time);
+  void SetPointerButton(int button, bool held);
 
   InputSettings _settings;
   std::vector<ControlState> _controls;
@@ -129,6 +151,12 @@ class InputSystem : public Subsystem {
   std::vector<PointerListener*> _listeners;
   std::unordered_set<int> _pressedPointers;
   std::unordered_set<int> _pressedTouches;
+  ButtonState _pointerButtons[PointerButtonCount];
+  bool _mousePrimaryHeld = false;
+  std::unordered_set<int> _buttonTouches;  // fingers down that hold pointer button 0
+  bool _pressingTouch = false;             // the listeners handle a finger's press now:
+  int _touchBeingPressed = 0;              //   this finger's
+  bool _touchOnControl = false;            // set by MarkTouchOnControl for that press
   bool _dpad[4] = {false, false, false, false};
   std::uint64_t _frame = 0;
   bool _processing = false;

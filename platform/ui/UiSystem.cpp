@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/input/InputSystem.h"
+#include "platform/input/OnScreenControl.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
@@ -262,6 +263,12 @@ void UiSystem::OnPointerEvent(const PointerEvent& event) {
   switch (event.phase) {
     case PointerPhase::Down:
       PointerDown(event.position, id);
+      // A finger on a stick or fire button steers that control; it is not the primary pointer button.
+      if (event.source == PointerSource::Touch && _input != nullptr) {
+        auto it = _pointers.find(id);
+        if (it != _pointers.end() && HandlerObject<OnScreenControl>(it->second.data.pointerEnter.Get()))
+          _input->MarkTouchOnControl(event.pointerId);
+      }
       break;
     case PointerPhase::Move:
       PointerMove(event.position, id);

@@ -4,9 +4,11 @@ namespace Korvane::Tools::GameObjectExtensions {
 
 Platform::Component* KVGetComponentNoAlloc(const Platform::SceneObject& sceneObject,
                                            Platform::TypeId componentType) {
+  if (componentType == nullptr) return nullptr;
   for (std::size_t i = 0; i < sceneObject.GetComponentCount(); ++i) {
     Platform::Component& component = sceneObject.GetComponentAt(i);
-    if (!component.IsDestroyed() && component.GetTypeId() == componentType) return &component;
+    if (component.IsDestroyed()) continue;
+    if (component.GetTypeId() == componentType || Platform::IsOfType(component, componentType)) return &component;
   }
   return nullptr;
 }

@@ -6,8 +6,9 @@
 
 namespace Korvane::Tools::GameObjectExtensions {
 
-/// The first component of exactly the type `componentType` (a Platform::TypeIdOf) on the object, or
-/// nullptr. Walks the object's own list: nothing is allocated or kept between calls.
+/// The first component (in component order) that is of the type `componentType` (a
+/// Platform::TypeIdOf) or derived from it, on the object; nullptr when none or for a null type.
+/// Walks the object's own list: nothing is allocated or kept between calls.
 Platform::Component* KVGetComponentNoAlloc(const Platform::SceneObject& sceneObject,
                                            Platform::TypeId componentType);
 

@@ -4,7 +4,7 @@
 
 namespace Korvane::Tools {
 
-void KVFaceCamera::OnCreate() {
+void KVFaceCamera::OnStart() {
   _currentMainCamera.Reset(Platform::Camera::Main());
 }
 

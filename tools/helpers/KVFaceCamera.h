@@ -1,6 +1,7 @@
 #pragma once
 // Turns its object every frame to face the same way as the main camera (parallel to it, not towards
-// its position). The camera is captured once, when the component is created.
+// its position). The camera is captured once, before the component's first frame: cameras count only
+// once enabled, and by then every camera of the same scene file is.
 
 #include "platform/core/Ref.h"
 #include "platform/graphics/Camera.h"
@@ -10,7 +11,7 @@ namespace Korvane::Tools {
 
 class KVFaceCamera : public Platform::Component {
  protected:
-  void OnCreate() override;
+  void OnStart() override;
   void OnFrame() override;
 
  private:

@@ -1,8 +1,16 @@
 #pragma once
 // Per-record-type subscriber storage of the event bus. One static list per record type T: its address
 // is the type's key, so raising an event needs no map look-up and no type hashing.
+//
+// Deliveries walk the list in place. So that what listeners do meanwhile cannot make another miss the
+// event or get it twice, an entry removed during a delivery is only marked (and compacted away once
+// the outermost delivery of T ends), and each entry records which walks in progress have reached it,
+// one bit per nesting depth. A listener that unsubscribes and subscribes again during a delivery
+// takes its old entry's bits along to its new place at the end.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "core/events/KVEventListener.h"
@@ -28,27 +36,91 @@ class SubscriberList final : public SubscriberListBase {
   // Never destroyed: listeners that unsubscribe during static destruction still find a valid list.
   ~SubscriberList() {}
 
-  std::vector<KVEventListener<T>*>& Items() { return _storage.items; }
-  const std::vector<KVEventListener<T>*>& Items() const { return _storage.items; }
+  /// Appends `listener` unless it is subscribed already (or null).
+  void Add(KVEventListener<T>* listener) {
+    if (listener == nullptr) return;
+    auto& items = _storage.items;
+    std::uint64_t reached = 0;
+    for (const Entry& e : items) {
+      if (e.listener != listener) continue;
+      if (!e.removed) return;
+      reached = e.reached;  // re-subscribing during a delivery: the walks that reached it stay so
+    }
+    items.push_back({listener, reached, false});
+    ++_live;
+  }
+
+  /// Takes away the first subscription of `listener`; nothing when it has none.
+  void Remove(const KVEventListener<T>* listener) {
+    auto& items = _storage.items;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      Entry& e = items[i];
+      if (e.removed || e.listener != listener) continue;
+      --_live;
+      if (_depth == 0) {
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        e.removed = true;  // a delivery walks the list: keep every index in place until it ends
+        _anyRemoved = true;
+      }
+      return;
+    }
+  }
+
+  /// Calls OnKVEvent of every subscriber once, in order, including those subscribed meanwhile.
+  void Deliver(const T& event) {
+    auto& items = _storage.items;
+    if (items.empty()) return;
+    // Walks nested deeper than the mask has bits (never seen in practice) go unmarked.
+    const std::uint64_t bit = _depth < 64 ? std::uint64_t{1} << _depth : 0;
+    for (Entry& e : items) e.reached &= ~bit;
+    Walk walk(*this);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      Entry& e = items[i];
+      if (e.removed || (e.reached & bit) != 0) continue;
+      e.reached |= bit;
+      KVEventListener<T>* listener = e.listener;  // the call may grow the list: e may not outlive it
+      listener->OnKVEvent(event);
+    }
+  }
 
   bool Contains(const KVEventListenerBase* receiver) const override {
-    for (KVEventListener<T>* item : _storage.items) {
-      if (static_cast<const KVEventListenerBase*>(item) == receiver) return true;
+    for (const Entry& e : _storage.items) {
+      if (!e.removed && static_cast<const KVEventListenerBase*>(e.listener) == receiver) return true;
     }
     return false;
   }
-  std::size_t Size() const override { return _storage.items.size(); }
+  std::size_t Size() const override { return _live; }
 
   /// The one list of record type T, constant-initialised before any dynamic initialiser runs.
   static SubscriberList instance;
 
  private:
+  struct Entry {
+    KVEventListener<T>* listener;
+    std::uint64_t reached;  // bit d: the walk in progress at nesting depth d has called it
+    bool removed;
+  };
+  // Counts a delivery in progress; the outermost one compacts the marked entries as it ends (also
+  // when a listener throws).
+  struct Walk {
+    explicit Walk(SubscriberList& list) : list(list) { ++list._depth; }
+    ~Walk() {
+      if (--list._depth != 0 || !list._anyRemoved) return;
+      std::erase_if(list._storage.items, [](const Entry& e) { return e.removed; });
+      list._anyRemoved = false;
+    }
+    SubscriberList& list;
+  };
   union Storage {
     constexpr Storage() : items() {}
     ~Storage() {}
-    std::vector<KVEventListener<T>*> items;
+    std::vector<Entry> items;
   };
   Storage _storage;
+  std::size_t _live = 0;
+  unsigned _depth = 0;
+  bool _anyRemoved = false;
 };
 
 template <class T>

@@ -47,7 +47,7 @@ class Probe : public KVEventListener<Ping> {
 
 // Clears every subscriber the test left behind, so one failing test cannot poison the next.
 class EventBusTest : public ::testing::Test {
- protected:
+ public:
   void TearDown() override {
     for (Probe* probe : {&a, &b, &c, &d}) KVEventManager::RemoveListener<Ping>(probe);
     EXPECT_EQ(KVEventManager::SubscriberCount<Ping>(), 0u);
@@ -106,17 +106,89 @@ TEST_F(EventBusTest, ListenerSubscribedDuringTheWalkReceivesTheSameEvent) {
   EXPECT_EQ(journal, (std::vector<std::string>{"a:5", "b:5", "c:5"}));
 }
 
-TEST_F(EventBusTest, ListenerUnsubscribingItselfMakesTheNextOneMissThatEvent) {
-  a.action = [&] { KVEventManager::RemoveListener<Ping>(&a); };
-  KVEventManager::AddListener<Ping>(&a);
-  KVEventManager::AddListener<Ping>(&b);
-  KVEventManager::AddListener<Ping>(&c);
-  KVEventManager::TriggerEvent(Ping{6});
-  EXPECT_EQ(journal, (std::vector<std::string>{"a:6", "c:6"}));
-  journal.clear();
-  KVEventManager::TriggerEvent(Ping{7});
-  EXPECT_EQ(journal, (std::vector<std::string>{"b:7", "c:7"}));
+// What a listener does to the list during a delivery: every listener still subscribed when its turn
+// comes gets the event exactly once; the next event sees the order the changes left.
+struct WalkCase {
+  const char* what;
+  std::function<void(EventBusTest&)> arrange;  // sets the actions; a, b, c, d are subscribed in order
+  std::vector<std::string> first;
+  std::vector<std::string> next;
+};
+
+class DeliveryWalkTest : public EventBusTest, public ::testing::WithParamInterface<WalkCase> {
+ public:
+  void Run() {
+    GetParam().arrange(*this);
+    for (Probe* p : {&a, &b, &c, &d}) KVEventManager::AddListener<Ping>(p);
+    KVEventManager::TriggerEvent(Ping{1});
+    EXPECT_EQ(journal, GetParam().first) << GetParam().what;
+    journal.clear();
+    for (Probe* p : {&a, &b, &c, &d}) p->action = nullptr;
+    KVEventManager::TriggerEvent(Ping{2});
+    EXPECT_EQ(journal, GetParam().next) << GetParam().what;
+  }
+};
+
+TEST_P(DeliveryWalkTest, EveryoneStillSubscribedGetsItOnce) {
+  Run();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, DeliveryWalkTest,
+    ::testing::Values(
+        WalkCase{"a unsubscribes itself",
+                 [](EventBusTest& f) { f.a.action = [&f] { KVEventManager::RemoveListener<Ping>(&f.a); }; },
+                 {"a:1", "b:1", "c:1", "d:1"},
+                 {"b:2", "c:2", "d:2"}},
+        WalkCase{"b unsubscribes the earlier a",
+                 [](EventBusTest& f) { f.b.action = [&f] { KVEventManager::RemoveListener<Ping>(&f.a); }; },
+                 {"a:1", "b:1", "c:1", "d:1"},
+                 {"b:2", "c:2", "d:2"}},
+        WalkCase{"b unsubscribes the later c",
+                 [](EventBusTest& f) { f.b.action = [&f] { KVEventManager::RemoveListener<Ping>(&f.c); }; },
+                 {"a:1", "b:1", "d:1"},
+                 {"a:2", "b:2", "d:2"}},
+        WalkCase{"a unsubscribes and subscribes itself again",
+                 [](EventBusTest& f) {
+                   f.a.action = [&f] {
+                     KVEventManager::RemoveListener<Ping>(&f.a);
+                     KVEventManager::AddListener<Ping>(&f.a);
+                   };
+                 },
+                 {"a:1", "b:1", "c:1", "d:1"},
+                 {"b:2", "c:2", "d:2", "a:2"}},
+        WalkCase{"c takes b out and puts it back at the end",
+                 [](EventBusTest& f) {
+                   f.c.action = [&f] {
+                     KVEventManager::RemoveListener<Ping>(&f.b);
+                     KVEventManager::AddListener<Ping>(&f.b);
+                   };
+                 },
+                 {"a:1", "b:1", "c:1", "d:1"},
+                 {"a:2", "c:2", "d:2", "b:2"}},
+        WalkCase{"a takes the later d out and back: d is new at the end, still due",
+                 [](EventBusTest& f) {
+                   f.a.action = [&f] {
+                     KVEventManager::RemoveListener<Ping>(&f.d);
+                     KVEventManager::AddListener<Ping>(&f.d);
+                   };
+                 },
+                 {"a:1", "b:1", "c:1", "d:1"},
+                 {"a:2", "b:2", "c:2", "d:2"}},
+        WalkCase{"a nests a delivery in which b re-subscribes itself",
+                 [](EventBusTest& f) {
+                   f.a.action = [&f] {
+                     f.a.action = nullptr;
+                     f.b.action = [&f] {
+                       f.b.action = nullptr;
+                       KVEventManager::RemoveListener<Ping>(&f.b);
+                       KVEventManager::AddListener<Ping>(&f.b);
+                     };
+                     KVEventManager::TriggerEvent(Ping{9});
+                   };
+                 },
+                 {"a:1", "a:9", "b:9", "c:9", "d:9", "c:1", "d:1", "b:1"},
+                 {"a:2", "c:2", "d:2", "b:2"}}));
 
 TEST_F(EventBusTest, LastSubscriberUnsubscribingEverybodyEndsTheWalkSafely) {
   b.action = [&] {

@@ -77,6 +77,17 @@ TEST(KVStateMachine, EventsCarryTheMachinesTarget) {
   EXPECT_EQ(events.events[0].Target.Get(), &owner);
 }
 
+TEST(KVStateMachine, KeptEventLetsGoOfTheMachineOnceItIsGone) {
+  TestSupport::EventRecorder<KVStateChangeEvent<Mood>> events;
+  {
+    KVStateMachine<Mood> machine(nullptr, true);
+    machine.ChangeState(Mood::Angry);
+    ASSERT_EQ(events.events.size(), 1u);
+    EXPECT_EQ(events.events[0].TargetStateMachine->CurrentState(), Mood::Angry);
+  }
+  EXPECT_TRUE(events.events[0].TargetStateMachine.IsEmpty());
+}
+
 TEST(KVStateMachine, RestoreTwiceCountsAsTwoChanges) {
   TestSupport::EventRecorder<KVStateChangeEvent<Mood>> events;
   KVStateMachine<Mood> machine(nullptr, true);

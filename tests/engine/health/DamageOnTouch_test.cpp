@@ -138,6 +138,17 @@ TEST_F(DamageOnTouchTest, KillIsReportedAfterTheTargetsDeathSequence) {
   EXPECT_EQ(order, (std::vector<std::string>{"target death", "kill"}));
 }
 
+TEST_F(DamageOnTouchTest, DirectCallReportsTheKillOfTheHealthItHit) {
+  Health& block = Block(2);
+  Health& other = Block(5);
+  engine.RunFrame();
+  ball->Colliding(other.GetSceneObject());  // the damager now remembers the other block
+  DamagerWatch watch(*ball);
+  ball->OnCollideWithDamageable(block);
+  EXPECT_EQ(block.CurrentHealth, 0);
+  EXPECT_EQ(watch.journal, (std::vector<std::string>{"damageable", "kill"}));
+}
+
 TEST_F(DamageOnTouchTest, SelfDamageOfZeroOnlyRefusesOnTheOwnHealth) {
   // The damager finds its own Health when it is created, so the Health comes first.
   Platform::SceneObject& other = engine.CreateSceneObject("ball 2");

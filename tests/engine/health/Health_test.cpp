@@ -228,6 +228,44 @@ TEST_F(HealthTest, DelayedLeavingOfPlayIsCancelledByDisabling) {
   }
 }
 
+TEST_F(HealthTest, ReviveBeforeTheDestructionDelayKeepsTheObjectInPlay) {
+  Health& health = MakeBlock();
+  health.InitialHealth = 1;
+  health.DelayBeforeDestruction = 2.0f;
+  engine.RunFrame();
+  Hit(health, 1);
+  engine.RunFrames(10);
+  health.Revive();
+  engine.RunFrames(15);  // past the end of the delay
+  EXPECT_TRUE(health.GetSceneObject().IsActiveSelf());
+  EXPECT_EQ(health.CurrentHealth, 1);
+
+  Hit(health, 1);  // a second death schedules its own delay
+  engine.RunFrames(21);
+  EXPECT_FALSE(health.GetSceneObject().IsActiveSelf());
+}
+
+// A hit dealt from inside an OnHit handler: each hit is reported, the death runs once.
+TEST_F(HealthTest, HitFromInsideTheHitDelegateRunsTheDeathOnce) {
+  for (int firstHit : {1, 3}) {  // the inner hit kills / the outer one already did
+    Health& health = MakeBlock();
+    health.InitialHealth = 3;
+    engine.RunFrame();
+    HealthWatch watch(health);
+    TestSupport::EventRecorder<KVDamageTakenEvent> events;
+    bool nested = false;
+    health.OnHit.Add([&](float, float) {
+      if (nested) return;
+      nested = true;
+      Hit(health, 2);
+    });
+    Hit(health, firstHit);
+    EXPECT_EQ(watch.Count("death"), 1) << "first hit " << firstHit;
+    EXPECT_EQ(health.CurrentHealth, 0);
+    EXPECT_EQ(events.events.size(), firstHit == 1 ? 2u : 1u) << "an inner hit on a dead object is refused";
+  }
+}
+
 TEST_F(HealthTest, DeadPlayerStaysInPlayButDeadAICharacterLeaves) {
   for (bool player : {true, false}) {
     Platform::SceneObject& object = engine.CreateSceneObject(player ? "player" : "enemy");

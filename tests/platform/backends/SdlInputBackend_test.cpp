@@ -50,6 +50,24 @@ TEST_F(SdlBackendFixture, MouseButtonOneIsThePointerInDrawablePixelsFromTheBotto
   EXPECT_FALSE(input.IsPointerPressed());
 }
 
+TEST_F(SdlBackendFixture, MouseButtonsArePointerButtonsAndTouchesMadeUpAsMiceAreNot) {
+  const struct {
+    Uint8 sdl;
+    int button;
+  } cases[] = {{SDL_BUTTON_LEFT, 0}, {SDL_BUTTON_RIGHT, 1}, {SDL_BUTTON_MIDDLE, 2}, {SDL_BUTTON_X1, 3},
+               {SDL_BUTTON_X2, 4}};
+  for (const auto& c : cases) {
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 10, 100, c.sdl));
+    EXPECT_TRUE(input.IsPointerButtonHeld(c.button)) << c.button;
+    EXPECT_TRUE(input.WasPointerButtonPressedThisFrame(c.button)) << c.button;
+    Send(Mouse(SDL_MOUSEBUTTONUP, 10, 100, c.sdl));
+    EXPECT_FALSE(input.IsPointerButtonHeld(c.button)) << c.button;
+    EXPECT_TRUE(input.WasPointerButtonReleasedThisFrame(c.button)) << c.button;
+  }
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 10, 100, SDL_BUTTON_RIGHT, SDL_TOUCH_MOUSEID));
+  EXPECT_FALSE(input.IsPointerButtonHeld(1));
+}
+
 TEST_F(SdlBackendFixture, FingersPressTheTouchscreen) {
   SDL_Event e{};
   e.type = SDL_FINGERDOWN;

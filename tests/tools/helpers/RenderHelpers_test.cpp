@@ -5,12 +5,15 @@
 #include <memory>
 #include <vector>
 
+#include "platform/PlatformComponents.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/scene/Engine.h"
 #include "tools/helpers/KVDebug.h"
 #include "tools/helpers/KVFaceCamera.h"
+#include "tools/ToolsComponents.h"
 #include "tools/helpers/KVImage.h"
 
 namespace {
@@ -65,16 +68,21 @@ TEST_F(FlickerTest, ZeroPeriodFlashesOncePerFrameInsteadOfHanging) {
   EXPECT_EQ(Now(), kInitial);
 }
 
-TEST(KVFaceCamera, TurnsParallelToTheMainCameraCapturedAtCreation) {
+TEST(KVFaceCamera, TurnsParallelToTheMainCameraFoundBeforeItsFirstFrame) {
   Platform::Engine engine;
-  Platform::SceneObject& cameraObject = engine.CreateSceneObject("camera");
-  cameraObject.SetTag(Platform::Camera::MainCameraTag);
-  cameraObject.AddComponent<Platform::Camera>();
-  cameraObject.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
-  cameraObject.GetTransform().SetEulerAngles({0.0f, 90.0f, 0.0f});
-  Platform::SceneObject& label = engine.CreateSceneObject("label");
-  label.GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
-  label.AddComponent<KVFaceCamera>();
+  Platform::RegisterPlatformComponents(engine.GetRegistry());
+  RegisterToolsComponents(engine.GetRegistry());
+  // The label is listed before the camera: when it is created, no camera is enabled yet.
+  Platform::LoadErrors errors;
+  ASSERT_NE(Platform::SceneLoader::LoadFromText(engine, R"({"objects": [
+      {"name": "label", "position": [5, 0, 0], "components": [{"type": "KVFaceCamera"}]},
+      {"name": "camera", "tag": "MainCamera", "position": [0, 0, -10], "rotation": [0, 90, 0],
+       "components": [{"type": "Camera"}]}]})",
+                                                "scenes/faces.json", Platform::SceneLoadMode::Additive, &errors),
+            nullptr)
+      << errors.Joined();
+  Platform::SceneObject& label = *engine.FindSceneObject("label");
+  Platform::SceneObject& cameraObject = *engine.FindSceneObject("camera");
   engine.RunFrame();
   const Vector3 forward = label.GetTransform().Forward();
   EXPECT_NEAR(forward.x, 1.0f, 1e-5f);
@@ -82,7 +90,8 @@ TEST(KVFaceCamera, TurnsParallelToTheMainCameraCapturedAtCreation) {
 
   Platform::SceneObject& lonely = engine.CreateSceneObject("lonely");
   cameraObject.SetActive(false);
-  lonely.AddComponent<KVFaceCamera>();  // no camera now, and none picked up later
+  lonely.AddComponent<KVFaceCamera>();
+  engine.RunFrame();  // no camera before its first frame, and none picked up later
   cameraObject.SetActive(true);
   engine.RunFrame();
   EXPECT_NEAR(lonely.GetTransform().Forward().z, 1.0f, 1e-5f);

@@ -1,0 +1,142 @@
+// Taking a clone from a pool and handing it back against making a clone of the same template and
+// destroying it, in the same run (a frame runs every 64 shots, untimed). Prints the ratio pool / clone after the usual table, and the heap
+// allocations per take (counted by the global operator new below) once the pool is filled.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/data/Template.h"
+#include "platform/scene/Engine.h"
+#include "support/RatioReporter.h"
+#include "tools/pooling/KVPoolableObject.h"
+#include "tools/pooling/KVSimpleObjectPooler.h"
+
+namespace {
+std::atomic<long long> allocationCount{0};
+}
+
+// The replaced operators pair malloc with free; GCC cannot see that once they are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  allocationCount.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+using Korvane::Tools::KVPoolableObject;
+using Korvane::Tools::KVSimpleObjectPooler;
+
+// A projectile's own behaviour: it moves every frame it is in play.
+class Mover : public Platform::Component {
+ public:
+  float speed = 10.0f;
+
+ protected:
+  void OnFrame() override {
+    GetTransform().SetPosition(GetTransform().GetPosition() + Platform::Vector3{speed, 0.0f, 0.0f});
+  }
+};
+class Trail : public Platform::Component {};
+
+// A projectile: a pooled object with a lifetime and a mover, and a child carrying its trail.
+std::shared_ptr<Platform::Template> Projectile(Platform::Engine& engine) {
+  std::vector<std::unique_ptr<Platform::SceneObject>> objects;
+  objects.push_back(engine.CreateTemplateObject("Projectile"));
+  objects.push_back(engine.CreateTemplateObject("Trail"));
+  Platform::SceneObject& root = *objects[0];
+  root.AddComponent<KVPoolableObject>().LifeTime = 2.0f;
+  root.AddComponent<Mover>();
+  objects[1]->GetTransform().SetParent(&root.GetTransform(), false);
+  objects[1]->AddComponent<Trail>();
+  return std::make_shared<Platform::Template>(std::move(objects));
+}
+
+// Frames run now and then, outside the timing, as they would between shots in play: the engine drops
+// cancelled delayed calls (every life schedules one for its lifetime) at the next frame.
+constexpr int kTakesPerFrame = 64;
+long long frameAllocations = 0;
+void FrameBetweenShots(benchmark::State& state, Platform::Engine& engine, int& takes) {
+  if (++takes < kTakesPerFrame) return;
+  takes = 0;
+  state.PauseTiming();
+  const long long before = allocationCount.load();
+  engine.RunFrame();
+  frameAllocations += allocationCount.load() - before;  // the frame's, not the shots'
+  state.ResumeTiming();
+}
+
+void ReportAllocations(benchmark::State& state, long long before) {
+  state.counters["allocs/take"] = static_cast<double>(allocationCount.load() - before - frameAllocations) /
+                                  static_cast<double>(state.iterations());
+  frameAllocations = 0;
+}
+
+void BM_CloneAndDestroy(benchmark::State& state) {
+  Platform::Engine engine;
+  auto projectile = Projectile(engine);
+  int takes = 0;
+  const long long before = allocationCount.load();
+  for (auto _ : state) {
+    Platform::SceneObject& clone = engine.Instantiate(*projectile);
+    benchmark::DoNotOptimize(&clone);
+    engine.Destroy(clone);
+    engine.FlushDestroyed();
+    FrameBetweenShots(state, engine, takes);
+  }
+  ReportAllocations(state, before);
+}
+
+void BM_PoolTakeAndReturn(benchmark::State& state) {
+  Platform::Engine engine;
+  auto pooler = std::make_unique<KVSimpleObjectPooler>();
+  pooler->GameObjectToPool = Projectile(engine);
+  pooler->PoolSize = 20;
+  auto& pool = static_cast<KVSimpleObjectPooler&>(engine.CreateSceneObject("Gun").AddComponent(
+      std::move(pooler), Platform::TypeIdOf<KVSimpleObjectPooler>()));
+  // Some clones in play, as in a fight: the scan passes them.
+  for (int i = 0; i < 5; ++i) pool.GetPooledGameObject()->SetActive(true);
+  // One take and return first: the engine's lists reach the size they keep.
+  Platform::SceneObject* warm = pool.GetPooledGameObject();
+  warm->SetActive(true);
+  warm->SetActive(false);
+  engine.RunFrame();
+  int takes = 0;
+  const long long before = allocationCount.load();
+  for (auto _ : state) {
+    Platform::SceneObject* clone = pool.GetPooledGameObject();
+    clone->SetActive(true);
+    benchmark::DoNotOptimize(clone);
+    clone->SetActive(false);
+    FrameBetweenShots(state, engine, takes);
+  }
+  ReportAllocations(state, before);
+}
+
+BENCHMARK(BM_CloneAndDestroy);
+BENCHMARK(BM_PoolTakeAndReturn);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  ZvBench::RatioReporter reporter(
+      std::vector<std::pair<std::string, std::string>>{{"BM_PoolTakeAndReturn", "BM_CloneAndDestroy"}});
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
