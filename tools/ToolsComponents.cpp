@@ -2,6 +2,8 @@
 
 #include "platform/data/ComponentRegistry.h"
 #include "tools/ai/AIBrain.h"
+#include "tools/health/KVHealthBar.h"
+#include "tools/health/KVHealthText.h"
 #include "tools/helpers/KVFaceCamera.h"
 #include "tools/helpers/KVImage.h"
 #include "tools/input/KVInput.h"
@@ -24,6 +26,8 @@ void RegisterToolsComponents(Platform::ComponentRegistry& registry) {
   registry.Register<KVSimpleObjectPooler>("KVSimpleObjectPooler");
   registry.Register<KVPoolableObject>("KVPoolableObject");
   registry.Register<AIBrain>("AIBrain");
+  registry.Register<KVHealthBar>("KVHealthBar");
+  registry.Register<KVHealthText>("KVHealthText");
 }
 
 }  // namespace Korvane::Tools

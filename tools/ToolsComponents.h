@@ -8,7 +8,8 @@ class ComponentRegistry;
 namespace Korvane::Tools {
 
 /// Adds the framework tools' components: camera facing, image flicker, on-screen input, pooling
-/// (KVObjectPool, KVSimpleObjectPooler, KVPoolableObject) and the AI brain (AIBrain).
+/// (KVObjectPool, KVSimpleObjectPooler, KVPoolableObject), the AI brain (AIBrain) and the health
+/// displays (KVHealthBar, KVHealthText).
 void RegisterToolsComponents(Platform::ComponentRegistry& registry);
 
 }  // namespace Korvane::Tools

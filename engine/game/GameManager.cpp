@@ -11,9 +11,9 @@ namespace Korvane::Engine {
 
 namespace {
 
-// Points wrap around at the 32-bit limits instead of overflowing.
-using Platform::Int32Math::WrapAdd;
-using Platform::Int32Math::WrapSub;
+// Points stay at the 32-bit limits rather than wrap round to the other sign.
+using Platform::Int32Math::SatAdd;
+using Platform::Int32Math::SatSub;
 
 GameDataAccess* Records() {
   GameDataAccess* data = GameDataAccess::Current();
@@ -50,7 +50,7 @@ void GameManager::OnDisable() {
 }
 
 void GameManager::AddPoints(std::int32_t pointsToAdd) {
-  Points = WrapAdd(Points, pointsToAdd);
+  Points = SatAdd(Points, pointsToAdd);
 }
 
 void GameManager::SetPoints(std::int32_t points) {
@@ -58,7 +58,7 @@ void GameManager::SetPoints(std::int32_t points) {
 }
 
 void GameManager::RemovePoints(std::int32_t pointsToRemove) {
-  Points = WrapSub(Points, pointsToRemove);
+  Points = SatSub(Points, pointsToRemove);
 }
 
 void GameManager::OnKVEvent(GamePointsEvent pointsEvent) {
@@ -85,7 +85,7 @@ void GameManager::OnKVEvent(GameEvent gameEvent) {
   switch (gameEvent.EventType) {
     case GameEventTypes::LevelComplete:
       if (GameDataAccess* data = Records()) {
-        data->GetLevelData().CurrentLevel = WrapAdd(data->GetLevelData().CurrentLevel, 1);
+        data->GetLevelData().CurrentLevel = SatAdd(data->GetLevelData().CurrentLevel, 1);
         data->SaveConfigurations();
       }
       break;
@@ -93,7 +93,7 @@ void GameManager::OnKVEvent(GameEvent gameEvent) {
       // Saved at once: the picture's last payout is already on disk, and a game closed before the
       // next save would otherwise build the same picture again and pay for it twice.
       if (GameDataAccess* data = Records()) {
-        data->GetLevelData().ArtLevel = WrapAdd(data->GetLevelData().ArtLevel, 1);
+        data->GetLevelData().ArtLevel = SatAdd(data->GetLevelData().ArtLevel, 1);
         data->SaveConfigurations();
       }
       StartRoutine(TriggerGameEvent(GameEventTypes::LoadNewArt, 1.0f));

@@ -28,11 +28,11 @@ class GameManager : public Tools::KVPersistentSingleton<GameManager>,
   /// The saved current level as read at creation; not refreshed later.
   std::int32_t CurrentLevel = 0;
 
-  /// Points += pointsToAdd (wrapping at the 32-bit limits).
+  /// Points += pointsToAdd (held at the 32-bit limits).
   virtual void AddPoints(std::int32_t pointsToAdd);
   /// Points = points.
   virtual void SetPoints(std::int32_t points);
-  /// Points -= pointsToRemove; no lower bound (wrapping at the 32-bit limits).
+  /// Points -= pointsToRemove; may go negative, held at the 32-bit limits.
   virtual void RemovePoints(std::int32_t pointsToRemove);
 
   /// Adds, sets or removes the event's points, then writes them into the saved currency and saves.

@@ -19,6 +19,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
+#include "tools/health/KVHealthSource.h"
 
 namespace Platform {
 class Animator;
@@ -27,7 +28,7 @@ class CollisionShape;
 
 namespace Korvane::Engine {
 
-class Health : public Platform::Component {
+class Health : public Tools::KVHealthSource {
  public:
   /// (damage absorbed, invincibility duration of the hit).
   using OnHitDelegate = Platform::Delegate<float, float>;
@@ -111,6 +112,11 @@ class Health : public Platform::Component {
   virtual void DamageEnabled();
   /// A routine that waits `delay` seconds of game time, then clears TemporaryInvulnerable.
   virtual Platform::Routine DamageEnabled(float delay);
+
+  /// CurrentHealth, for the health displays.
+  float GetCurrentHealthPoints() const override { return static_cast<float>(CurrentHealth); }
+  /// OnHit, for the health displays.
+  HitDelegate& GetHitDelegate() override { return OnHit; }
 
   void Describe(Platform::FieldVisitor& visitor) override;
 

@@ -23,8 +23,8 @@
 #include "platform/ui/TextLabel.h"
 
 using Korvane::Engine::InputManager;
-using Platform::Int32Math::WrapAdd;
-using Platform::Int32Math::WrapMul;
+using Platform::Int32Math::SatAdd;
+using Platform::Int32Math::SatMul;
 using Platform::Vector3;
 
 namespace {
@@ -102,7 +102,7 @@ void Ball::ResetVelocity() {
   if (info == nullptr) info = &defaults;
   const std::int32_t level = GameDataManager::Instance()->LevelData.SpeedUpLevel;
   velocityMagnitude =
-      static_cast<float>(WrapAdd(info->speedStartValue, WrapMul(level, info->speedValueIncrement)));
+      static_cast<float>(SatAdd(info->speedStartValue, SatMul(level, info->speedValueIncrement)));
 }
 
 void Ball::Initialize() {

@@ -7,6 +7,7 @@
 #include "game/events/CheckMergeEvent.h"
 #include "platform/data/FieldVisitor.h"
 #include "platform/log/Log.h"
+#include "platform/math/Int32Math.h"
 #include "platform/scene/Engine.h"
 
 using Korvane::Engine::GameEvent;
@@ -117,8 +118,9 @@ void BallsManager::MergeBall() {
 }
 
 namespace {
+// The merged ball's number; held at the 32-bit limit, which the save format keeps.
 std::int32_t Doubled(std::int32_t number) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(number) * 2u);
+  return Platform::Int32Math::SatMul(number, 2);
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "game/pixels/PixelBlock.h"
 #include "game/stats/StatisticsKeeper.h"
 #include "platform/data/FieldVisitor.h"
+#include "platform/math/Int32Math.h"
 #include "platform/scene/SceneObject.h"
 
 using Korvane::Engine::GameEvent;
@@ -17,9 +18,10 @@ using Korvane::Engine::GameEventTypes;
 using Korvane::Tools::EventRegister;
 
 std::int32_t LevelManager::GetCurrentPixelHealth() const {
-  // Saturating at the 32-bit limit: the hit points stay the hardest there are, never negative.
-  const std::int64_t health = std::int64_t{GameDataManager::Instance()->LevelData.ArtLevel} * 2 + 2;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(health, 1, INT32_MAX));
+  // Held at the 32-bit limit (the hardest blocks there are), and never below one hit point.
+  using namespace Platform::Int32Math;
+  const std::int32_t health = SatAdd(SatMul(GameDataManager::Instance()->LevelData.ArtLevel, 2), 2);
+  return health < 1 ? 1 : health;
 }
 
 void LevelManager::PixelDestroyed() {

@@ -1,5 +1,7 @@
 #include "game/upgrades/UpgradeManager.h"
 
+#include <limits>
+
 #include "core/events/GamePointsEvent.h"
 #include "game/balls/BallsManager.h"
 #include "game/data/GameDataManager.h"
@@ -14,9 +16,9 @@ using Korvane::Engine::PointsMethods;
 
 namespace {
 
-// The prices are 32-bit integers that wrap rather than overflow.
-using Platform::Int32Math::WrapAdd;
-using Platform::Int32Math::WrapMul;
+// The prices are 32-bit integers held at the limit rather than wrapped to negative prices.
+using Platform::Int32Math::SatAdd;
+using Platform::Int32Math::SatMul;
 
 const UpgradesInfo DefaultInfo{};
 
@@ -29,7 +31,7 @@ void Buy(std::int32_t KVLevelData::*level, std::int32_t& price, std::int32_t sta
   // what the listeners of the upgrade event change (a new ball, a merge) reach the disk together.
   GameDataStore::SaveBatch batch(GameDataManager::Instance());
   KVLevelData& data = GameDataManager::Instance()->LevelData;
-  data.*level = WrapAdd(data.*level, 1);
+  data.*level = SatAdd(data.*level, 1);
   GamePointsEvent::Trigger(PointsMethods::Remove, price);
   price = UpgradeManager::Price(startValue, increment, GameDataManager::Instance()->LevelData.*level);
   UpgradeEvent::Trigger(type);
@@ -38,9 +40,16 @@ void Buy(std::int32_t KVLevelData::*level, std::int32_t& price, std::int32_t sta
 }  // namespace
 
 std::int32_t UpgradeManager::Price(std::int32_t startValue, std::int32_t increment, std::int32_t level) {
-  const std::int32_t next = WrapAdd(level, 1);
-  const std::int32_t steps = WrapMul(level, next) / 2;
-  return WrapAdd(WrapMul(startValue, next), WrapMul(increment, steps));
+  // In 64 bits the level's sum is exact; the price terms go wider still (long double holds every
+  // price a 32-bit field can keep exactly) and the total is held at the 32-bit limits.
+  const std::int64_t next = std::int64_t{level} + 1;
+  const std::int64_t steps = std::int64_t{level} * next / 2;
+  const long double price = static_cast<long double>(startValue) * next + static_cast<long double>(increment) * steps;
+  if (price >= static_cast<long double>(std::numeric_limits<std::int32_t>::max()))
+    return std::numeric_limits<std::int32_t>::max();
+  if (price <= static_cast<long double>(std::numeric_limits<std::int32_t>::min()))
+    return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(price);
 }
 
 const UpgradesInfo* UpgradeManager::Info() const {

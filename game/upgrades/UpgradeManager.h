@@ -22,7 +22,7 @@ class UpgradeManager : public Korvane::Tools::KVSingleton<UpgradeManager>,
   std::int32_t NextSpeedUpValue = 0;
 
   /// Price after `level` purchases: start × (level + 1) + increment × (level × (level + 1) / 2),
-  /// in wrapping 32-bit arithmetic.
+  /// in 32-bit arithmetic held at the limits.
   static std::int32_t Price(std::int32_t startValue, std::int32_t increment, std::int32_t level);
 
   /// Computes the three prices from the saved upgrade levels.

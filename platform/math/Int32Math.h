@@ -1,23 +1,31 @@
 #pragma once
 // 32-bit integer arithmetic for the values the save records keep as 32-bit integers (points,
-// prices, levels, speeds). The files' other readers compute these without overflow checks, so a
-// result past the limits wraps around in two's complement instead of being undefined behaviour.
+// prices, levels, speeds, ball numbers). A result past the limits stays at the limit it passed
+// (saturates) instead of wrapping round to a number of the other sign: a long game's income must not
+// turn a rich player's currency into -2.1 billion, nor a price into a negative one.
 
 #include <cstdint>
+#include <limits>
 
 namespace Platform::Int32Math {
 
-/// a + b, wrapping around at the 32-bit limits.
-inline constexpr std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+/// The 64-bit value held at the nearest 32-bit limit.
+inline constexpr std::int32_t Saturate(std::int64_t value) {
+  constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(value < lowest ? lowest : value > highest ? highest : value);
 }
-/// a - b, wrapping around at the 32-bit limits.
-inline constexpr std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+/// a + b, held at the 32-bit limits.
+inline constexpr std::int32_t SatAdd(std::int32_t a, std::int32_t b) {
+  return Saturate(std::int64_t{a} + b);
 }
-/// a * b, wrapping around at the 32-bit limits.
-inline constexpr std::int32_t WrapMul(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+/// a - b, held at the 32-bit limits.
+inline constexpr std::int32_t SatSub(std::int32_t a, std::int32_t b) {
+  return Saturate(std::int64_t{a} - b);
+}
+/// a * b, held at the 32-bit limits.
+inline constexpr std::int32_t SatMul(std::int32_t a, std::int32_t b) {
+  return Saturate(std::int64_t{a} * b);
 }
 
 }  // namespace Platform::Int32Math

@@ -98,7 +98,10 @@ void PhysicsWorldImpl::EndPairsOf(ShapeProxy& shape) {
     }
     ShapeProxy& other = it->a == &shape ? *it->b : *it->a;
     --other.touching;
-    for (int side = 0; side < 2; ++side) {
+    // A shape leaving with its object (deactivated, destroyed) is owed no end: it could only reach the
+    // object's next life, such as a pooled clone taken again before the next step.
+    const bool ownSideLeft = !shape.component->GetSceneObject().IsActiveInHierarchy();
+    for (int side = 0; side < (ownSideLeft ? 1 : 2); ++side) {
       ShapeProxy& self = side == 0 ? other : shape;
       ShapeProxy& them = side == 0 ? shape : other;
       _pendingEnds.push_back({Ref<CollisionShape>(self.component), Ref<CollisionShape>(them.component),

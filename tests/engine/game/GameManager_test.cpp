@@ -135,13 +135,20 @@ TEST_F(GameManagerTest, PointsEventsChangeThePointsAndAlwaysStoreAndSave) {
   }
 }
 
-TEST_F(GameManagerTest, PointsWrapAroundAtTheIntegerLimits) {
+// The save keeps 32-bit fields: sums past the limit stay at it instead of wrapping to the other sign.
+TEST_F(GameManagerTest, PointsStopAtTheIntegerLimits) {
   GameManager& manager = CreateManager();
-  GamePointsEvent::Trigger(PointsMethods::Set, std::numeric_limits<std::int32_t>::max());
-  GamePointsEvent::Trigger(PointsMethods::Add, 1);
-  EXPECT_EQ(manager.Points, std::numeric_limits<std::int32_t>::min());
-  GamePointsEvent::Trigger(PointsMethods::Remove, 1);
-  EXPECT_EQ(manager.Points, std::numeric_limits<std::int32_t>::max());
+  constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t least = std::numeric_limits<std::int32_t>::min();
+  GamePointsEvent::Trigger(PointsMethods::Set, most - 1);
+  GamePointsEvent::Trigger(PointsMethods::Add, 17000);
+  EXPECT_EQ(manager.Points, most);
+  EXPECT_EQ(records.store.PlayerData.currency, most);
+  GamePointsEvent::Trigger(PointsMethods::Remove, 10);
+  EXPECT_EQ(manager.Points, most - 10) << "spending from the limit works as usual";
+  GamePointsEvent::Trigger(PointsMethods::Set, least + 5);
+  GamePointsEvent::Trigger(PointsMethods::Remove, 100);
+  EXPECT_EQ(manager.Points, least);
 }
 
 TEST_F(GameManagerTest, ArtCompleteRaisesTheArtLevelAndAsksForTheNextPictureOneSecondLater) {

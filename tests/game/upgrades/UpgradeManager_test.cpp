@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/game/GameManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/GameDataStore.h"
@@ -79,8 +81,12 @@ TEST(UpgradePrices, GrowByTheIncrementOnEveryPurchase) {
         UpgradeManager::Price(defaults.mergeCurrencyStartValue, defaults.mergeCurrencyIncrement, row.level),
         row.merge);
   }
-  // 32-bit arithmetic: a huge level wraps instead of trapping.
-  EXPECT_NO_THROW(UpgradeManager::Price(10, 10, 1 << 30));
+  // Past the 32-bit limit a price stays at it, never wrapping to a cheap or negative price.
+  constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+  EXPECT_EQ(UpgradeManager::Price(10, 10, 1 << 30), most);
+  EXPECT_EQ(UpgradeManager::Price(10, 10, 20722), 2147317260) << "the last price below the limit, exact";
+  EXPECT_EQ(UpgradeManager::Price(10, 10, 20723), most);
+  EXPECT_EQ(UpgradeManager::Price(most, most, most), most);
 }
 
 TEST_F(UpgradeManagerTest, StartingPricesFollowTheSavedLevels) {

@@ -8,9 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/PlatformComponents.h"
+#include "platform/data/AssetLibrary.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BoxShape.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereShape.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Engine.h"
+#include "tools/ToolsComponents.h"
 #include "tools/pooling/KVObjectPool.h"
 #include "tools/pooling/KVPoolableObject.h"
 
@@ -230,6 +240,91 @@ TEST_F(PoolTest, CloneReturnedEarlyCountsItsLifetimeFromTheNextActivation) {
   EXPECT_TRUE(clone->IsActiveSelf());
   engine.RunFrames(5);
   EXPECT_FALSE(clone->IsActiveSelf());
+}
+
+// A projectile that returns to its pool on its first contact, taken again at once elsewhere.
+class Bullet : public KVPoolableObject {
+ public:
+  std::vector<std::string> reports;
+
+ protected:
+  void OnContactBegin(const Platform::Collision& c) override {
+    reports.push_back("Begin " + c.GetSceneObject().GetName());
+    Destroy();
+  }
+  void OnContactStay(const Platform::Collision& c) override { reports.push_back("Stay " + c.GetSceneObject().GetName()); }
+  void OnContactEnd(const Platform::Collision& c) override { reports.push_back("End " + c.GetSceneObject().GetName()); }
+};
+
+TEST(PooledContacts, CloneTakenAgainGetsNoContactReportFromItsLastLife) {
+  Platform::Engine engine;
+  Platform::PhysicsWorld::Of(engine);
+  Platform::SceneObject& wall = engine.CreateSceneObject("Wall");
+  wall.GetTransform().SetPosition({3.0f, 0.0f, 0.0f});
+  wall.AddComponent<Platform::BoxShape>().SetSize({1.0f, 10.0f, 10.0f});
+
+  std::vector<std::unique_ptr<SceneObject>> objects;
+  objects.push_back(engine.CreateTemplateObject("Bullet"));
+  objects.front()->AddComponent<Platform::SphereShape>().SetRadius(0.25f);
+  auto& body = objects.front()->AddComponent<Platform::PhysicsBody>();
+  body.SetUseGravity(false);
+  objects.front()->AddComponent<Bullet>();
+  auto pooler = std::make_unique<KVSimpleObjectPooler>();
+  pooler->GameObjectToPool = std::make_shared<Platform::Template>(std::move(objects));
+  pooler->PoolSize = 1;
+  pooler->PoolCanExpand = false;
+  auto& pool = static_cast<KVSimpleObjectPooler&>(engine.CreateSceneObject("Gun").AddComponent(
+      std::move(pooler), Platform::TypeIdOf<KVSimpleObjectPooler>()));
+
+  auto fire = [&](Platform::Vector3 from, Platform::Vector3 velocity) {
+    SceneObject* shot = pool.GetPooledGameObject();
+    EXPECT_NE(shot, nullptr);
+    if (shot == nullptr) return static_cast<Bullet*>(nullptr);
+    shot->GetTransform().SetPosition(from);
+    shot->SetActive(true);
+    shot->GetComponent<Platform::PhysicsBody>()->SetVelocity(velocity);
+    return shot->GetComponent<Bullet>();
+  };
+  Bullet* bullet = fire({0.0f, 0.0f, 0.0f}, {20.0f, 0.0f, 0.0f});
+  for (int i = 0; i < 30 && bullet->GetSceneObject().IsActiveSelf(); ++i) engine.RunFrame();
+  ASSERT_EQ(bullet->reports, (std::vector<std::string>{"Begin Wall"}));
+
+  ASSERT_EQ(fire({-20.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}), bullet) << "the same clone";
+  engine.RunFrames(5);
+  EXPECT_EQ(bullet->reports, (std::vector<std::string>{"Begin Wall"}));
+  EXPECT_TRUE(bullet->GetSceneObject().IsActiveSelf());
+}
+
+TEST(PoolerFiles, PoolersAndPooledTemplatesLoadFromFiles) {
+  Platform::Engine engine{Platform::EngineSettings{0.1f, 0}};
+  Platform::RegisterPlatformComponents(engine.GetRegistry());
+  RegisterToolsComponents(engine.GetRegistry());
+  Platform::LoadErrors errors;
+  auto shot = Platform::SceneLoader::ReadTemplate(
+      engine.GetAssets(), R"({"name": "Spark", "components": [{"type": "KVPoolableObject", "LifeTime": 0.5}]})",
+      "templates/Spark.json", errors);
+  ASSERT_TRUE(shot) << errors.Joined();
+  engine.GetAssets().Add(shot);
+  ASSERT_NE(Platform::SceneLoader::LoadFromText(engine, R"({"objects": [
+      {"name": "Torch", "components": [{"type": "KVSimpleObjectPooler", "GameObjectToPool": "Spark",
+        "PoolSize": 3, "PoolCanExpand": false, "MutualizeWaitingPools": true}]},
+      {"name": "Torch", "components": [{"type": "KVSimpleObjectPooler", "GameObjectToPool": "Spark",
+        "PoolSize": 4, "MutualizeWaitingPools": true}]}]})",
+                                                "scenes/torches.json", Platform::SceneLoadMode::Additive, &errors),
+            nullptr)
+      << errors.Joined();
+  std::vector<KVSimpleObjectPooler*> poolers;
+  engine.FindObjectsOfType(poolers);
+  ASSERT_EQ(poolers.size(), 2u);
+  EXPECT_EQ(poolers[0]->GetWaitingPool(), poolers[1]->GetWaitingPool());
+  EXPECT_EQ(poolers[1]->GetPooledGameObjects().size(), 4u);
+  EXPECT_EQ(poolers[1]->GetPooledGameObjects().back()->GetName(), "Spark-3");
+
+  SceneObject* spark = poolers[0]->GetPooledGameObject();
+  ASSERT_NE(spark, nullptr);
+  spark->SetActive(true);
+  engine.RunFrames(5);
+  EXPECT_FALSE(spark->IsActiveSelf()) << "the template's lifetime came with the clone";
 }
 
 TEST(KVPoolableObject, SpawnCompleteWithoutSubscribersDoesNothing) {

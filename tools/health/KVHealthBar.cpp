@@ -1,0 +1,86 @@
+#include "tools/health/KVHealthBar.h"
+
+#include "core/events/EventRegister.h"
+#include "platform/data/FieldVisitor.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Time.h"
+
+namespace Korvane::Tools {
+
+const char* ToString(BufferState state) {
+  return state == BufferState::Moving ? "Moving" : "Idle";
+}
+
+void KVHealthBar::OnCreate() {
+  _bar.Reset(GetComponent<Platform::BarRenderer>());
+  _bufferState = BufferState::Idle;
+}
+
+void KVHealthBar::OnEnable() {
+  EventRegister::KVEventStartListening<Engine::KVDamageTakenEvent>(this);
+}
+
+void KVHealthBar::OnDisable() {
+  EventRegister::KVEventStopListening<Engine::KVDamageTakenEvent>(this);
+}
+
+void KVHealthBar::OnStart() {
+  // The bar is a direct child of the object whose health it shows.
+  if (const Platform::Transform* parent = GetTransform().GetParent()) OwnerId = parent->GetSceneObject().GetId();
+  if (Platform::BarRenderer* bar = _bar.Get()) {
+    _bufferValue = bar->fillValue;
+    bar->bufferValue = _bufferValue;
+  }
+}
+
+void KVHealthBar::OnFrame() {
+  UpdateBuffer();
+}
+
+void KVHealthBar::UpdateProgressBar(float amount) {
+  if (Platform::BarRenderer* bar = _bar.Get()) bar->fillValue = amount;
+}
+
+void KVHealthBar::UpdateBuffer() {
+  if (_bufferState != BufferState::Moving) return;
+  Platform::BarRenderer* bar = _bar.Get();
+  if (bar == nullptr) return;
+  _bufferValue = bar->bufferValue;
+  const float fill = bar->fillValue;
+  if (_bufferValue < fill) {
+    _bufferValue = fill;  // healed: the marker has nothing to show
+  } else {
+    // Real time, so the marker still falls while the game is paused.
+    const float step = BufferSpeed * Platform::Time::UnscaledFrameTime();
+    _bufferValue = _bufferValue - fill > step ? _bufferValue - step : fill;
+  }
+  if (_bufferValue == fill) _bufferState = BufferState::Idle;
+  bar->bufferValue = _bufferValue;
+}
+
+void KVHealthBar::OnKVEvent(Engine::KVDamageTakenEvent damageTakenEvent) {
+  const Platform::SceneObject* affected = damageTakenEvent.AffectedGameObject.Get();
+  if (affected == nullptr || affected->GetId() != OwnerId) return;
+  GetSceneObject().SetActive(true);
+  // A maximum of 0 shows an empty bar rather than a division by zero.
+  const float maxHealth = damageTakenEvent.MaxHealth;
+  UpdateProgressBar(maxHealth != 0.0f ? damageTakenEvent.CurrentHealth / maxHealth : 0.0f);
+  StartRoutine(BufferDelayUpdate());
+}
+
+Platform::Routine KVHealthBar::BufferDelayUpdate() {
+  Platform::Log::Information(ToString(_bufferState));
+  // A moving marker simply goes on toward the new fill, without a new pause.
+  if (_bufferState != BufferState::Idle) co_return;
+  co_await Platform::WaitRealSeconds{BufferDelay};
+  _bufferState = BufferState::Moving;
+}
+
+void KVHealthBar::Describe(Platform::FieldVisitor& visitor) {
+  Component::Describe(visitor);
+  visitor.Field("BufferSpeed", BufferSpeed);
+  visitor.Field("BufferDelay", BufferDelay);
+}
+
+}  // namespace Korvane::Tools
