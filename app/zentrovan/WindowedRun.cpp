@@ -62,10 +62,10 @@ void SaveNumberedScreenshot(Platform::RenderSystem& render) {
 
 }  // namespace
 
-std::optional<int> RunWindowed(const WindowedOptions& options) {
+std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& options) {
   Platform::WindowSettings settings;
-  settings.width = options.width;
-  settings.height = options.height;
+  settings.width = run.width;
+  settings.height = run.height;
   // The run owns its window: it outlives the engine, whose GL device draws into it, and the loop
   // below is the one place that reads its events.
   std::unique_ptr<Platform::Window> window = Platform::Window::Open(settings);
@@ -75,7 +75,7 @@ std::optional<int> RunWindowed(const WindowedOptions& options) {
   Platform::Window& win = *window;
   Platform::Log::Information("[Render] " + device->Describe());
 
-  Platform::Engine engine(Platform::EngineSettings{1.0f / DefaultFrameRate, options.seed});
+  Platform::Engine engine(Platform::EngineSettings{1.0f / DefaultFrameRate, run.seed});
   auto& render = engine.AddSubsystem(std::make_unique<Platform::RenderSystem>(std::move(device)));
   AddPlaySubsystems(engine, true);
   Platform::InputSystem& input = Platform::InputSystem::Of(engine);
@@ -83,9 +83,9 @@ std::optional<int> RunWindowed(const WindowedOptions& options) {
   inputBackend.Connect(win);  // mouse, touch, keys and game controllers
   VibrationScope vibration;
 
-  if (LoadGameScene(engine, options.scene, options.assetsDir) == nullptr) {
+  if (LoadGameScene(engine, run.scene, run.assetsDir) == nullptr) {
     std::fprintf(stderr, "zentrovan: cannot load the scene '%s'; the problems are listed above\n",
-                 options.scene.c_str());
+                 run.scene.c_str());
     return 1;
   }
   if (options.debugAids) {
