@@ -17,6 +17,7 @@
 #include "platform/backends/SdlInputBackend.h"
 #include "platform/backends/SdlVibrationDevice.h"
 #include "platform/backends/Window.h"
+#include "platform/debug/Debug.h"
 #include "platform/device/Vibration.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
@@ -39,6 +40,12 @@ int PacedRate() {
   const int rate = Platform::Time::TargetFrameRate();
   return rate > 0 ? rate : DefaultFrameRate;
 }
+
+// Debug lines are drawn while the window plays with its debug aids on, and hidden again after.
+struct DebugLinesScope {
+  explicit DebugLinesScope(bool shown) { Platform::Debug::ShowLines(shown); }
+  ~DebugLinesScope() { Platform::Debug::ShowLines(false); }
+};
 
 // Puts the null vibration device back however the run ends.
 struct VibrationScope {
@@ -88,6 +95,7 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
                  run.scene.c_str());
     return 1;
   }
+  DebugLinesScope debugLines(options.debugAids);
   if (options.debugAids) {
     std::vector<AddBall*> adders;
     engine.FindObjectsOfType<AddBall>(adders);

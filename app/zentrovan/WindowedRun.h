@@ -13,7 +13,7 @@ namespace Zentrovan {
 
 struct WindowedOptions {
   bool showFrameTimes = false;             ///< start with the frame-time overlay shown
-  bool debugAids = false;                  ///< turns the scene's debug aids on (key A adds an unsaved ball)
+  bool debugAids = false;                  ///< debug lines drawn; key A adds an unsaved ball
   int maxFrames = 0;                       ///< quit after this many frames (0: when the window closes)
   std::filesystem::path screenshotAtExit;  ///< when set, the last frame is written there as PNG
 };

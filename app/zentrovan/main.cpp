@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--frame-times", options.window.showFrameTimes,
                "Start with the frame-time overlay shown (F3 toggles it)");
   cli.add_flag("--debug", options.window.debugAids,
-               "Windowed: turn the debug aids on (key A adds a ball that is not saved)");
+               "Windowed: turn the debug aids on (debug lines drawn; key A adds a ball that is not saved)");
   auto* seed =
       cli.add_option("--seed", options.run.seed, "Seed of the random generator (default: from the clock)")
           ->check(WholeNumber(0, 4294967295));
