@@ -17,6 +17,7 @@
 
 namespace Platform {
 
+// One line per type; a folder with many types (UI, physics) registers them through its own call.
 void RegisterPlatformComponents(ComponentRegistry& registry) {
   // Readers of the asset kinds fields may hold, besides the built-in templates and data assets.
   registry.RegisterAssetReader(std::make_unique<MaterialReader>());
@@ -32,7 +33,6 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   registry.Register<AudioSource>("AudioSource");
   registry.RegisterDataAsset<SoundList>("SoundList");
   RegisterPhysicsComponents(registry);
-  // Physics, audio, rendering and UI components register here too, one line each.
 }
 
 }  // namespace Platform

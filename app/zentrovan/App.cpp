@@ -31,86 +31,61 @@ std::size_t CountObjects(Platform::Engine& engine) {
   return n;
 }
 
-PlayOptions ToPlayOptions(const AppOptions& options, std::uint32_t seed) {
-  PlayOptions play;
-  play.seconds = options.seconds > 0.0 ? options.seconds : FallbackDemoSeconds;
-  play.seed = seed;
-  play.autoplay = options.autoplay;
-  play.progressEvery = options.progressEvery;
-  play.frameTime = options.frameTime;
-  play.assetsDir = options.assetsDir;
-  if (options.sceneGiven) play.scene = options.scene;
-  return play;
-}
-
 }  // namespace
 
 int RunApp(const AppOptions& options) {
-  std::uint32_t seed = options.seed;
+  RunSettings run = options.run;
   if (!options.seedGiven) {
-    seed = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    run.seed = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   }
-  if (!options.assetsDir.empty() && !std::filesystem::is_directory(options.assetsDir)) {
-    std::fprintf(stderr, "zentrovan: the assets folder '%s' does not exist\n", options.assetsDir.c_str());
+  if (!run.assetsDir.empty() && !std::filesystem::is_directory(run.assetsDir)) {
+    std::fprintf(stderr, "zentrovan: the assets folder '%s' does not exist\n", run.assetsDir.c_str());
     return 2;
   }
+  const bool playMode = options.play.seconds > 0.0 || options.play.autoplay;
   // Headless play hides the information messages: the game logs every hit of every ball.
-  if (!options.verbose && (options.seconds > 0.0 || options.autoplay)) {
-    Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);
-  }
+  if (!options.verbose && playMode) Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);
 
   // The windowed game and screenshots too: a console full of hits helps no player.
   if (!options.verbose && (!options.headless || !options.screenshot.empty())) {
     Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);
   }
 
+  PlayOptions play = options.play;
+  if (play.seconds <= 0.0) play.seconds = FallbackDemoSeconds;
   if (!options.screenshot.empty()) {
-    ScreenshotOptions shot;
-    shot.file = options.screenshot;
-    shot.frames = options.framesGiven ? std::max(1, options.frames) : shot.frames;
-    shot.scene = options.sceneGiven ? options.scene : shot.scene;
-    shot.assetsDir = options.assetsDir;
-    shot.seed = seed;
-    shot.width = options.width;
-    shot.height = options.height;
-    shot.frameTime = options.frameTime;
-    return RunScreenshot(shot);
+    ScreenshotOptions shot{.file = options.screenshot};
+    if (options.framesGiven) shot.frames = std::max(1, options.frames);
+    return RunScreenshot(run, shot);
   }
   if (!options.headless) {
     // No display to show a window on: the game plays a headless autoplay demo instead, and says so.
     std::string why;
     if (HasDisplay(why)) {
-      WindowedOptions windowed;
-      windowed.scene = options.sceneGiven ? options.scene : windowed.scene;
-      windowed.assetsDir = options.assetsDir;
-      windowed.seed = seed;
-      windowed.width = options.width;
-      windowed.height = options.height;
-      windowed.showFrameTimes = options.showFrameTimes;
-      windowed.debugAids = options.debugAids;
+      WindowedOptions windowed = options.window;
       windowed.maxFrames = options.framesGiven ? options.frames : 0;
-      if (std::optional<int> code = RunWindowed(windowed)) return *code;
+      if (std::optional<int> code = RunWindowed(run, windowed)) return *code;
       why = "no window with OpenGL 3.3 could be opened";
     }
-    AppOptions demo = options;
-    demo.autoplay = true;
-    PlayOptions play = ToPlayOptions(demo, seed);
+    play.autoplay = true;
     std::printf(
         "zentrovan: no display available (%s); playing a headless autoplay demo of %.0f game seconds\n",
         why.c_str(), play.seconds);
     if (!options.verbose) Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);
-    return RunPlay(play, stdout);
+    return RunPlay(run, play, stdout);
   }
-  if (options.seconds > 0.0 || options.autoplay) return RunPlay(ToPlayOptions(options, seed), stdout);
+  if (playMode) return RunPlay(run, play, stdout);
 
-  Platform::Engine engine(Platform::EngineSettings{options.frameTime, seed});
+  // A scene's frames, without a window.
+  if (!options.sceneGiven) run.scene = "demo";
+  Platform::Engine engine(Platform::EngineSettings{run.frameTime, run.seed});
   RegisterComponents(engine.GetRegistry());
-  if (!options.assetsDir.empty()) engine.GetAssets().SetRoot(options.assetsDir);
+  if (!run.assetsDir.empty()) engine.GetAssets().SetRoot(run.assetsDir);
 
-  Platform::Scene* scene = engine.LoadScene(options.scene);
+  Platform::Scene* scene = engine.LoadScene(run.scene);
   if (scene == nullptr) {
     std::fprintf(stderr, "zentrovan: cannot load the scene '%s' (from %s); the problems are listed above\n",
-                 options.scene.c_str(), engine.GetAssets().GetRoot().string().c_str());
+                 run.scene.c_str(), engine.GetAssets().GetRoot().string().c_str());
     return 1;
   }
   std::string sceneName = scene->GetName();
@@ -120,7 +95,7 @@ int RunApp(const AppOptions& options) {
   double gameTime = Platform::Time::GameTime();
   engine.Shutdown();
   std::printf("zentrovan: scene '%s', %d frames, %.3f s of game time, %zu objects, seed %u\n",
-              sceneName.c_str(), frames, gameTime, objects, seed);
+              sceneName.c_str(), frames, gameTime, objects, run.seed);
   return 0;
 }
 

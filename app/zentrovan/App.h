@@ -2,50 +2,36 @@
 // The zentrovan executable's work, apart from argument parsing: set up the engine, load the scene,
 // run frames, report.
 
-#include <cstdint>
-#include <optional>
 #include <string>
+
+#include "app/zentrovan/PlayMode.h"
+#include "app/zentrovan/RunSettings.h"
+#include "app/zentrovan/WindowedRun.h"
 
 namespace Zentrovan {
 
 struct AppOptions {
   bool headless = false;
+  /// Shows information messages of the log (play, the window and screenshots otherwise hide them:
+  /// the game logs every hit).
+  bool verbose = false;
+  /// Frames of a headless scene run; a windowed run quits after them when given; a screenshot
+  /// shows the last of them.
   int frames = 600;
-  std::uint32_t seed = 0;
+  bool framesGiven = false;
+  /// The seed was given (else it comes from the clock).
   bool seedGiven = false;
-  /// A scene name under assets/scenes or a .json path.
-  std::string scene = "demo";
-  /// Overrides the assets folder (else $ZENTROVAN_ASSETS_DIR, else the source tree's).
-  std::string assetsDir;
-  /// Seconds per frame of a headless run.
-  float frameTime = 1.0f / 60.0f;
-
-  /// The scene was named on the command line (the windowed game, screenshots and play
-  /// mode otherwise play "main").
+  /// The scene was given (else the game's runs play "main" and a scene run plays "demo").
   bool sceneGiven = false;
-
-  // Windowed and screenshot modes (WindowedRun.h, ScreenshotRun.h).
   /// Renders offscreen and writes frame `frames` to this PNG file instead of playing.
   std::string screenshot;
-  /// `frames` was given: a windowed run quits after that many frames.
-  bool framesGiven = false;
-  /// Window (or screenshot) size in screen units.
-  int width = 720;
-  int height = 1280;
-  /// Starts the windowed game with the frame-time overlay shown (F3 toggles it).
-  bool showFrameTimes = false;
-  /// Turns the scene's debug aids on in the windowed game (key A adds a ball that is not saved).
-  bool debugAids = false;
 
-  // Play mode (PlayMode.h): the game's main scene played headless for a number of game seconds.
-  /// Game seconds to play headless; 0: no play mode (a --frames run of the scene).
-  double seconds = 0.0;
-  /// Adds a player who taps and buys through the menu.
-  bool autoplay = false;
-  /// Game seconds between progress lines.
-  double progressEvery = 10.0;
-  /// Shows information messages of the log (play mode hides them: the game logs every hit).
-  bool verbose = false;
+  /// What every run is told; the modes below read it as it stands.
+  RunSettings run;
+  /// Play mode (PlayMode.h): the game's main scene played headless for a number of game seconds.
+  PlayOptions play;
+  /// The windowed game (WindowedRun.h).
+  WindowedOptions window;
 };
 
 /// Game seconds of the headless autoplay demo played when no window can be opened.

@@ -27,22 +27,21 @@ bool HasDisplay(std::string& why) {
   return Platform::HasDisplay(why);
 }
 
-int RunPlay(const PlayOptions& options, std::FILE* out) {
-  PlaySession::Options session;
-  session.seed = options.seed;
-  session.frameTime = options.frameTime;
-  session.autoplay = options.autoplay;
-  session.assetsDir = options.assetsDir;
-  session.scene = options.scene;
-  PlaySession play(session);
+int RunPlay(const RunSettings& run, const PlayOptions& options, std::FILE* out) {
+  PlaySession play({.seed = run.seed,
+                    .frameTime = run.frameTime,
+                    .autoplay = options.autoplay,
+                    .assetsDir = run.assetsDir,
+                    .scene = run.scene,
+                    .beforeLoad = {}});
   if (!play.IsLoaded()) {
     std::fprintf(stderr, "zentrovan: cannot load the scene '%s'; the problems are listed above\n",
-                 options.scene.c_str());
+                 run.scene.c_str());
     return 1;
   }
   std::string data = Platform::DataFolder::PersistentDataPath();
   std::fprintf(out, "zentrovan: playing %.1f s of game time headless, seed %u, %s; saves in %s\n",
-               options.seconds, options.seed, options.autoplay ? "autoplay" : "no player",
+               options.seconds, run.seed, options.autoplay ? "autoplay" : "no player",
                data.empty() ? "(nowhere)" : data.c_str());
   PlayStats start = play.Stats();
   std::fprintf(out, "zentrovan: starting at art level %d, currency %d, balls %zu: %s\n", start.artLevel,
@@ -65,7 +64,7 @@ int RunPlay(const PlayOptions& options, std::FILE* out) {
                "  balls %zu: %s\n"
                "  purchases: add ball %d, speed %d, merge %d; taps %d\n",
                s.gameSeconds, static_cast<long long>(s.frames), s.realSeconds,
-               Rate(s.gameSeconds, s.realSeconds), options.seed, s.picturesCompleted, s.artLevel, s.currency,
+               Rate(s.gameSeconds, s.realSeconds), run.seed, s.picturesCompleted, s.artLevel, s.currency,
                s.balls.size(), BallList(s.balls).c_str(), s.purchases[0], s.purchases[1], s.purchases[2],
                s.taps);
   std::fflush(out);

@@ -12,11 +12,11 @@
 
 namespace Zentrovan {
 
-int RunScreenshot(const ScreenshotOptions& options) {
+int RunScreenshot(const RunSettings& run, const ScreenshotOptions& options) {
   Platform::WindowSettings settings;
   settings.mode = Platform::WindowMode::Offscreen;
-  settings.width = options.width;
-  settings.height = options.height;
+  settings.width = run.width;
+  settings.height = run.height;
   settings.highDpi = false;
   std::unique_ptr<Platform::Window> window = Platform::Window::Open(settings);
   std::unique_ptr<Platform::GlRenderDevice> device;
@@ -26,12 +26,12 @@ int RunScreenshot(const ScreenshotOptions& options) {
     return NoOpenGlExitCode;
   }
 
-  Platform::Engine engine(Platform::EngineSettings{options.frameTime, options.seed});
+  Platform::Engine engine(Platform::EngineSettings{run.frameTime, run.seed});
   auto& render = engine.AddSubsystem(std::make_unique<Platform::RenderSystem>(std::move(device)));
   AddPlaySubsystems(engine, false);
-  if (LoadGameScene(engine, options.scene, options.assetsDir) == nullptr) {
+  if (LoadGameScene(engine, run.scene, run.assetsDir) == nullptr) {
     std::fprintf(stderr, "zentrovan: cannot load the scene '%s'; the problems are listed above\n",
-                 options.scene.c_str());
+                 run.scene.c_str());
     return 1;
   }
   engine.RunFrames(options.frames);
@@ -44,7 +44,7 @@ int RunScreenshot(const ScreenshotOptions& options) {
     return 1;
   }
   std::printf("zentrovan: wrote %s (%dx%d, frame %d, %d draw calls)\n", options.file.string().c_str(),
-              options.width, options.height, options.frames, drawCalls);
+              run.width, run.height, options.frames, drawCalls);
   return 0;
 }
 

@@ -3,21 +3,16 @@
 // real on an offscreen OpenGL context (SDL's offscreen driver over Mesa's EGL, no display server
 // needed), and the last frame written as a PNG.
 
-#include <cstdint>
 #include <filesystem>
-#include <string>
+
+#include "app/zentrovan/RunSettings.h"
 
 namespace Zentrovan {
 
 struct ScreenshotOptions {
   std::filesystem::path file;
+  /// The frame written.
   int frames = 60;
-  std::string scene = "main";
-  std::filesystem::path assetsDir;  ///< empty: the default assets folder
-  std::uint32_t seed = 0;
-  int width = 720;  ///< pixels
-  int height = 1280;
-  float frameTime = 1.0f / 60.0f;
   int samples = 4;  ///< multisampling; 1 gives exact pixel colours
 };
 
@@ -26,6 +21,6 @@ inline constexpr int NoOpenGlExitCode = 3;
 
 /// Renders and writes the file; returns the exit code: 0 written, 1 the scene did not load or the
 /// file could not be written, NoOpenGlExitCode when no offscreen context can be made here.
-int RunScreenshot(const ScreenshotOptions& options);
+int RunScreenshot(const RunSettings& run, const ScreenshotOptions& options);
 
 }  // namespace Zentrovan

@@ -17,6 +17,7 @@
 #include "platform/backends/SdlInputBackend.h"
 #include "platform/backends/SdlVibrationDevice.h"
 #include "platform/backends/Window.h"
+#include "platform/debug/Debug.h"
 #include "platform/device/Vibration.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
@@ -40,6 +41,12 @@ int PacedRate() {
   return rate > 0 ? rate : DefaultFrameRate;
 }
 
+// Debug lines are drawn while the window plays with its debug aids on, and hidden again after.
+struct DebugLinesScope {
+  explicit DebugLinesScope(bool shown) { Platform::Debug::ShowLines(shown); }
+  ~DebugLinesScope() { Platform::Debug::ShowLines(false); }
+};
+
 // Puts the null vibration device back however the run ends.
 struct VibrationScope {
   VibrationScope() { Platform::Vibration::Open(Platform::OpenSdlVibration); }
@@ -62,10 +69,10 @@ void SaveNumberedScreenshot(Platform::RenderSystem& render) {
 
 }  // namespace
 
-std::optional<int> RunWindowed(const WindowedOptions& options) {
+std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& options) {
   Platform::WindowSettings settings;
-  settings.width = options.width;
-  settings.height = options.height;
+  settings.width = run.width;
+  settings.height = run.height;
   // The run owns its window: it outlives the engine, whose GL device draws into it, and the loop
   // below is the one place that reads its events.
   std::unique_ptr<Platform::Window> window = Platform::Window::Open(settings);
@@ -75,7 +82,7 @@ std::optional<int> RunWindowed(const WindowedOptions& options) {
   Platform::Window& win = *window;
   Platform::Log::Information("[Render] " + device->Describe());
 
-  Platform::Engine engine(Platform::EngineSettings{1.0f / DefaultFrameRate, options.seed});
+  Platform::Engine engine(Platform::EngineSettings{1.0f / DefaultFrameRate, run.seed});
   auto& render = engine.AddSubsystem(std::make_unique<Platform::RenderSystem>(std::move(device)));
   AddPlaySubsystems(engine, true);
   Platform::InputSystem& input = Platform::InputSystem::Of(engine);
@@ -83,11 +90,12 @@ std::optional<int> RunWindowed(const WindowedOptions& options) {
   inputBackend.Connect(win);  // mouse, touch, keys and game controllers
   VibrationScope vibration;
 
-  if (LoadGameScene(engine, options.scene, options.assetsDir) == nullptr) {
+  if (LoadGameScene(engine, run.scene, run.assetsDir) == nullptr) {
     std::fprintf(stderr, "zentrovan: cannot load the scene '%s'; the problems are listed above\n",
-                 options.scene.c_str());
+                 run.scene.c_str());
     return 1;
   }
+  DebugLinesScope debugLines(options.debugAids);
   if (options.debugAids) {
     std::vector<AddBall*> adders;
     engine.FindObjectsOfType<AddBall>(adders);

@@ -4,27 +4,22 @@
 // vibration where a device has it. Frames are paced at the engine's target rate (60 by default);
 // F3 shows or hides the frame-time overlay; F12 writes a screenshot; closing the window quits.
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <string>
+
+#include "app/zentrovan/RunSettings.h"
 
 namespace Zentrovan {
 
 struct WindowedOptions {
-  std::string scene = "main";
-  std::filesystem::path assetsDir;  ///< empty: the default assets folder
-  std::uint32_t seed = 0;
-  int width = 720;  ///< window size in screen units
-  int height = 1280;
   bool showFrameTimes = false;             ///< start with the frame-time overlay shown
-  bool debugAids = false;                  ///< turns the scene\'s debug aids on (key A adds an unsaved ball)
+  bool debugAids = false;                  ///< debug lines drawn; key A adds an unsaved ball
   int maxFrames = 0;                       ///< quit after this many frames (0: when the window closes)
   std::filesystem::path screenshotAtExit;  ///< when set, the last frame is written there as PNG
 };
 
 /// Plays in a window until it closes; returns the exit code. std::nullopt, before anything is
 /// played, when no window with an OpenGL 3.3 context can be opened here (the caller falls back).
-std::optional<int> RunWindowed(const WindowedOptions& options);
+std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& options);
 
 }  // namespace Zentrovan

@@ -66,25 +66,25 @@ int main(int argc, char** argv) {
           ->check(WholeNumber(0, 2147483647));
   cli.add_option("--screenshot", options.screenshot,
                  "Render offscreen (no display needed) and write frame --frames (default 60) to this PNG");
-  cli.add_option("--width", options.width, "Window or screenshot width")->check(WholeNumber(64, 8192));
-  cli.add_option("--height", options.height, "Window or screenshot height")->check(WholeNumber(64, 8192));
-  cli.add_flag("--frame-times", options.showFrameTimes,
+  cli.add_option("--width", options.run.width, "Window or screenshot width")->check(WholeNumber(64, 8192));
+  cli.add_option("--height", options.run.height, "Window or screenshot height")->check(WholeNumber(64, 8192));
+  cli.add_flag("--frame-times", options.window.showFrameTimes,
                "Start with the frame-time overlay shown (F3 toggles it)");
-  cli.add_flag("--debug", options.debugAids,
-               "Windowed: turn the debug aids on (key A adds a ball that is not saved)");
+  cli.add_flag("--debug", options.window.debugAids,
+               "Windowed: turn the debug aids on (debug lines drawn; key A adds a ball that is not saved)");
   auto* seed =
-      cli.add_option("--seed", options.seed, "Seed of the random generator (default: from the clock)")
+      cli.add_option("--seed", options.run.seed, "Seed of the random generator (default: from the clock)")
           ->check(WholeNumber(0, 4294967295));
-  auto* scene = cli.add_option("--scene", options.scene, "Scene name under assets/scenes, or a .json file");
-  cli.add_option("--seconds", options.seconds, "Game seconds to play the game (its main scene) headless")
+  auto* scene = cli.add_option("--scene", options.run.scene, "Scene name under assets/scenes, or a .json file");
+  cli.add_option("--seconds", options.play.seconds, "Game seconds to play the game (its main scene) headless")
       ->check(NumberAbove0());
-  cli.add_flag("--autoplay", options.autoplay, "Add a player who taps now and then and buys upgrades");
-  cli.add_option("--progress", options.progressEvery, "Game seconds between progress lines (0: none)")
+  cli.add_flag("--autoplay", options.play.autoplay, "Add a player who taps now and then and buys upgrades");
+  cli.add_option("--progress", options.play.progressEvery, "Game seconds between progress lines (0: none)")
       ->check(NumberFrom0());
   cli.add_flag("--verbose", options.verbose, "Show the log's information messages while playing");
-  cli.add_option("--assets", options.assetsDir,
+  cli.add_option("--assets", options.run.assetsDir,
                  "Assets folder (default: $ZENTROVAN_ASSETS_DIR or the built-in one)");
-  cli.add_option("--frame-time", options.frameTime, "Seconds per headless frame")->check(NumberAbove0());
+  cli.add_option("--frame-time", options.run.frameTime, "Seconds per headless frame")->check(NumberAbove0());
   CLI11_PARSE(cli, argc, argv);
   options.seedGiven = seed->count() > 0;
   options.framesGiven = frames->count() > 0;

@@ -5,7 +5,10 @@
 //                      controller and its capsule mover or body), walking back and forth on a floor;
 //   MoversAlone/<kind> the same movers or bodies with the same walk, given by the benchmark itself:
 //                      Move on each capsule, MovePosition on each kinematic body, SetVelocity on
-//                      each dynamic body, then the frame.
+//                      each dynamic body, then the frame;
+//   MoversAndRays/<kind> the same for the two body kinds, plus the one ground ray a frame each body
+//                      mover casts (the engine layer's share of what the controller must do), so the
+//                      kit's own cost shows apart from the ray's.
 // Kinds: 0 capsule mover, 1 kinematic body, 2 dynamic body. Times are per frame; "per_character"
 // is the time per character.
 
@@ -113,9 +116,16 @@ struct Field {
     ++frame;
   }
 
-  // One frame of bare movers: the same walk, a small push against the floor, given directly.
-  void Frame(float speed) {
+  // One frame of bare movers: the same walk, a small push against the floor, given directly; with
+  // rays, each body first casts the ground ray its controller would.
+  void Frame(float speed, bool rays = false) {
     const Vector3 velocity{speed * Direction(), -1.0f, 0.0f};
+    if (rays) {
+      for (PhysicsBody* body : bodies) {
+        grounded += world->Raycast(body->GetSceneObject().GetTransform().GetPosition(), Vector3::Down(), 1.1f,
+                                   Layers::Bit(Layers::GroundLayer), QueryTriggers::Ignore);
+      }
+    }
     for (CharacterMover* mover : movers) mover->Move(velocity * kFrame);
     for (PhysicsBody* body : bodies) {
       if (kind == Kinematic) {
@@ -134,6 +144,7 @@ struct Field {
   std::vector<CharacterMover*> movers;
   std::vector<PhysicsBody*> bodies;
   int frame = 0;
+  int grounded = 0;
 };
 
 void PerCharacter(benchmark::State& state) {
@@ -155,6 +166,14 @@ void BM_MoversAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_MoversAlone)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
+void BM_MoversAndRays(benchmark::State& state) {
+  Field field(static_cast<Kind>(state.range(0)), false);
+  for (auto _ : state) field.Frame(kWalkSpeed, true);
+  benchmark::DoNotOptimize(field.grounded);
+  PerCharacter(state);
+}
+BENCHMARK(BM_MoversAndRays)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,6 +183,9 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, std::string>> pairs;
   for (int kind = 0; kind < 3; ++kind) {
     pairs.emplace_back("BM_Characters/" + std::to_string(kind), "BM_MoversAlone/" + std::to_string(kind));
+  }
+  for (int kind = 1; kind < 3; ++kind) {
+    pairs.emplace_back("BM_Characters/" + std::to_string(kind), "BM_MoversAndRays/" + std::to_string(kind));
   }
   ZvBench::RatioReporter reporter(pairs);
   benchmark::RunSpecifiedBenchmarks(&reporter);

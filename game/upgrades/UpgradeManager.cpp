@@ -54,7 +54,7 @@ std::int32_t UpgradeManager::Price(std::int32_t startValue, std::int32_t increme
 
 const UpgradesInfo* UpgradeManager::Info() const {
   if (UpgradesInfoSO) return UpgradesInfoSO.get();
-  Platform::Log::Error("[UpgradeManager] No UpgradesInfo data asset is set; using the default values");
+  Platform::Log::Error("UpgradeManager", "No UpgradesInfo data asset is set; using the default values");
   return &DefaultInfo;
 }
 
@@ -103,7 +103,7 @@ void UpgradeManager::UpgradeTotalCurrency(std::int32_t delta) {
 std::shared_ptr<Platform::Material> UpgradeManager::GetBallMaterial(std::int32_t index) const {
   const auto& colors = Info()->ballColorMaterial;
   if (colors.empty()) {
-    Platform::Log::Error("[UpgradeManager] The UpgradesInfo data asset lists no ball colour");
+    Platform::Log::Error("UpgradeManager", "The UpgradesInfo data asset lists no ball colour");
     return nullptr;
   }
   const auto count = static_cast<std::int64_t>(colors.size());

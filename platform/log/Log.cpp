@@ -1,6 +1,7 @@
 #include "platform/log/Log.h"
 
 #include <cstdio>
+#include <string>
 
 namespace Platform {
 namespace {
@@ -15,6 +16,13 @@ void ConsoleSink(LogLevel level, std::string_view message) {
 LogSink& Sink() {
   static LogSink sink = ConsoleSink;
   return sink;
+}
+
+std::string Tagged(std::string_view tag, std::string_view message) {
+  std::string text;
+  text.reserve(tag.size() + message.size() + 3);
+  text.append("[").append(tag).append("] ").append(message);
+  return text;
 }
 
 LogLevel& MinimumLevel() {
@@ -32,6 +40,13 @@ void Write(LogLevel level, std::string_view message) {
 void Information(std::string_view message) { Write(LogLevel::Information, message); }
 void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+void Warning(std::string_view tag, std::string_view message) {
+  Write(LogLevel::Warning, Tagged(tag, message));
+}
+void Error(std::string_view tag, std::string_view message) {
+  Write(LogLevel::Error, Tagged(tag, message));
+}
 
 LogSink SetSink(LogSink sink) {
   LogSink previous = std::move(Sink());

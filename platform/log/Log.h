@@ -19,6 +19,10 @@ void Information(std::string_view message);
 void Warning(std::string_view message);
 void Error(std::string_view message);
 void Write(LogLevel level, std::string_view message);
+/// "[tag] message" at the warning level; the tag names the class or system that reports.
+void Warning(std::string_view tag, std::string_view message);
+/// "[tag] message" at the error level; the tag names the class or system that reports.
+void Error(std::string_view tag, std::string_view message);
 /// Replaces the sink and returns the previous one. An empty sink restores the console sink.
 LogSink SetSink(LogSink sink);
 /// Messages of a lower level than this are dropped (the default lets everything through).

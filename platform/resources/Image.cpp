@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
 void Refuse(const std::string& name, const std::string& reason) {
-  Log::Error("[Resources] Cannot read picture \"" + name + "\": " + reason);
+  Log::Error("Resources", "Cannot read picture \"" + name + "\": " + reason);
 }
 }  // namespace
 

@@ -45,31 +45,20 @@ bool StaysInside(const std::filesystem::path& relative) {
 
 std::optional<std::vector<std::uint8_t>> ReadWhole(const std::filesystem::path& path, std::string_view what,
                                                    std::string_view name) {
+  auto fail = [&](std::string_view problem) {
+    Log::Error("Resources", std::string(what) + " \"" + std::string(name) + "\" " + std::string(problem) + ": " +
+                                path.string());
+    return std::nullopt;
+  };
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
-  if (error || !std::filesystem::exists(status)) {
-    Log::Error("[Resources] " + std::string(what) + " \"" + std::string(name) +
-               "\" not found: " + path.string());
-    return std::nullopt;
-  }
-  if (!std::filesystem::is_regular_file(status)) {
-    Log::Error("[Resources] " + std::string(what) + " \"" + std::string(name) +
-               "\" is not a file: " + path.string());
-    return std::nullopt;
-  }
+  if (error || !std::filesystem::exists(status)) return fail("not found");
+  if (!std::filesystem::is_regular_file(status)) return fail("is not a file");
   const auto size = std::filesystem::file_size(path, error);
-  if (error || size > kMaxFileBytes) {
-    Log::Error("[Resources] " + std::string(what) + " \"" + std::string(name) +
-               "\" is too large: " + path.string());
-    return std::nullopt;
-  }
+  if (error || size > kMaxFileBytes) return fail("is too large");
   std::ifstream in(path, std::ios::binary);
   std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.good() && !in.eof()) {
-    Log::Error("[Resources] " + std::string(what) + " \"" + std::string(name) +
-               "\" cannot be read: " + path.string());
-    return std::nullopt;
-  }
+  if (!in.good() && !in.eof()) return fail("cannot be read");
   return bytes;
 }
 }  // namespace
@@ -101,7 +90,7 @@ std::shared_ptr<Image> Resources::LoadImage(std::string_view name) {
   }
   const std::filesystem::path relative(std::string(name) + ".png");
   if (!StaysInside(relative)) {
-    Log::Error("[Resources] Picture name \"" + std::string(name) + "\" leaves the resources folder");
+    Log::Error("Resources", "Picture name \"" + std::string(name) + "\" leaves the resources folder");
     return nullptr;
   }
   auto bytes = ReadWhole(Folder() / relative, "Picture", name);
@@ -122,7 +111,7 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {
   }
   const std::filesystem::path relative{std::string(path)};
   if (!StaysInside(relative)) {
-    Log::Error("[Resources] Sound path \"" + std::string(path) + "\" leaves the assets folder");
+    Log::Error("Resources", "Sound path \"" + std::string(path) + "\" leaves the assets folder");
     return nullptr;
   }
   auto bytes = ReadWhole(AssetsRoot() / relative, "Sound", path);

@@ -1,12 +1,14 @@
 // Long autoplay runs of the real game (main scene, fixed seeds, headless) checked for the rules that
 // must hold however the player plays: the money adds up, the saved balls match the balls in play,
 // no ball escapes the field, every picture completes and is followed by the next one, a restart
-// brings everything back, and the ball simulation is reproducible.
+// brings everything back, and the ball simulation is reproducible and pinned by a golden hash.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -23,6 +25,7 @@
 #include "game/balls/BallsManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/GameDataStore.h"
+#include "game/events/CheckMergeEvent.h"
 #include "game/events/UpgradeEvent.h"
 #include "game/pixels/LevelManager.h"
 #include "game/upgrades/UpgradeManager.h"
@@ -391,6 +394,143 @@ TEST_F(AutoplaySoak, SameSeedSameBallSimulation) {
   std::uint64_t second = HashBallSimulation(4242, Frames);
   EXPECT_EQ(first, second);
   EXPECT_NE(first, HashBallSimulation(4243, Frames)) << "the hash must see the launch directions";
+}
+
+// FNV-1a over a fixed-seed autoplay run: after every frame the balls' numbers, states, positions
+// and velocities; every event on the bus, in order; and at the end the run's figures and the bytes
+// of the three save records.
+class RunHash : public KVEventListener<GamePointsEvent>,
+                public KVEventListener<KVDamageTakenEvent>,
+                public KVEventListener<GameEvent>,
+                public KVEventListener<UpgradeEvent>,
+                public KVEventListener<CheckMergeEvent> {
+ public:
+  RunHash() {
+    EventRegister::KVEventStartListening<GamePointsEvent>(this);
+    EventRegister::KVEventStartListening<KVDamageTakenEvent>(this);
+    EventRegister::KVEventStartListening<GameEvent>(this);
+    EventRegister::KVEventStartListening<UpgradeEvent>(this);
+    EventRegister::KVEventStartListening<CheckMergeEvent>(this);
+  }
+  ~RunHash() override {
+    EventRegister::KVEventStopListening<GamePointsEvent>(this);
+    EventRegister::KVEventStopListening<KVDamageTakenEvent>(this);
+    EventRegister::KVEventStopListening<GameEvent>(this);
+    EventRegister::KVEventStopListening<UpgradeEvent>(this);
+    EventRegister::KVEventStopListening<CheckMergeEvent>(this);
+  }
+
+  template <typename T>
+  void Mix(const T& value) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&value);
+    for (std::size_t i = 0; i < sizeof value; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+  }
+  void MixBytes(const std::vector<std::uint8_t>& bytes) {
+    Mix(bytes.size());
+    for (std::uint8_t b : bytes) Mix(b);
+  }
+
+  void OnKVEvent(GamePointsEvent e) override {
+    Mix('P');
+    Mix(e.PointsMethod);
+    Mix(e.Points);
+    ++events;
+  }
+  void OnKVEvent(KVDamageTakenEvent e) override {
+    Mix('D');
+    const Platform::SceneObject* block = e.AffectedGameObject.Get();
+    // Which block, by place: identity numbers run on across the runs of one process.
+    Mix(block != nullptr ? block->GetTransform().GetPosition() : Platform::Vector3{});
+    Mix(e.PreviousHealth);
+    Mix(e.CurrentHealth);
+    Mix(e.MaxHealth);
+    ++events;
+  }
+  void OnKVEvent(GameEvent e) override {
+    Mix('G');
+    Mix(e.EventType);
+    ++events;
+  }
+  void OnKVEvent(UpgradeEvent e) override {
+    Mix('U');
+    Mix(e.UpgradeType);
+    ++events;
+  }
+  void OnKVEvent(CheckMergeEvent e) override {
+    Mix('M');
+    Mix(e.CanWeMerge);
+    ++events;
+  }
+
+  std::uint64_t hash = 1469598103934665603ull;
+  int events = 0;
+};
+
+std::uint64_t HashAutoplayRun(std::uint32_t seed, int frames, int* eventCount) {
+  TestSupport::TempDataDir data;
+  RunHash run;
+  {
+    PlaySession session(Autoplay(seed));
+    EXPECT_TRUE(session.IsLoaded());
+    for (int f = 0; f < frames; ++f) {
+      session.RunFrame();
+      run.Mix('F');
+      BallsManager* balls = Game::Find().balls;
+      if (balls == nullptr) break;
+      for (const auto& ref : balls->GetBalls()) {
+        const Ball* ball = ref.Get();
+        if (ball == nullptr) continue;
+        const auto* body = ball->GetComponent<Platform::PhysicsBody>();
+        run.Mix(ball->number);
+        run.Mix(ball->currentState);
+        run.Mix(ball->GetTransform().GetPosition());
+        run.Mix(body != nullptr ? body->GetVelocity() : Platform::Vector3{});
+      }
+    }
+    PlayStats end = session.Finish();
+    run.Mix(end.frames);
+    run.Mix(end.picturesCompleted);
+    run.Mix(end.artLevel);
+    run.Mix(end.currency);
+    run.Mix(end.purchases);
+    run.Mix(end.taps);
+    for (std::int32_t number : end.balls) run.Mix(number);
+  }
+  // The three save records, whose bytes other readers rely on.
+  for (std::string_view name : {GameDataStore::PlayerDataFileName, GameDataStore::LevelDataFileName,
+                                GameDataStore::UserSettingsFileName}) {
+    const std::vector<std::uint8_t> bytes = TestSupport::ReadBytes(data.SaveFolder() / name);
+    EXPECT_FALSE(bytes.empty()) << name << " was not saved";
+    run.MixBytes(bytes);
+  }
+  if (eventCount != nullptr) *eventCount = run.events;
+  return run.hash;
+}
+
+// What the fixed-seed autoplay run below must reproduce, bit for bit, in every build. A change to
+// what the game does (physics, rules, prices, events, save bytes) changes it. When that change is
+// meant, renew the value on purpose: run
+//   ZV_RENEW_GOLDEN=1 build/dev/tests/tests_game --gtest_filter='AutoplaySoak.AFixedSeedRunMatchesItsGoldenHash'
+// and paste the printed line here, saying in the commit why the game now plays differently.
+constexpr std::uint64_t GoldenAutoplayHash = 0x8b22ada3731f2882ull;
+
+TEST_F(AutoplaySoak, AFixedSeedRunMatchesItsGoldenHash) {
+  constexpr std::uint32_t Seed = 4242;
+  constexpr int Frames = 1800;  // 30 s: purchases, taps, merges and the saves they cause
+  int events = 0;
+  const std::uint64_t hash = HashAutoplayRun(Seed, Frames, &events);
+  EXPECT_GT(events, 100) << "the run must put the event stream into the hash";
+  char line[96];
+  std::snprintf(line, sizeof line, "constexpr std::uint64_t GoldenAutoplayHash = 0x%016llxull;",
+                static_cast<unsigned long long>(hash));
+  if (const char* renew = std::getenv("ZV_RENEW_GOLDEN"); renew != nullptr && *renew != '\0') {
+    std::printf("%s\n", line);
+    GTEST_SKIP() << "renewing the golden hash: paste the line above into " << __FILE__;
+  }
+  EXPECT_EQ(hash, GoldenAutoplayHash)
+      << "the fixed-seed autoplay run no longer plays as it did. If that is intended, renew the value "
+         "(see above the test); the new line is:\n  "
+      << line;
 }
 
 }  // namespace
