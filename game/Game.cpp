@@ -32,12 +32,8 @@ void RegisterAll(Platform::ComponentRegistry& registry) {
 }
 
 void ConfigureLayers() {
-  using Platform::Layers;
-  Layers::SetName(BlocksLayer, "Blocks");
-  Layers::SetName(BallsLayer, "Balls");
-  Layers::SetName(WallsLayer, "Walls");
-  // Balls pass through one another: only walls and blocks turn them.
-  Layers::SetCollides(BallsLayer, BallsLayer, false);
+  Platform::Layers::ApplySettingsFile(Platform::AssetLibrary::DefaultRoot() / "layers" / "ballgame.json",
+                                      "layers/ballgame.json");
 }
 
 namespace {
@@ -56,7 +52,6 @@ Platform::Scene* Load(Platform::Engine& engine, const std::filesystem::path& ass
   RegisterAll(engine.GetRegistry());
   engine.GetAssets().SetRoot(assetsDir);
   Platform::Resources::SetAssetsRoot(assetsDir);
-  ConfigureLayers();
   Platform::FeedbackSystem::Of(engine).SetAmountFormatter(&GameDetail::AmountText);
   Korvane::Engine::GameManager::SetBuildSceneCount(CountSceneFiles(assetsDir));
   Platform::Scene* scene = Platform::SceneLoader::Load(engine, sceneName, Platform::SceneLoadMode::Single);

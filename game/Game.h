@@ -30,17 +30,19 @@ class AudioManager;
 
 namespace Game {
 
-/// Physics layers of the game; balls meet walls and blocks, never one another.
+/// Physics layers of the game, as its layer settings file (assets/layers/ballgame.json, named by
+/// the main scene) names them; balls meet walls and blocks, never one another.
 inline constexpr int BlocksLayer = 8;
 inline constexpr int BallsLayer = 9;
 inline constexpr int WallsLayer = 10;
 
 /// Registers the component types of every layer (platform, engine, game).
 void RegisterAll(Platform::ComponentRegistry& registry);
-/// Names the game's layers and sets which of them collide.
+/// Applies the game's layer settings file, for worlds built in code rather than from the main scene.
+/// The file is read from the default assets folder (AssetLibrary::DefaultRoot).
 void ConfigureLayers();
-/// Registers everything, points the engine's assets and resources at assetsDir, configures the
-/// layers and loads the scene (by name, "main" by default) as the only scene. Returns it, or
+/// Registers everything, points the engine's assets and resources at assetsDir and loads the scene
+/// (by name, "main" by default; it brings its layer settings) as the only scene. Returns it, or
 /// nullptr when it cannot load (problems logged). The game starts with the next frame.
 Platform::Scene* Load(Platform::Engine& engine, const std::filesystem::path& assetsDir,
                       std::string_view sceneName = "main");

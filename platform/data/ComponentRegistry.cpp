@@ -23,6 +23,21 @@ AssetReader* ComponentRegistry::FindAssetReader(std::string_view kind) const {
   return it != _readers.end() ? it->second.get() : nullptr;
 }
 
+void ComponentRegistry::RegisterSceneSetting(std::string key, SceneSetting apply) {
+  _sceneSettings[std::move(key)] = std::move(apply);
+}
+
+const ComponentRegistry::SceneSetting* ComponentRegistry::FindSceneSetting(std::string_view key) const {
+  auto it = _sceneSettings.find(key);
+  return it != _sceneSettings.end() ? &it->second : nullptr;
+}
+
+std::vector<std::string> ComponentRegistry::SceneSettingKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, setting] : _sceneSettings) keys.push_back(key);
+  return keys;
+}
+
 const ComponentRegistry::ComponentEntry* ComponentRegistry::FindComponent(std::string_view name) const {
   auto it = _components.find(name);
   return it != _components.end() ? &it->second : nullptr;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/TypeId.h"
 #include "platform/data/AssetReader.h"
@@ -17,6 +18,8 @@
 #include "platform/scene/ComponentTypes.h"
 
 namespace Platform {
+
+class AssetLibrary;
 
 class ComponentRegistry {
  public:
@@ -50,6 +53,17 @@ class ComponentRegistry {
     _dataAssets[name] = {name, [] { return std::shared_ptr<DataAsset>(std::make_shared<T>()); }};
   }
 
+  /// What a scene setting does with its value, once the scene naming it has loaded without a
+  /// problem and before its objects come to life. Problems of what it names are logged there.
+  using SceneSetting = std::function<void(const std::string& value, AssetLibrary& assets)>;
+  /// Registers a top-level key of scene files besides "name" and "objects" ("layers"), whose value
+  /// is the name of a file (no folders) that apply reads.
+  void RegisterSceneSetting(std::string key, SceneSetting apply);
+  /// The setting of that key, or nullptr.
+  const SceneSetting* FindSceneSetting(std::string_view key) const;
+  /// The registered setting keys, in name order.
+  std::vector<std::string> SceneSettingKeys() const;
+
   /// Registers the reader of its kind (replacing one registered before for that kind).
   void RegisterAssetReader(std::unique_ptr<AssetReader> reader);
   /// The reader of this asset kind, or nullptr.
@@ -63,6 +77,7 @@ class ComponentRegistry {
   std::map<std::string, ComponentEntry, std::less<>> _components;
   std::map<std::string, DataAssetEntry, std::less<>> _dataAssets;
   std::map<std::string, std::unique_ptr<AssetReader>, std::less<>> _readers;
+  std::map<std::string, SceneSetting, std::less<>> _sceneSettings;
 };
 
 }  // namespace Platform

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/data/AssetLibrary.h"
+#include "platform/data/ComponentRegistry.h"
 #include "platform/data/detail/ObjectReader.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneHost.h"
@@ -34,9 +36,22 @@ std::string StemOf(std::string_view label) {
   return std::filesystem::path(std::string(label)).stem().string();
 }
 
+// A scene setting's key and value, applied once the scene has loaded.
+struct NamedSetting {
+  std::string key;
+  std::string value;
+};
+
+// A file name: no folder may be left or entered through it.
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name != "." && name != "..";
+}
+
 // Builds every object of a scene text; empty objects on any error.
 bool BuildScene(SceneHost& host, std::string_view text, const std::string& file, LoadErrors& errors,
-                std::unique_ptr<BuildContext>& holder, std::string& sceneName) {
+                std::unique_ptr<BuildContext>& holder, std::string& sceneName,
+                std::vector<NamedSetting>& settings) {
   Json j;
   if (!JsonValues::Parse(text, file, errors, j)) return false;
   holder = std::make_unique<BuildContext>(host.GetAssets(), file, errors);
@@ -59,8 +74,16 @@ bool BuildScene(SceneHost& host, std::string_view text, const std::string& file,
       }
       for (std::size_t i = 0; i < value.size(); ++i)
         detail::BuildObject(ctx, value[i], JsonValues::Index("objects", i), nullptr, 0);
+    } else if (host.GetAssets().GetRegistry().FindSceneSetting(key) != nullptr) {
+      if (!value.is_string() || !IsPlainName(value.get<std::string>())) {
+        ctx.Error(key, "expected a file name (no folders), found " + Describe(value));
+      } else {
+        settings.push_back({key, value.get<std::string>()});
+      }
     } else {
-      ctx.Error(key, "unknown scene key (expected name, objects)");
+      std::string expected = "name, objects";
+      for (const auto& k : host.GetAssets().GetRegistry().SceneSettingKeys()) expected += ", " + k;
+      ctx.Error(key, "unknown scene key (expected " + expected + ")");
     }
   }
   if (errors.Empty()) detail::ResolveReferences(ctx);
@@ -79,18 +102,22 @@ Scene* LoadFromText(SceneHost& host, std::string_view text, std::string_view fil
   std::string file(fileLabel);
   std::string sceneName = StemOf(fileLabel);
   std::unique_ptr<BuildContext> ctx;
-  if (!BuildScene(host, text, file, errors, ctx, sceneName)) {
+  std::vector<NamedSetting> settings;
+  if (!BuildScene(host, text, file, errors, ctx, sceneName, settings)) {
     LogAll(errors);
     Log::Error("Scene '" + sceneName + "' was not loaded (" + file + ")");
     return nullptr;
   }
+  AssetLibrary& assets = host.GetAssets();
+  for (const NamedSetting& s : settings) (*assets.GetRegistry().FindSceneSetting(s.key))(s.value, assets);
   return &host.AdoptScene(sceneName, file, std::move(ctx->objects), mode == SceneLoadMode::Single);
 }
 
 bool Validate(SceneHost& host, std::string_view text, std::string_view fileLabel, LoadErrors& errors) {
   std::string sceneName;
   std::unique_ptr<BuildContext> ctx;
-  return BuildScene(host, text, std::string(fileLabel), errors, ctx, sceneName);
+  std::vector<NamedSetting> settings;
+  return BuildScene(host, text, std::string(fileLabel), errors, ctx, sceneName, settings);
 }
 
 Scene* Load(SceneHost& host, std::string_view nameOrPath, SceneLoadMode mode, LoadErrors* errorsOut) {

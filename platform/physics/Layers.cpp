@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/log/Log.h"
 
@@ -98,13 +100,47 @@ void Layers::ResetToDefaults() {
   Table().Reset();
 }
 
-bool Layers::LoadSettings(std::string_view jsonText, std::string_view fileName) {
-  const std::string where = "Layers: " + std::string(fileName) + ": ";
+namespace {
+// Applies a parsed settings object entry by entry; each bad entry is logged and skipped.
+void ApplySettings(const nlohmann::json& settings, const std::string& where);
+
+nlohmann::json ParseSettings(std::string_view jsonText, const std::string& where) {
   nlohmann::json settings = nlohmann::json::parse(jsonText, nullptr, false);
   if (settings.is_discarded() || !settings.is_object()) {
     Log::Error(where + "not a JSON object; the layer table is unchanged");
+    return nlohmann::json();
+  }
+  return settings;
+}
+}  // namespace
+
+bool Layers::LoadSettings(std::string_view jsonText, std::string_view fileName) {
+  const std::string where = "Layers: " + std::string(fileName) + ": ";
+  nlohmann::json settings = ParseSettings(jsonText, where);
+  if (settings.is_null()) return false;
+  ApplySettings(settings, where);
+  return true;
+}
+
+bool Layers::ApplySettingsFile(const std::filesystem::path& path, std::string_view label) {
+  const std::string where = "Layers: " + std::string(label) + ": ";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error(where + "cannot be read (" + path.string() + "); the layer table is unchanged");
     return false;
   }
+  std::ostringstream text;
+  text << in.rdbuf();
+  nlohmann::json settings = ParseSettings(text.str(), where);
+  if (settings.is_null()) return false;
+  ResetToDefaults();
+  ApplySettings(settings, where);
+  return true;
+}
+
+namespace {
+void ApplySettings(const nlohmann::json& settings, const std::string& where) {
+  constexpr int Count = Layers::Count;
   auto number = [](const std::string& text) {
     if (text.empty() || text.size() > 2 ||
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -113,6 +149,9 @@ bool Layers::LoadSettings(std::string_view jsonText, std::string_view fileName) 
     int value = std::stoi(text);
     return value < Count ? value : -1;
   };
+  for (const auto& [key, value] : settings.items()) {
+    if (key != "names" && key != "ignore") Log::Error(where + key + ": unknown key (expected names, ignore)");
+  }
   if (auto names = settings.find("names"); names != settings.end()) {
     if (!names->is_object()) {
       Log::Error(where + "names: expected an object of layer numbers to names");
@@ -139,18 +178,18 @@ bool Layers::LoadSettings(std::string_view jsonText, std::string_view fileName) 
             int n = pair[k].get<int>();
             layers[k] = n >= 0 && n < Count ? n : -1;
           } else if (pair[k].is_string()) {
-            layers[k] = NameToLayer(pair[k].get<std::string>());
+            layers[k] = Layers::NameToLayer(pair[k].get<std::string>());
           }
         }
         if (layers[0] < 0 || layers[1] < 0) {
           Log::Error(where + "ignore[" + std::to_string(i) + "]: expected two layer names or numbers 0..31");
           continue;
         }
-        SetCollides(layers[0], layers[1], false);
+        Layers::SetCollides(layers[0], layers[1], false);
       }
     }
   }
-  return true;
 }
+}  // namespace
 
 }  // namespace Platform

@@ -4,6 +4,7 @@
 // in which layer n is bit n. Physics worlds pick up matrix changes at their next step or query.
 
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -44,11 +45,16 @@ class Layers {
 
   /// Increases with every change of the matrix (worlds compare it to refresh their filters).
   static std::uint64_t MatrixVersion();
-  /// Reads a layer settings file's text: {"names": {"8": "Platforms", ...}, "ignore": [["Ball", "Ball"], ...]}
+  /// Reads a layer settings file's text: {"names": {"8": "Platforms", ...}, "ignore": [["Ball", "Ball"],
+  /// ...]}
   /// ("ignore" lists pairs of layers, by name or number, that do not collide). Applies what is valid;
   /// each bad entry is logged with the file and its field. Returns false (changing nothing) when the
   /// text is not a JSON object.
   static bool LoadSettings(std::string_view jsonText, std::string_view fileName);
+  /// A scene's layer settings: reads the file at path (label names it in messages), and when it
+  /// holds a JSON object, sets the table back to its defaults and applies the file as LoadSettings
+  /// does. A file that cannot be read or is no JSON object is logged and changes nothing (false).
+  static bool ApplySettingsFile(const std::filesystem::path& path, std::string_view label);
   /// Back to the default names ("Default" on 0, "Ground" on 1) and a matrix where all layers collide.
   static void ResetToDefaults();
 };

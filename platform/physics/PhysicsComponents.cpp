@@ -1,9 +1,11 @@
 #include "platform/physics/PhysicsComponents.h"
 
+#include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/physics/BoxShape.h"
 #include "platform/physics/CapsuleShape.h"
 #include "platform/physics/CharacterMover.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/SphereShape.h"
 
@@ -15,6 +17,10 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
   registry.Register<SphereShape>("SphereShape");
   registry.Register<CapsuleShape>("CapsuleShape");
   registry.Register<CharacterMover>("CharacterMover");
+  // A scene's "layers": "<name>" sets the layer names and collision matrix from layers/<name>.json.
+  registry.RegisterSceneSetting("layers", [](const std::string& name, AssetLibrary& assets) {
+    Layers::ApplySettingsFile(assets.GetRoot() / "layers" / (name + ".json"), "layers/" + name + ".json");
+  });
 }
 
 }  // namespace Platform

@@ -6,7 +6,8 @@ namespace Platform {
 
 class ComponentRegistry;
 
-/// Registers PhysicsBody, BoxShape, SphereShape, CapsuleShape and CharacterMover under those names.
+/// Registers PhysicsBody, BoxShape, SphereShape, CapsuleShape and CharacterMover under those names,
+/// and the scene setting "layers" (a scene names its layer settings file, layers/<name>.json).
 void RegisterPhysicsComponents(ComponentRegistry& registry);
 
 }  // namespace Platform

@@ -9,6 +9,7 @@
 #include "game/pixels/ImageBlocksGenerator.h"
 #include "game/pixels/PixelBlock.h"
 #include "game/support/GameWorld.h"
+#include "platform/physics/Layers.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiButton.h"
 
@@ -35,6 +36,19 @@ TEST(MainScene, LoadsAndPlays) {
   EXPECT_EQ(game.data->PlayerData.currency, game.gameManager->Points);
   const int broken = 140 - Game::CountLiveBlocks(world.engine);
   EXPECT_EQ(game.gameManager->Points, 110 + 2 * broken) << "every block pays out its two hit points";
+}
+
+TEST(MainScene, BringsTheGamesLayers) {
+  GameTest::GameWorld world;
+  using Platform::Layers;
+  Layers::ResetToDefaults();  // nothing set in code: the scene's layer settings file does it
+  ASSERT_NE(Game::Load(world.engine, ZV_ASSETS_DIR), nullptr) << world.LogText();
+  EXPECT_EQ(Layers::NameToLayer("Blocks"), Game::BlocksLayer);
+  EXPECT_EQ(Layers::NameToLayer("Balls"), Game::BallsLayer);
+  EXPECT_EQ(Layers::NameToLayer("Walls"), Game::WallsLayer);
+  EXPECT_FALSE(Layers::Collides(Game::BallsLayer, Game::BallsLayer)) << "balls pass through one another";
+  EXPECT_TRUE(Layers::Collides(Game::BallsLayer, Game::BlocksLayer));
+  EXPECT_TRUE(Layers::Collides(Game::BallsLayer, Game::WallsLayer));
 }
 
 }  // namespace

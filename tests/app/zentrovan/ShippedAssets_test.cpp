@@ -14,6 +14,8 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/graphics/Material.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Layers.h"
 #include "platform/scene/Engine.h"
 
 namespace {
@@ -64,6 +66,11 @@ TEST(ShippedAssets, EveryJsonFileLoads) {
         ok = !json.is_discarded();
         if (!ok) errors.messages.push_back(label + ": not valid JSON");
       }
+    } else if (folder == "layers") {
+      Platform::LogCapture log;
+      ok = Platform::Layers::ApplySettingsFile(entry.path(), label) && log.Entries().empty();
+      for (const auto& e : log.Entries()) errors.messages.push_back(e.message);
+      Platform::Layers::ResetToDefaults();
     } else {
       ok = !nlohmann::json::parse(text, nullptr, false).is_discarded();
       if (!ok) errors.messages.push_back(label + ": not valid JSON");
