@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset (clang, AddressSanitizer + UndefinedBehaviorSanitizer) and runs every libFuzzer
 # target for about a minute. A target fuzz/<name>.cpp is seeded with the folders listed, one per line,
-# in fuzz/<name>.seeds. Fails on any crash, leak, out-of-memory, timeout or sanitizer report.
+# in fuzz/<name>.seeds, with the extra libFuzzer flags of fuzz/<name>.options (one a line). Fails on any crash, leak, out-of-memory, timeout or sanitizer report.
 # Usage: scripts/fuzz.sh [seconds per target, default 60] [target name filter]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,9 +27,13 @@ for target in build/fuzz/fuzz/fuzz_*; do
   if [ -f "fuzz/$name.seeds" ]; then
     while IFS= read -r dir; do [ -n "$dir" ] && seeds+=("$dir"); done <"fuzz/$name.seeds"
   fi
+  options=()
+  if [ -f "fuzz/$name.options" ]; then
+    while IFS= read -r flag; do [ -n "$flag" ] && options+=("$flag"); done <"fuzz/$name.options"
+  fi
   echo "== fuzz_$name for ${seconds}s"
   # Every input is at most a few kilobytes, so any allocation near 64 MB is a reader trusting a length.
-  if ! "$target" "$corpus" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 \
+  if ! "$target" "$corpus" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 "${options[@]}" \
       -malloc_limit_mb=64 -artifact_prefix="$out/$name/" -print_final_stats=1 >"$out/$name/log" 2>&1 \
       || grep -qE "runtime error|ERROR: (Address|Leak|Undefined)Sanitizer" "$out/$name/log"; then
     echo "fuzz_$name FAILED; see $out/$name/log" >&2

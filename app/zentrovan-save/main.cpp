@@ -1,5 +1,7 @@
 // zentrovan-save: shows, converts and checks the game's save files, for players and support.
 // Exit codes: 0 done, 1 a file could not be read or a check failed, 2 the command line is wrong.
+// Reads never take the game's lock (every save is replaced atomically); convert writes only while it
+// holds the lock of the folder it writes into, so it never writes under a running game.
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -12,9 +14,12 @@
 #include "game/data/GameDataStore.h"
 #include "tools/save/KVJsonRecord.h"
 #include "tools/save/KVSaveFile.h"
+#include "tools/save/KVSaveFlusher.h"
+#include "tools/save/KVSaveFolderLock.h"
 #include "tools/save/KVSaveFormatError.h"
 #include "tools/save/KVSaveFileReader.h"
 #include "tools/save/KVSaveLoadManager.h"
+#include "tools/save/records/KVSaveRecordRanges.h"
 
 using namespace Korvane::Tools;
 namespace fs = std::filesystem;
@@ -132,7 +137,7 @@ int Dump(const std::string& target, const ReadOptions& readOptions, bool pretty)
     out = "{";
     bool any = false;
     for (std::string_view name : GameFiles) {
-      if (!fs::exists(folder / name, ec)) continue;
+      if (!fs::exists(fs::symlink_status(folder / name, ec))) continue;
       auto save = ReadSave(folder / name, options);
       if (!save) {
         status = ExitFailed;
@@ -166,6 +171,18 @@ int Convert(const std::string& in, const std::string& outPath, const std::string
   }
   auto save = ReadSave(in, options);
   if (!save) return ExitFailed;
+  // A record the game would refuse is not written for it either.
+  if (std::string range = FindOutOfRange(save->object); !range.empty()) {
+    Complain(in + ": holds values the game cannot play (" + range + "); not converted");
+    return ExitFailed;
+  }
+  const fs::path folder = fs::absolute(fs::path(outPath), ec).parent_path();
+  KVSaveFolderLock lock;
+  std::string lockError;
+  if (lock.Acquire(folder.string(), lockError) != KVSaveFolderLock::Result::Locked) {
+    Complain(lockError + "; nothing written");
+    return ExitFailed;
+  }
   auto method = CreateSaveLoadMethod(*ParseMethodName(to), toKey.empty() ? options.key : toKey);
   KVSaveBytes bytes;
   method->Save(save->object, bytes);
@@ -176,6 +193,7 @@ int Convert(const std::string& in, const std::string& outPath, const std::string
   }
   // The companion file of the crash-safe write holds the previous content; a one-off copy needs none.
   fs::remove(outPath + std::string(KVSaveFile::SwapSuffix), ec);
+  KVSaveFlusher::FlushNow();
   std::cerr << in << " (" << MethodName(save->format) << ", " << TypeName(TypeOf(save->object)) << ") -> "
             << outPath << " (" << MethodName(*ParseMethodName(to)) << ")\n";
   return ExitOk;
@@ -195,7 +213,7 @@ int Verify(const std::string& target, const ReadOptions& readOptions) {
   for (std::string_view name : GameFiles) {
     const fs::path path = folder / name;
     std::cout << name << ": ";
-    if (!fs::exists(path, ec)) {
+    if (!fs::exists(fs::symlink_status(path, ec))) {
       std::cout << "missing (the game starts this record from its defaults)\n";
       ++missing;
       continue;
@@ -217,6 +235,11 @@ int Verify(const std::string& target, const ReadOptions& readOptions) {
         ++bad;
         continue;
       }
+      if (std::string range = FindOutOfRange(save.object); !range.empty()) {
+        std::cout << "UNREADABLE by the game: holds values it cannot play (" << range << ")\n";
+        ++bad;
+        continue;
+      }
       std::cout << "ok (" << MethodName(save.format) << ", " << TypeName(expected) << ", "
                 << file.bytes.size() << " bytes)\n";
       ++ok;
@@ -226,9 +249,15 @@ int Verify(const std::string& target, const ReadOptions& readOptions) {
     }
   }
   for (std::string_view name : GameFiles) {
-    const fs::path kept = folder / (std::string(name) + std::string(KVSaveLoadManager::UnreadableSuffix));
-    if (fs::exists(kept, ec))
-      std::cout << kept.filename().string() << ": a copy the game kept of an unreadable file\n";
+    for (int n = 0; n < 1000; ++n) {
+      std::string kept = std::string(name) + std::string(KVSaveLoadManager::UnreadableSuffix);
+      if (n > 0) kept += "." + std::to_string(n);
+      if (!fs::exists(fs::symlink_status(folder / kept, ec))) {
+        if (n > 0) break;
+        continue;
+      }
+      std::cout << kept << ": a copy the game kept of an unreadable file\n";
+    }
   }
   std::cout << folder.string() << ": " << ok << " ok, " << missing << " missing, " << bad << " unreadable\n";
   return bad == 0 ? ExitOk : ExitFailed;

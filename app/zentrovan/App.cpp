@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/zentrovan/PlayMode.h"
+#include "app/zentrovan/SaveFolderGuard.h"
 #include "app/zentrovan/ScreenshotRun.h"
 #include "app/zentrovan/WindowedRun.h"
 #include "platform/PlatformComponents.h"
@@ -31,16 +32,27 @@ std::size_t CountObjects(Platform::Engine& engine) {
   return n;
 }
 
+int RunModes(const AppOptions& options, SaveFolderGuard& saves);
+
 }  // namespace
 
 int RunApp(const AppOptions& options) {
+  // The assets check comes first; then the saves are guarded for every mode.
+  if (!options.run.assetsDir.empty() && !std::filesystem::is_directory(options.run.assetsDir)) {
+    std::fprintf(stderr, "zentrovan: the assets folder '%s' does not exist\n", options.run.assetsDir.c_str());
+    return 2;
+  }
+  SaveFolderGuard saves;
+  if (saves.InUse()) return ExitSaveFolderInUse;
+  return saves.Finish(RunModes(options, saves));
+}
+
+namespace {
+
+int RunModes(const AppOptions& options, SaveFolderGuard& saves) {
   RunSettings run = options.run;
   if (!options.seedGiven) {
     run.seed = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  }
-  if (!run.assetsDir.empty() && !std::filesystem::is_directory(run.assetsDir)) {
-    std::fprintf(stderr, "zentrovan: the assets folder '%s' does not exist\n", run.assetsDir.c_str());
-    return 2;
   }
   const bool playMode = options.play.seconds > 0.0 || options.play.autoplay;
   // Headless play hides the information messages: the game logs every hit of every ball.
@@ -68,8 +80,17 @@ int RunApp(const AppOptions& options) {
       why = "no window with OpenGL 3.3 could be opened";
     }
     play.autoplay = true;
+    // The demo buys with an autoplayer: it plays on a copy, never spending the player's own saves.
+    saves.Release();
+    TemporaryDataCopy copy;
+    if (copy.Path().empty()) {
+      std::fprintf(stderr, "zentrovan: no display available (%s), and no temporary folder for a demo\n",
+                   why.c_str());
+      return 1;
+    }
     std::printf(
-        "zentrovan: no display available (%s); playing a headless autoplay demo of %.0f game seconds\n",
+        "zentrovan: no display available (%s); playing a headless autoplay demo of %.0f game seconds "
+        "on a copy of the saves (yours are not changed)\n",
         why.c_str(), play.seconds);
     if (!options.verbose) Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);
     return RunPlay(run, play, stdout);
@@ -98,5 +119,7 @@ int RunApp(const AppOptions& options) {
               sceneName.c_str(), frames, gameTime, objects, run.seed);
   return 0;
 }
+
+}  // namespace
 
 }  // namespace Zentrovan

@@ -37,7 +37,8 @@ struct AppOptions {
 /// Game seconds of the headless autoplay demo played when no window can be opened.
 inline constexpr double FallbackDemoSeconds = 60.0;
 
-/// Runs the app; returns the process exit code (0 on success).
+/// Runs the app; returns the process exit code: 0 on success, 1 when the scene cannot load, 2 for a
+/// missing assets folder, 3 when another game holds the save folder, 4 when the last save failed.
 int RunApp(const AppOptions& options);
 
 }  // namespace Zentrovan

@@ -3,6 +3,7 @@
 #include "game/autoplay/PlaySession.h"
 #include "platform/backends/Display.h"
 #include "platform/device/DataFolder.h"
+#include "tools/save/KVSaveLoadManager.h"
 
 namespace Zentrovan {
 
@@ -67,6 +68,14 @@ int RunPlay(const RunSettings& run, const PlayOptions& options, std::FILE* out) 
                Rate(s.gameSeconds, s.realSeconds), run.seed, s.picturesCompleted, s.artLevel, s.currency,
                s.balls.size(), BallList(s.balls).c_str(), s.purchases[0], s.purchases[1], s.purchases[2],
                s.taps);
+  // The figures above are the game's; say plainly whether the disk holds them.
+  const auto& failures = Korvane::Tools::KVSaveLoadManager::GetSaveFailures();
+  if (failures.failed == 0)
+    std::fprintf(out, "  saves: every save written\n");
+  else
+    std::fprintf(out, "  saves: %ld failed (%s); %s\n", failures.failed, failures.kind.c_str(),
+                 failures.lastFailed ? "the last one failed too, so this progress is NOT on disk"
+                                     : "the last one was written");
   std::fflush(out);
   return 0;
 }

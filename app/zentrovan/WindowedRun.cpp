@@ -10,6 +10,7 @@
 
 #include "app/zentrovan/FrameTimeOverlay.h"
 #include "app/zentrovan/GameSetup.h"
+#include "app/zentrovan/SaveNotice.h"
 #include "game/Game.h"
 #include "game/balls/AddBall.h"
 #include "game/data/GameDataManager.h"
@@ -103,6 +104,7 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
   }
   FrameTimeOverlay overlay(engine);
   overlay.SetVisible(options.showFrameTimes);
+  SaveNotice saveNotice(engine);
   std::printf("zentrovan: playing in a %dx%d window (F3: frame times, F12: screenshot)\n", win.Width(),
               win.Height());
   std::fflush(stdout);
@@ -127,6 +129,7 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
     times.drawCalls = render.Stats().drawCalls;
     times.meshInstances = render.Stats().meshInstances;
     overlay.AddFrame(times, win.PixelScale());
+    saveNotice.Update(win.PixelScale());
 
     if (++frames == options.maxFrames) break;
     if (PacedRate() != pacer.TargetFrameRate()) pacer.SetTargetFrameRate(PacedRate());

@@ -46,9 +46,10 @@ std::optional<nlohmann::json> Read(std::string_view fileName) {
   if (auto json = Parse(path, present, error)) return json;
   if (!present) return std::nullopt;
 
-  const std::string aside = path + std::string(KVSaveLoadManager::UnreadableSuffix);
-  std::error_code ec;
-  std::filesystem::rename(path, aside, ec);
+  // Kept under a free name: an earlier unreadable copy is never replaced.
+  std::string asideError;
+  std::string aside = KVSaveFile::MoveAside(path, KVSaveLoadManager::UnreadableSuffix, asideError);
+  if (aside.empty()) aside = "(not kept: " + asideError + ")";
   bool previousPresent = false;
   std::string previousError;
   auto previous = Parse(path + std::string(KVSaveFile::SwapSuffix), previousPresent, previousError);
@@ -61,10 +62,14 @@ bool Write(std::string_view fileName, const nlohmann::json& content) {
   const std::string path = PathOf(fileName);
   if (path.empty()) return false;
   const std::string text = content.dump();
-  std::string error;
+  KVSaveFile::WriteError error;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  if (KVSaveFile::Write(path, std::span<const std::uint8_t>(bytes, text.size()), error)) return true;
-  Platform::Log::Error("[GameOwnFile] " + error);
+  // Reported like the records' writes: a failing disk is said once per file and kind, then counted.
+  if (KVSaveFile::Write(path, std::span<const std::uint8_t>(bytes, text.size()), error)) {
+    KVSaveLoadManager::ReportWriteSuccess(path);
+    return true;
+  }
+  KVSaveLoadManager::ReportWriteFailure(path, error.code, error.message);
   return false;
 }
 

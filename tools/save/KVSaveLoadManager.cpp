@@ -97,7 +97,7 @@ void SaveFailed(const std::string& path, const std::string& kind, const std::str
 
 void LogCount(const std::pair<std::string, std::string>& key, long count) {
   if (count > 0)
-    Platform::Log::Warning(std::string(Tag) + std::to_string(count) + " more saves of " + key.first +
+    Platform::Log::Warning(std::string(Tag) + std::to_string(count) + (count == 1 ? " more save of " : " more saves of ") + key.first +
                            " failed (" + key.second + ")");
 }
 
@@ -231,6 +231,14 @@ std::optional<KVSaveObject> KVSaveLoadManager::Load(KVSaveObjectType objectType,
 
 const KVSaveLoadManager::SaveFailures& KVSaveLoadManager::GetSaveFailures() {
   return Failures();
+}
+
+void KVSaveLoadManager::ReportWriteFailure(const std::string& path, int errorCode, const std::string& message) {
+  SaveFailed(path, KindOfWriteError(errorCode), message);
+}
+
+void KVSaveLoadManager::ReportWriteSuccess(const std::string& path) {
+  SaveSucceeded(path);
 }
 
 void KVSaveLoadManager::ReportFailureCounts() {

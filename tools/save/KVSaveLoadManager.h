@@ -63,6 +63,10 @@ class KVSaveLoadManager {
     std::string kind;          // of the latest failure: "disk full", "read-only disk", ...
   };
   static const SaveFailures& GetSaveFailures();
+  /// Files the game keeps beside the records (written with KVSaveFile::Write) report their writes here,
+  /// so their failures are said once and counted like the records'. `errorCode` is the errno.
+  static void ReportWriteFailure(const std::string& path, int errorCode, const std::string& message);
+  static void ReportWriteSuccess(const std::string& path);
   /// Logs how many failures each file had since its first was logged (one line per file and kind).
   static void ReportFailureCounts();
   /// Forgets the failures and unreadable files seen so far (tests start clean with it).
