@@ -3,7 +3,6 @@
 #include "engine/game/GameDataAccess.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/data/FieldVisitor.h"
-#include "platform/log/Assert.h"
 #include "platform/log/Log.h"
 #include "platform/math/Int32Math.h"
 #include "platform/scene/Time.h"
@@ -18,8 +17,8 @@ using Platform::Int32Math::SatSub;
 
 GameDataAccess* Records() {
   GameDataAccess* data = GameDataAccess::Current();
-  // The game layer installs the records' owner at registration; without it the manager keeps no points.
-  ZV_ASSERT(data != nullptr, "GameManager", "No game data manager is installed", nullptr);
+  // A scene without the game's data manager is a scene file's mistake: reported, and the points stay unsaved.
+  if (data == nullptr) Platform::Log::Error("GameManager", "No game data manager is installed");
   return data;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/core/Object.h"
 
+#include "platform/log/Assert.h"
+
 namespace Platform {
 namespace detail {
 
@@ -14,7 +16,9 @@ HandleId HandleTable::Acquire() {
 }
 
 void HandleTable::Release(HandleId id) {
-  if (!IsAlive(id)) return;
+  // Only an object's destructor releases its own slot, once; a second release would free a slot
+  // that a newer object may already hold.
+  ZV_ASSERT(IsAlive(id), "HandleTable", "an object's handle was released twice");
   std::uint32_t& g = _generations[id.index];
   g = g == UINT32_MAX ? 1 : g + 1;
   _free.push_back(id.index);
