@@ -7,6 +7,7 @@
 # Shared test and benchmark support (tests/support, bench/support) and fuzz/ sit above every layer.
 # Only platform/backends/ (and its tests) may include SDL or GL, only platform/physics/detail/ may
 # include Bullet. Benchmarks may include the bare libraries: they measure against them.
+# Among the engine layer's drawing, interface and data folders, no two include each other.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT DEFINED ZV_ROOT)
@@ -16,6 +17,9 @@ endif()
 set(layers platform core tools engine game app)
 set(sdl_gl_folders platform/backends/ tests/platform/backends/)
 set(bullet_folders platform/physics/detail/ tests/platform/physics/detail/)
+set(one_way_folders render ui feedback graphics data scene)
+# Pairs that still include each other while the scene's engine stops reaching into the data folder.
+set(one_way_pending "data<->scene")
 # Index of a layer name in `layers`, -1 for anything else.
 function(layer_rank name out)
   list(FIND layers "${name}" rank)
@@ -76,6 +80,17 @@ foreach(file ${files})
       continue()
     endif()
     set(header "${CMAKE_MATCH_1}")
+    if(file MATCHES "^platform/([a-z]+)/" AND header MATCHES "^platform/([a-z]+)/")
+      set(from "")
+      string(REGEX MATCH "^platform/([a-z]+)/" from "${file}")
+      set(from "${CMAKE_MATCH_1}")
+      string(REGEX MATCH "^platform/([a-z]+)/" to "${header}")
+      set(to "${CMAKE_MATCH_1}")
+      if(NOT from STREQUAL to AND from IN_LIST one_way_folders AND to IN_LIST one_way_folders
+         AND NOT DEFINED "edge_${from}_${to}")
+        set("edge_${from}_${to}" "${file}")
+      endif()
+    endif()
     if(header MATCHES "^([a-z]+)/")
       layer_rank("${CMAKE_MATCH_1}" theirs)
       if(theirs GREATER own AND NOT own EQUAL 99)
@@ -96,6 +111,15 @@ foreach(file ${files})
       if(NOT allowed)
         list(APPEND problems "${file}: includes <${header}> outside platform/physics/detail/")
       endif()
+    endif()
+  endforeach()
+endforeach()
+
+foreach(a ${one_way_folders})
+  foreach(b ${one_way_folders})
+    if(a STRLESS b AND DEFINED "edge_${a}_${b}" AND DEFINED "edge_${b}_${a}"
+       AND NOT "${a}<->${b}" IN_LIST one_way_pending)
+      list(APPEND problems "platform/${a}/ and platform/${b}/ include each other (${edge_${a}_${b}} and ${edge_${b}_${a}})")
     endif()
   endforeach()
 endforeach()

@@ -10,10 +10,17 @@ set(checker "${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake")
 set(failures)
 
 # check_case(NAME EXPECT FILE TEXT [MESSAGE]): EXPECT is pass or fail; on fail the report must name
-# the planted file and contain MESSAGE.
+# the planted file and contain MESSAGE. A file named in ZV_ALSO ("path|text") is planted beside it.
 function(check_case name expect file text)
   set(tree "${ZV_WORK}/${name}")
   file(REMOVE_RECURSE "${tree}")
+  if(DEFINED ZV_ALSO)
+    string(FIND "${ZV_ALSO}" "|" bar)
+    string(SUBSTRING "${ZV_ALSO}" 0 ${bar} also_file)
+    math(EXPR bar "${bar} + 1")
+    string(SUBSTRING "${ZV_ALSO}" ${bar} -1 also_text)
+    file(WRITE "${tree}/${also_file}" "${also_text}")
+  endif()
   # Every tree holds the same clean neighbour, so a pass means the planted file was read and accepted.
   file(WRITE "${tree}/core/events/Event.h" "#pragma once\n#include \"platform/log/Log.h\"\n#include <vector>\n")
   file(WRITE "${tree}/${file}" "${text}")
@@ -26,7 +33,7 @@ function(check_case name expect file text)
   elseif(expect STREQUAL "fail")
     if(result EQUAL 0)
       set(failures "${failures}\n${name}: expected the check to fail, it passed" PARENT_SCOPE)
-    elseif(NOT flat MATCHES "${file}: includes" OR (ARGC GREATER 4 AND NOT flat MATCHES "${ARGV4}"))
+    elseif(NOT flat MATCHES "${file}" OR (ARGC GREATER 4 AND NOT flat MATCHES "${ARGV4}"))
       set(failures "${failures}\n${name}: the report does not name ${file} (${ARGV4}): ${report}" PARENT_SCOPE)
     endif()
   endif()
@@ -58,6 +65,12 @@ check_case(benchmark_baseline_library pass bench/platform/physics.cpp
   "#include <btBulletDynamicsCommon.h>\n#include \"platform/physics/PhysicsWorld.h\"\n")
 check_case(benchmark_upward_include fail bench/tools/save_files.cpp
   "#include \"game/data/GameDataStore.h\"\n" "above tools")
+
+set(ZV_ALSO "platform/ui/Canvas.cpp|#include \"platform/render/RenderQueue.h\"\n")
+check_case(folders_one_way pass platform/graphics/Material.cpp "#include \"platform/render/RenderQueue.h\"\n")
+check_case(folders_both_ways fail platform/render/RenderQueue.cpp
+  "#include \"platform/ui/Canvas.h\"\n" "platform/render/ and platform/ui/ include each other")
+unset(ZV_ALSO)
 
 file(REMOVE_RECURSE "${ZV_WORK}")
 if(failures)
