@@ -8,6 +8,7 @@
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
 #include "tools/ToolsComponents.h"
+#include "tools/pooling/KVObjectPool.h"
 #include "WeaponsFixture.h"
 
 namespace {
@@ -51,6 +52,19 @@ TEST_F(ShippedWeapons, TheBlastersBulletsReachAnEnemyAhead) {
   engine.RunFrames(30);
   EXPECT_EQ(Health(*enemy), 90);
   EXPECT_EQ(Health(handler.GetSceneObject()), 100);
+}
+
+TEST_F(ShippedWeapons, ReplacedBlastersTakeTheirPoolsWithThem) {
+  CharacterHandleWeapon& handler = Armed("Blaster", 5.0f);
+  auto blaster = engine.GetAssets().GetTemplate("Blaster");
+  for (int i = 0; i < 3; ++i) {
+    handler.ChangeWeapon(blaster->GetRoot().GetComponent<Korvane::Engine::Weapon>(), "blaster", false);
+    engine.RunFrame();
+  }
+  std::vector<Korvane::Tools::KVObjectPool*> pools;
+  engine.FindObjectsOfType(pools, true);
+  EXPECT_EQ(pools.size(), 1u);
+  EXPECT_EQ(pools[0]->PooledGameObjects.size(), 20u);
 }
 
 TEST_F(ShippedWeapons, TheSwordCutsAnEnemyWithinReachOncePerSwing) {
