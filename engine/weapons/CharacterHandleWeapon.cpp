@@ -157,7 +157,10 @@ void CharacterHandleWeapon::HandleInput() {
   Character* character = _character.Get();
   if (character == nullptr || character->IsAi()) return;
   Platform::InputAction* fire = GetFireAction();
-  const bool held = fire != nullptr && fire->IsPressed();
+  // Pointer button 0 is the mouse's primary button or a finger off the on-screen controls, so a
+  // finger steering the on-screen stick never shoots.
+  const Platform::InputSystem* input = Platform::InputSystem::Current();
+  const bool held = (fire != nullptr && fire->IsPressed()) || (input != nullptr && input->IsPointerButtonHeld(0));
   Weapon* weapon = CurrentWeapon.Get();
 
   if (held) {

@@ -4,12 +4,13 @@
 // makes the character its owner; it reads the fire input of a Player character and offers
 // ShootStart, ShootStop, ForceStop, Reload and ChangeWeapon to other code (the AI's shooting action).
 //
-// Fire input: the "Fire" action of the input settings (pointer button 0, gamepad trigger or button,
-// the on-screen fire button), from the PlayerInput on the character or above it when there is one,
-// else from the input system's settings. While it is held the weapon is started every frame; the
-// frame it is released the weapon is stopped. A semi-automatic weapon fires once per press, however
-// long the button is held. A missing "Fire" action is logged once; the ability then reads no input
-// and still shoots when asked by code.
+// Fire input: the primary pointer button (the mouse's, or a finger that is not on an on-screen
+// control, so steering the on-screen stick never shoots) or the "Fire" action of the input settings
+// (gamepad trigger or button, keys, and the on-screen fire button, which writes one of its
+// controls), from the PlayerInput on the character or above it when there is one, else from the
+// input system's settings. While fire is held the weapon is started every frame; the frame it is
+// released the weapon is stopped. A semi-automatic weapon fires once per press, however long it is
+// held. A missing "Fire" action is logged once; the pointer and code still fire.
 //
 // Blocked (AbilityAuthorized false) in the movement and condition states the ability lists; shooting
 // also needs the character's condition to be Normal or ControlledMovement.

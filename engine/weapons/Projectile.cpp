@@ -120,14 +120,19 @@ void Projectile::CheckForCollider() {
   if (!SpawnSecurityCheck || !_collider) return;
   auto* world = Platform::PhysicsWorld::Current();
   if (world == nullptr) return;
-  const Platform::Bounds bounds = _collider->GetBounds();
-  const Vector3 halfExtents = (bounds.Max() - bounds.Min()) * 0.5f;
+  // The collider's own box; a cast does not see what it
+  // starts inside, so an overlap test comes first.
   const Platform::Transform& transform = GetTransform();
+  const Platform::Quaternion rotation = transform.GetRotation();
+  const Vector3 scale = transform.GetLossyScale();
+  const Vector3 halfExtents = Vector3::Scale(_collider->GetSize(), Abs(scale)) * 0.5f;
+  const Vector3 center = transform.GetPosition() + rotation * Vector3::Scale(_collider->GetCenter(), scale);
+  bool blocked = world->OverlapBox(center, halfExtents, rotation, _overlaps, SpawnSecurityCheckLayerMask,
+                                   Platform::QueryTriggers::Ignore) > 0;
   Platform::RaycastHit hit;
-  if (world->BoxCast(transform.GetPosition(), halfExtents, transform.Forward(), hit, transform.GetRotation(), 1.0f,
-                     SpawnSecurityCheckLayerMask)) {
-    GetSceneObject().SetActive(false);
-  }
+  blocked = blocked || world->BoxCast(center, halfExtents, transform.Forward(), hit, rotation, 1.0f,
+                                      SpawnSecurityCheckLayerMask, Platform::QueryTriggers::Ignore);
+  if (blocked) GetSceneObject().SetActive(false);
 }
 
 void Projectile::InitialInvulnerability() {

@@ -19,6 +19,7 @@
 // starts the immunity; OnPhysicsStep moves; OnDisable returns it clean. Derived classes call the base.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/math/Quaternion.h"
@@ -67,8 +68,8 @@ class Projectile : public Tools::KVPoolableObject {
   virtual void InitialInvulnerability();
   /// Speed and local scale back to the template's; the spawn check.
   virtual void Initialization();
-  /// With SpawnSecurityCheck and a box collider: deactivates when the box, cast one unit forward,
-  /// meets something on SpawnSecurityCheckLayerMask.
+  /// With SpawnSecurityCheck and a box collider: deactivates when the box overlaps, or cast one
+  /// unit forward meets, a solid shape on SpawnSecurityCheckLayerMask.
   virtual void CheckForCollider();
   /// One physics step of flight (swept), then the acceleration.
   virtual void Movement();
@@ -121,6 +122,7 @@ class Projectile : public Tools::KVPoolableObject {
   void MoveTo(Platform::Vector3 position, bool teleport);
 
   Platform::Ref<Platform::CollisionShape> _sweptShape;
+  std::vector<Platform::CollisionShape*> _overlaps;
   Platform::Vector3 _initialDirection{0.0f, 0.0f, 1.0f};
   // The damage settings of the template, restored when the projectile returns to its pool.
   std::uint32_t _initialTargetLayerMask = 0;

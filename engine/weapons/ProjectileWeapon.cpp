@@ -58,6 +58,9 @@ Platform::SceneObject* ProjectileWeapon::SpawnProjectile(Vector3 spawnPosition, 
   next->GetTransform().SetPosition(spawnPosition);
   auto* projectile = next->GetComponent<Projectile>();
   if (projectile != nullptr) {
+    // Faced before it is activated (SetDirection below gives it the same rotation), so its spawn
+    // check looks the way it will fly, not the way its last flight went.
+    if (projectile->FaceDirection) next->GetTransform().SetRotation(GetTransform().GetRotation());
     projectile->SetWeapon(this);
     if (Character* owner = Owner.Get()) projectile->SetOwner(&owner->GetSceneObject());
   }

@@ -17,6 +17,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/Layers.h"
 #include "platform/scene/Engine.h"
+#include "tools/ToolsComponents.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 // Every layer's component types; add each layer's registration function here as it lands.
 void RegisterEverything(Platform::ComponentRegistry& registry) {
   Platform::RegisterPlatformComponents(registry);
+  Korvane::Tools::RegisterToolsComponents(registry);
   Korvane::Engine::RegisterEngineComponents(registry);
   RegisterGameComponents(registry);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,12 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+#include "tools/input/KVOnScreenButton.h"
+#include "tools/input/KVOnScreenStick.h"
 
 namespace {
 
@@ -214,6 +221,101 @@ TEST_F(HandleWeapon, GettingHitInterruptsAnInterruptableWeaponWhenAsked) {
   handler->OnHit();
   engine.RunFrame();
   EXPECT_EQ(gun.CurrentState(), Weapon::WeaponStates::WeaponIdle);
+}
+
+TEST_F(HandleWeapon, TheShippedFireActionTakesTheTriggerTheSouthButtonAndTheSpaceKey) {
+  auto shipped = Platform::InputSettings::LoadFile(Platform::InputSettings::DefaultPath());
+  ASSERT_TRUE(shipped.has_value());
+  input.SetSettings(*shipped);
+  struct Case {
+    const char* what;
+    std::function<void(bool)> press;
+    bool fires;
+  };
+  const Case cases[] = {
+      {"right trigger", [&](bool down) { input.QueueGamepadTrigger(Platform::GamepadTrigger::Right, down ? 1.0f : 0.0f); }, true},
+      {"trigger a third of the way", [&](bool down) { input.QueueGamepadTrigger(Platform::GamepadTrigger::Right, down ? 0.3f : 0.0f); }, false},
+      {"south button", [&](bool down) { input.QueueGamepadButton(GamepadButton::South, down); }, true},
+      {"space", [&](bool down) { input.QueueKey(Platform::Key::Space, down); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Platform::SceneObject& object = engine.CreateSceneObject("Player");
+    object.AddComponent<Character>().CharacterType = Character::CharacterTypes::Player;
+    auto& own = object.AddComponent<CharacterHandleWeapon>();
+    own.ChangeWeapon(&Template(), "gun", false);
+    auto& gun = static_cast<CountingWeapon&>(*own.CurrentWeapon.Get());
+    c.press(true);
+    engine.RunFrames(3);
+    EXPECT_EQ(gun.uses.size(), c.fires ? 1u : 0u);
+    c.press(false);
+    engine.RunFrame();
+    engine.Destroy(object);
+  }
+}
+
+// A touch screen with the on-screen stick on its lower-left quarter and the on-screen fire button at
+// the lower right (feeding the gamepad's south button): steering is never a shot; the fire button, a
+// finger elsewhere and the mouse's primary button are.
+TEST_F(HandleWeapon, OnATouchScreenTheStickNeverShootsAndEveryOtherPressDoes) {
+  auto& ui = engine.AddSubsystem(std::make_unique<Platform::UiSystem>());
+  ui.SetScreenSize({720, 1280});
+  Platform::SceneObject& canvas = engine.CreateSceneObject("Canvas");
+  canvas.AddComponent<Platform::Canvas>();
+  canvas.AddComponent<Platform::UiRect>();
+  auto widget = [&](const char* name, Platform::Vector2 lo, Platform::Vector2 hi) -> Platform::SceneObject& {
+    Platform::SceneObject& o = engine.CreateSceneObject(name);
+    o.GetTransform().SetParent(&canvas.GetTransform(), false);
+    auto& rect = o.AddComponent<Platform::UiRect>();
+    rect.Stretch();
+    rect.anchorMin = lo;
+    rect.anchorMax = hi;
+    rect.pivot = {0, 0};
+    o.AddComponent<Platform::UiImage>();
+    return o;
+  };
+  Platform::SceneObject& stickObject = widget("Stick", {0, 0}, {0.5f, 0.25f});
+  auto image = [&](const char* name) -> Platform::UiImage& {
+    Platform::SceneObject& o = engine.CreateSceneObject(name);
+    o.GetTransform().SetParent(&stickObject.GetTransform(), false);
+    o.AddComponent<Platform::UiRect>().sizeDelta = {80, 80};
+    auto& i = o.AddComponent<Platform::UiImage>();
+    i.raycastTarget = false;
+    return i;
+  };
+  auto& stick = stickObject.AddComponent<Korvane::Tools::KVOnScreenStick>();
+  stick.m_ControlPath = "<Gamepad>/leftStick";
+  stick.joyStickBackGround = &image("Background");
+  stick.joyStickGear = &image("Gear");
+  widget("FireButton", {0.75f, 0}, {1, 0.25f}).AddComponent<Korvane::Tools::KVOnScreenButton>().m_ControlPath =
+      "<Gamepad>/buttonSouth";
+  CountingWeapon& gun = Equip();
+  engine.RunFrame();
+
+  struct Case {
+    const char* what;
+    Platform::Vector2 at;
+    Platform::PointerSource source;
+    bool fires;
+  };
+  const Case cases[] = {
+      {"finger on the stick", {100, 100}, Platform::PointerSource::Touch, false},
+      {"finger on the fire button", {650, 100}, Platform::PointerSource::Touch, true},
+      {"finger on the open screen", {360, 900}, Platform::PointerSource::Touch, true},
+      {"mouse on the stick", {100, 100}, Platform::PointerSource::Mouse, true},
+  };
+  int pointer = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t before = gun.uses.size();
+    input.QueuePointer(Platform::PointerPhase::Down, c.at, c.source, pointer);
+    engine.RunFrames(2);
+    input.QueuePointer(Platform::PointerPhase::Move, c.at + Platform::Vector2{30, 10}, c.source, pointer);
+    engine.RunFrames(2);
+    EXPECT_EQ(gun.uses.size() > before, c.fires);
+    input.QueuePointer(Platform::PointerPhase::Up, c.at, c.source, pointer++);
+    engine.RunFrames(12);
+  }
 }
 
 TEST_F(HandleWeapon, AMissingFireActionIsReportedOnce) {

@@ -169,6 +169,32 @@ TEST_F(ProjectileScene, AProjectileDamagesTheFirstTargetOnItsWayAndNothingBehind
   EXPECT_EQ(Health(far), 10);
 }
 
+TEST_F(ProjectileScene, TheSpawnCheckSendsBackAProjectileBornInsideOrRightBeforeSomething) {
+  struct Case {
+    const char* where;
+    float gunX;
+    bool check;
+    bool flies;
+  };
+  // The wall spans x 4 to 8; the gun faces +x.
+  for (const Case& c : {Case{"deep inside", 6.0f, true, false}, Case{"half a unit before", 3.5f, true, false},
+                        Case{"well before", 1.0f, true, true}, Case{"inside, unchecked", 6.0f, false, true}}) {
+    SCOPED_TRACE(c.where);
+    Platform::SceneObject& wall = Box("Wall", {6, 0, 0}, {4, 4, 4}, kWallLayer);
+    auto bullet = Bullet(200.0f, 0);
+    auto& settings = *bullet->GetRoot().GetComponent<Projectile>();
+    settings.SpawnSecurityCheck = c.check;
+    settings.SpawnSecurityCheckLayerMask = Layers::Bit(kWallLayer);
+    ProjectileWeapon& gun = Gun(bullet, {c.gunX, 0, 0}, 1);
+    gun.WeaponUse();
+    EXPECT_EQ(Pool(gun)[0]->GetSceneObject().IsActiveSelf(), c.flies);
+    gun.ObjectPooler->DestroyObjectPool();
+    engine.Destroy(wall);
+    engine.Destroy(gun.GetSceneObject());
+    engine.RunFrame();
+  }
+}
+
 TEST_F(ProjectileScene, TheShooterIsNotHurtByItsOwnProjectileDuringItsImmunity) {
   struct Case {
     bool damageOwner;

@@ -1,0 +1,67 @@
+// The weapon templates the project ships, equipped by a character and used on an enemy.
+
+#include <gtest/gtest.h>
+
+#include "engine/EngineComponents.h"
+#include "engine/weapons/CharacterHandleWeapon.h"
+#include "engine/weapons/MeleeWeapon.h"
+#include "platform/PlatformComponents.h"
+#include "platform/data/AssetLibrary.h"
+#include "tools/ToolsComponents.h"
+#include "WeaponsFixture.h"
+
+namespace {
+
+using Korvane::Engine::Character;
+using Korvane::Engine::CharacterHandleWeapon;
+using Platform::Layers;
+using WeaponsTest::kEnemyLayer;
+using WeaponsTest::kPlayerLayer;
+using WeaponsTest::kWallLayer;
+
+class ShippedWeapons : public WeaponsTest::Arena {
+ protected:
+  ShippedWeapons() {
+    Platform::RegisterPlatformComponents(engine.GetRegistry());
+    Korvane::Tools::RegisterToolsComponents(engine.GetRegistry());
+    Korvane::Engine::RegisterEngineComponents(engine.GetRegistry());
+    engine.GetAssets().SetRoot(ZV_ASSETS_DIR);
+  }
+
+  // A player facing +x armed with the named template, and an enemy `distance` ahead of it.
+  CharacterHandleWeapon& Armed(const char* weapon, float distance) {
+    Character& hero = Fighter("Hero", {0, 0, 0}, kPlayerLayer, Layers::Bit(kEnemyLayer) | Layers::Bit(kWallLayer));
+    hero.GetTransform().SetRotation(Platform::Quaternion::LookRotation({1, 0, 0}));
+    enemy = &Fighter("Enemy", {distance, 0, 0}, kEnemyLayer, Layers::Bit(kPlayerLayer)).GetSceneObject();
+    auto& handler = hero.GetSceneObject().AddComponent<CharacterHandleWeapon>();
+    handler.InitialWeapon = engine.GetAssets().GetTemplate(weapon);
+    handler.Setup();
+    return handler;
+  }
+
+  Platform::SceneObject* enemy = nullptr;
+};
+
+TEST_F(ShippedWeapons, TheBlastersBulletsReachAnEnemyAhead) {
+  CharacterHandleWeapon& handler = Armed("Blaster", 5.0f);
+  ASSERT_NE(handler.CurrentWeapon.Get(), nullptr);
+  handler.ShootStart();
+  engine.RunFrames(3);
+  handler.ForceStop();
+  engine.RunFrames(30);
+  EXPECT_EQ(Health(*enemy), 90);
+  EXPECT_EQ(Health(handler.GetSceneObject()), 100);
+}
+
+TEST_F(ShippedWeapons, TheSwordCutsAnEnemyWithinReachOncePerSwing) {
+  CharacterHandleWeapon& handler = Armed("Sword", 1.5f);
+  ASSERT_NE(dynamic_cast<Korvane::Engine::MeleeWeapon*>(handler.CurrentWeapon.Get()), nullptr);
+  handler.ShootStart();
+  engine.RunFrames(20);
+  handler.ShootStop();
+  engine.RunFrames(20);
+  EXPECT_EQ(Health(*enemy), 80);
+  EXPECT_EQ(Health(handler.GetSceneObject()), 100);
+}
+
+}  // namespace
