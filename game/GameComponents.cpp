@@ -7,6 +7,8 @@
 #include "game/balls/BallsManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/menu/InGameMenu.h"
+#include "game/menu/PictureHud.h"
+#include "game/menu/SettingsPanel.h"
 #include "game/menu/UpgradeButton.h"
 #include "game/pixels/ImageBlocksGenerator.h"
 #include "game/pixels/LevelManager.h"
@@ -30,6 +32,8 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
   registry.Register<AudioManager>("AudioManager");
   registry.Register<ButtonSound>("ButtonSound");
   registry.Register<StatisticsKeeper>("StatisticsKeeper");
+  registry.Register<PictureHud>("PictureHud");
+  registry.Register<SettingsPanel>("SettingsPanel");
   registry.RegisterDataAsset<UpgradesInfo>("UpgradesInfo");
   GameDataManager::InstallGameDataAccess();
 }

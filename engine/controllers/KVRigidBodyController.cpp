@@ -1,7 +1,7 @@
 #include "engine/controllers/KVRigidBodyController.h"
 
-#include "engine/controllers/detail/DebugRay.h"
 #include "platform/data/FieldVisitor.h"
+#include "platform/debug/Debug.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneObject.h"
@@ -68,8 +68,8 @@ bool KVRigidBodyController::CheckGroundBelow() {
   Platform::PhysicsWorld& world = Platform::PhysicsWorld::Of(GetSceneObject().GetEngine());
   _isGrounded = world.Raycast(origin, Platform::Vector3::Down(), length, GroundLayerMask,
                               Platform::QueryTriggers::Ignore);
-  detail::DrawDebugRay(origin, origin + Platform::Vector3::Down() * length,
-                       Platform::Color(0.0f, 0.0f, 1.0f, 1.0f), Platform::Time::FrameTime());
+  Platform::Debug::DrawLine(origin, origin + Platform::Vector3::Down() * length,
+                            Platform::Color(0.0f, 0.0f, 1.0f, 1.0f), Platform::Time::FrameTime());
   return _isGrounded;
 }
 

@@ -96,6 +96,12 @@ Platform::SceneObject* ProjectileWeapon::SpawnProjectile(Vector3 spawnPosition, 
   return next;
 }
 
+void ProjectileWeapon::OnDestroy() {
+  Weapon::OnDestroy();
+  Tools::KVSimpleObjectPooler* pooler = ObjectPooler.Get();
+  if (pooler != nullptr && !pooler->MutualizeWaitingPools) pooler->DestroyObjectPool();
+}
+
 void ProjectileWeapon::Describe(Platform::FieldVisitor& visitor) {
   Weapon::Describe(visitor);
   visitor.Field("ProjectileSpawnTransform", ProjectileSpawnTransform);

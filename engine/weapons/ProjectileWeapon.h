@@ -7,6 +7,9 @@
 // +Spread per axis with RandomSpread, otherwise fanned out evenly from -Spread to +Spread (a single
 // projectile flies straight). Without ProjectileSpawnTransform the weapon's own object is the spawn
 // point and the aiming reference. Once the pool is filled a shot allocates nothing.
+//
+// Hooks: OnDestroy destroys the weapon's own waiting pool (not a shared one), so replacing weapons
+// does not leave their pools behind.
 
 #include <cstdint>
 #include <string>
@@ -60,6 +63,8 @@ class ProjectileWeapon : public Weapon {
   void Describe(Platform::FieldVisitor& visitor) override;
 
  protected:
+  void OnDestroy() override;
+
   Platform::Vector3 _randomSpreadDirection;
   Platform::Vector3 _spawnPositionCenter;
   bool _poolInitialized = false;

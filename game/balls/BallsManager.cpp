@@ -148,9 +148,25 @@ void BallsManager::CompleteMerge(Ball& a, Ball& b) {
 // itself: launched mid-animation, a ball would move with the physics at the meeting point's depth,
 // in front of the walls, and leave the field.
 void BallsManager::OnArtComplete() {
+  int waiting = 0;
+  for (const auto& ball : _ballsList) waiting += ball && ball->currentState != Ball::BallState::Merge ? 1 : 0;
+  int parked = 0;
   for (const auto& ball : _ballsList) {
-    if (ball && ball->currentState != Ball::BallState::Merge) ball->ResetState();
+    if (!ball || ball->currentState == Ball::BallState::Merge) continue;
+    ball->ResetState();
+    ball->GetTransform().SetPosition(ParkingSlot(parked++, waiting));
   }
+}
+
+Platform::Vector3 BallsManager::ParkingSlot(int index, int count) const {
+  // Rows centred on the spawn point, filled upwards, so waiting balls and their numbers stay apart.
+  const float spacing = std::max(parkSpacing, 0.01f);
+  const int perRow = std::max(1, static_cast<int>(parkWidth / spacing) + 1);
+  const int row = index / perRow;
+  const int inRow = std::min(perRow, count - row * perRow);
+  const int column = index % perRow;
+  const float x = (static_cast<float>(column) - static_cast<float>(std::max(inRow, 1) - 1) / 2.0f) * spacing;
+  return InstantiatePosition + Platform::Vector3{x, static_cast<float>(row) * spacing, 0.0f};
 }
 
 void BallsManager::OnLoadNewArt() {
@@ -163,4 +179,6 @@ void BallsManager::Describe(Platform::FieldVisitor& visitor) {
   Component::Describe(visitor);
   visitor.Field("BallPrefab", BallPrefab);
   visitor.Field("InstantiatePosition", InstantiatePosition);
+  visitor.Field("parkSpacing", parkSpacing);
+  visitor.Field("parkWidth", parkWidth);
 }

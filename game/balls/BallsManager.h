@@ -28,6 +28,10 @@ class BallsManager : public Korvane::Tools::KVPersistentSingleton<BallsManager>,
   std::shared_ptr<Platform::Template> BallPrefab;
   /// Where new balls appear, parked balls wait and merged balls return.
   Platform::Vector3 InstantiatePosition;
+  /// Balls waiting for the next picture stand in rows around InstantiatePosition, this far apart
+  /// (world units), at most parkWidth wide.
+  float parkSpacing = 0.55f;
+  float parkWidth = 9.0f;
 
   /// AddBall: a ball numbered 2; Speed: SpeedUp; Merge: MergeBall.
   void OnKVEvent(UpgradeEvent upgradeEvent) override;
@@ -44,10 +48,12 @@ class BallsManager : public Korvane::Tools::KVPersistentSingleton<BallsManager>,
   bool CanWeMerge();
   /// Starts the merge of the highest free pair, if any.
   void MergeBall();
-  /// Parks every ball at the spawn position (a merging pair is left to its merge).
+  /// Parks every ball in rows around the spawn position (a merging pair is left to its merge).
   void OnArtComplete();
   /// Launches every ball again (a merging pair is left to its merge, which relaunches it).
   void OnLoadNewArt();
+  /// Where the index-th of `count` parked balls waits: rows centred on the spawn point, filled upwards.
+  Platform::Vector3 ParkingSlot(int index, int count) const;
   /// The sort order of the list: -1 when a's number is greater than b's, else +1 (never equal).
   static std::int32_t comparer(const Ball& a, const Ball& b);
 

@@ -20,13 +20,17 @@ void UpgradeButton::SetRequiredAmount(std::int32_t argRequiredCurrency) {
 }
 
 void UpgradeButton::OnCurrencyChanged(std::int32_t currentBalance) {
+  // The reason shows only when the balance is not it: a price the player cannot pay speaks for itself.
+  std::string reason;
   if (currentBalance < requiredAmount) {
     SetPressable(false);
   } else if (isMerge && !BallsManager::Instance()->CanWeMerge()) {
     SetPressable(false);
+    reason = NoPairReason;
   } else {
     SetPressable(true);
   }
+  if (ReasonText && ReasonText->GetText() != reason) ReasonText->SetText(reason);
 }
 
 void UpgradeButton::SetPressable(bool pressable) {
@@ -41,6 +45,7 @@ void UpgradeButton::Describe(Platform::FieldVisitor& visitor) {
   visitor.Field("RequiredCurrencyText", RequiredCurrencyText);
   visitor.Field("button", button);
   visitor.Field("isMerge", isMerge);
+  visitor.Field("ReasonText", ReasonText);
   visitor.Field("DisabledSprite", DisabledSprite);
   visitor.Field("EnabledSprite", EnabledSprite);
 }

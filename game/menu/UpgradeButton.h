@@ -25,6 +25,9 @@ class UpgradeButton : public Platform::Component {
   Platform::Ref<Platform::UiButton> button;
   /// True only on the merge button.
   bool isMerge = false;
+  /// Says why a merge button with the money for it cannot be pressed (empty while it can).
+  Platform::Ref<Platform::TextLabel> ReasonText;
+  static constexpr const char* NoPairReason = "needs two equal balls";
   /// The looks while it cannot and can be pressed.
   std::shared_ptr<Platform::Sprite> DisabledSprite;
   std::shared_ptr<Platform::Sprite> EnabledSprite;

@@ -15,8 +15,9 @@ struct OrderList {
   std::size_t holes = 0;
 };
 
+// Never freed: a drawable destroyed during the process's exit (one held by a static) still finds them.
 OrderList* Lists() {
-  static OrderList lists[DrawOrderCount];
+  static OrderList* lists = new OrderList[DrawOrderCount];
   return lists;
 }
 

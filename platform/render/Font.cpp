@@ -23,7 +23,7 @@ constexpr int AtlasSide = 1024;
 std::vector<char32_t> BakedCodepoints() {
   std::vector<char32_t> codepoints;
   for (char32_t c = 32; c < 127; ++c) codepoints.push_back(c);
-  for (char32_t c : {U'×', U'€', U'£', U'°', U'…', U'·', U'—', U'é', U'è', U'ü', U'ö', U'ä'})
+  for (char32_t c : {U'×', U'€', U'£', U'°', U'…', U'·', U'—', U'é', U'è', U'ü', U'ö', U'ä', U'⚙'})
     codepoints.push_back(c);
   return codepoints;
 }

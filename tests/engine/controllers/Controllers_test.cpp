@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/characters/CharacterScene.h"
+#include "platform/debug/Debug.h"
 #include "platform/log/Log.h"
 #include "platform/math/Quaternion.h"
-#include "tools/helpers/KVDebug.h"
 
 namespace CharacterTests {
 namespace {
@@ -209,23 +209,21 @@ TEST_F(Movers, DynamicMoverOnTheGroundKeepsATenthOfItsDownwardSpeedEachFrame) {
   }
 }
 
-TEST_F(Movers, DynamicGroundRayEndsAtTheBottomOfItsColliderAndIsDrawnInBlue) {
-  std::vector<std::pair<Vector3, Vector3>> lines;
-  std::vector<Color> colours;
-  auto previous = Korvane::Tools::KVDebug::SetLineSink([&](Vector3 a, Vector3 b, Color c) {
-    lines.emplace_back(a, b);
-    colours.push_back(c);
-  });
+TEST_F(Movers, DynamicGroundRayEndsAtTheBottomOfItsColliderAndIsDrawnInBlueForOneFrame) {
   auto& mover = static_cast<KVRigidBodyController&>(Mover(Kind::Dynamic, {0, 1.01f, 0}));
+  Frames(1);
+  Debug::ClearLines();
+  mover.GetSceneObject().GetTransform().SetPosition({0, 1.01f, 0});
   EXPECT_FALSE(mover.CheckGroundBelow()) << "hovering 0.01 above the floor is airborne";
   mover.GetSceneObject().GetTransform().SetPosition({0, 0.99f, 0});
   EXPECT_TRUE(mover.CheckGroundBelow());
-  Korvane::Tools::KVDebug::SetLineSink(previous);
 
+  auto lines = Debug::Lines();
   ASSERT_EQ(lines.size(), 2u);
-  ExpectVector(lines[1].first, {0, 0.99f, 0});
-  ExpectVector(lines[1].second, {0, -0.01f - KVRigidBodyController::GroundSkin, 0});
-  EXPECT_EQ(colours[1], Color(0, 0, 1, 1));
+  ExpectVector(lines[1].from, {0, 0.99f, 0});
+  ExpectVector(lines[1].to, {0, -0.01f - KVRigidBodyController::GroundSkin, 0});
+  EXPECT_EQ(lines[1].color, Color(0, 0, 1, 1));
+  EXPECT_NEAR(lines[1].expiresAt - Time::GameTime(), kFrame, 1e-6);
 }
 
 TEST_F(Movers, RotationTurnsTowardsHorizontalVelocityAndNeverFromAZeroVector) {

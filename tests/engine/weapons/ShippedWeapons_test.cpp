@@ -8,6 +8,7 @@
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
 #include "tools/ToolsComponents.h"
+#include "tools/pooling/KVObjectPool.h"
 #include "WeaponsFixture.h"
 
 namespace {
@@ -53,6 +54,19 @@ TEST_F(ShippedWeapons, TheBlastersBulletsReachAnEnemyAhead) {
   EXPECT_EQ(Health(handler.GetSceneObject()), 100);
 }
 
+TEST_F(ShippedWeapons, ReplacedBlastersTakeTheirPoolsWithThem) {
+  CharacterHandleWeapon& handler = Armed("Blaster", 5.0f);
+  auto blaster = engine.GetAssets().GetTemplate("Blaster");
+  for (int i = 0; i < 3; ++i) {
+    handler.ChangeWeapon(blaster->GetRoot().GetComponent<Korvane::Engine::Weapon>(), "blaster", false);
+    engine.RunFrame();
+  }
+  std::vector<Korvane::Tools::KVObjectPool*> pools;
+  engine.FindObjectsOfType(pools, true);
+  EXPECT_EQ(pools.size(), 1u);
+  EXPECT_EQ(pools[0]->PooledGameObjects.size(), 20u);
+}
+
 TEST_F(ShippedWeapons, TheSwordCutsAnEnemyWithinReachOncePerSwing) {
   CharacterHandleWeapon& handler = Armed("Sword", 1.5f);
   ASSERT_NE(dynamic_cast<Korvane::Engine::MeleeWeapon*>(handler.CurrentWeapon.Get()), nullptr);
@@ -62,6 +76,23 @@ TEST_F(ShippedWeapons, TheSwordCutsAnEnemyWithinReachOncePerSwing) {
   engine.RunFrames(20);
   EXPECT_EQ(Health(*enemy), 80);
   EXPECT_EQ(Health(handler.GetSceneObject()), 100);
+}
+
+TEST_F(ShippedWeapons, AComboChangeKeepsTheSwordItsAreaAndItsSingleHit) {
+  CharacterHandleWeapon& handler = Armed("Sword", 1.5f);
+  auto* sword = dynamic_cast<Korvane::Engine::MeleeWeapon*>(handler.CurrentWeapon.Get());
+  ASSERT_NE(sword, nullptr);
+  Platform::SceneObject* area = sword->GetDamageArea();
+  handler.ChangeWeapon(nullptr, "second", true);
+  engine.RunFrame();
+  ASSERT_EQ(handler.CurrentWeapon.Get(), sword);  // not destroyed, not copied
+  EXPECT_EQ(sword->WeaponID, "second");
+  EXPECT_EQ(sword->GetDamageArea(), area);
+  handler.ShootStart();
+  engine.RunFrames(20);
+  handler.ShootStop();
+  engine.RunFrames(20);
+  EXPECT_EQ(Health(*enemy), 80);  // the area it kept still cuts, once
 }
 
 }  // namespace

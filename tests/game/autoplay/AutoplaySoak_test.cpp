@@ -512,7 +512,7 @@ std::uint64_t HashAutoplayRun(std::uint32_t seed, int frames, int* eventCount) {
 // meant, renew the value on purpose: run
 //   ZV_RENEW_GOLDEN=1 build/dev/tests/tests_game --gtest_filter='AutoplaySoak.AFixedSeedRunMatchesItsGoldenHash'
 // and paste the printed line here, saying in the commit why the game now plays differently.
-constexpr std::uint64_t GoldenAutoplayHash = 0x8b22ada3731f2882ull;
+constexpr std::uint64_t GoldenAutoplayHash = 0x9796abba021e5fd7ull;
 
 TEST_F(AutoplaySoak, AFixedSeedRunMatchesItsGoldenHash) {
   constexpr std::uint32_t Seed = 4242;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include "engine/health/DamageOnTouch.h"
 #include "game/events/CheckMergeEvent.h"
 #include "game/support/GameWorld.h"
@@ -187,10 +190,19 @@ TEST_F(BallsManagerTest, ACompletedPictureParksEveryBallAndTheNextOneLaunchesThe
   world.balls->CanWeMerge();  // sorts: parking and launching walk the sorted list
   GameEvent::Trigger(GameEventTypes::ArtComplete);
   world.engine.RunFrames(3);
+  // They wait side by side around the spawn point, not on one spot with their numbers overlaid.
+  std::vector<float> xs;
   for (const auto& ball : world.balls->GetBalls()) {
     EXPECT_EQ(ball->currentState, Ball::BallState::Start);
-    EXPECT_EQ(ball->GetTransform().GetPosition(), world.balls->InstantiatePosition);
+    const Platform::Vector3 at = ball->GetTransform().GetPosition();
+    EXPECT_EQ(at.y, world.balls->InstantiatePosition.y);
+    xs.push_back(at.x - world.balls->InstantiatePosition.x);
   }
+  std::sort(xs.begin(), xs.end());
+  ASSERT_EQ(xs.size(), 3u);
+  EXPECT_NEAR(xs[0], -world.balls->parkSpacing, 1e-5f);
+  EXPECT_NEAR(xs[1], 0.0f, 1e-5f);
+  EXPECT_NEAR(xs[2], world.balls->parkSpacing, 1e-5f);
   world.RunSeconds(1.05f);  // the game manager asks for the next picture
   for (const auto& ball : world.balls->GetBalls()) {
     EXPECT_EQ(ball->currentState, Ball::BallState::Moving);
@@ -237,6 +249,23 @@ TEST_F(BallsManagerTest, TapsDuringAMergeLeaveTheSurvivorAtItsOwnSize) {
   world.RunSeconds(0.5f);
   EXPECT_EQ(a.currentState, Ball::BallState::Moving);
   EXPECT_NEAR(a.GetTransform().GetLocalScale().x, startScale.x, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BallsManagerParking, ManyWaitingBallsFillRowsWithinTheFieldAndNeverShareASpot) {
+  BallsManager manager;
+  manager.InstantiatePosition = {0.0f, -6.5f, 0.0f};
+  std::set<std::pair<int, int>> spots;
+  for (int i = 0; i < 60; ++i) {
+    const Platform::Vector3 at = manager.ParkingSlot(i, 60);
+    EXPECT_LE(std::fabs(at.x), manager.parkWidth / 2.0f + 1e-4f) << i;
+    EXPECT_GE(at.y, manager.InstantiatePosition.y);
+    EXPECT_TRUE(spots.insert({static_cast<int>(std::lround(at.x * 100)), static_cast<int>(std::lround(at.y * 100))}).second)
+        << "slot " << i << " repeats";
+  }
 }
 
 }  // namespace

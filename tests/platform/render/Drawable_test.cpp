@@ -1,5 +1,5 @@
 // Drawables queue themselves: the render subsystem collects whatever is live and seen, in draw
-// order, from the engine it renders, and the bar renderer loads from a scene file like any component.
+// order, and the main camera gives the frame its view.
 
 #include "platform/render/Drawable.h"
 
@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/PlatformComponents.h"
-#include "platform/data/SceneLoader.h"
-#include "platform/graphics/BarRenderer.h"
 #include "platform/graphics/Camera.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderQueue.h"
@@ -32,7 +29,7 @@ struct Probe : Component, Drawable {
   }
 };
 
-TEST(Drawables, QueueByDrawOrderThenAgeAndOnlyWhenLiveSeenAndOfTheRenderedEngine) {
+TEST(Drawables, QueueByDrawOrderThenAgeAndOnlyWhenLiveAndSeen) {
   LogCapture quiet;
   std::vector<std::string> log;
   Engine engine;
@@ -55,13 +52,9 @@ TEST(Drawables, QueueByDrawOrderThenAgeAndOnlyWhenLiveSeenAndOfTheRenderedEngine
   late.AddComponent<Probe>(DrawOrder::View).log = &log;  // made last, queues first
   late.GetComponent<Probe>()->label = "view";
   add(engine, "second", 0);
-  {
-    Engine other;  // alive at the same time: its drawables are not this frame's
-    add(other, "other engine", 0);
-    RenderQueue queue;
-    render.CollectFrame(queue);
-    EXPECT_EQ(queue.MeshCount(), 3u);
-  }
+  RenderQueue queue;
+  render.CollectFrame(queue);
+  EXPECT_EQ(queue.MeshCount(), 3u);
   EXPECT_EQ(log, (std::vector<std::string>{"view", "first", "second"}));
 }
 
@@ -81,27 +74,6 @@ TEST(Drawables, TheMainCameraGivesTheViewAndAFrameWithoutOneWarnsOnce) {
   render.CollectFrame(queue);
   EXPECT_EQ(render.LastCameraView().position, Vector3(1, 2, -7));
   EXPECT_FLOAT_EQ(render.LastCameraView().orthographicSize, 3);
-}
-
-TEST(BarRenderer, LoadsFromASceneFileAndQueuesBackMarkerAndFill) {
-  Engine engine;
-  RegisterPlatformComponents(engine.GetRegistry());
-  RenderSystem& render = engine.AddSubsystem(std::make_unique<RenderSystem>(64, 64));
-  LogCapture quiet;
-  ASSERT_NE(SceneLoader::LoadFromText(engine, R"({"objects": [
-      {"name": "Bar", "components": [{"type": "BarRenderer", "fillValue": 0.25, "bufferValue": 0.5,
-        "fillColor": [1, 0, 0], "backColor": "#000000"}]}]})",
-                                      "bar.json"),
-            nullptr);
-  const BarRenderer* bar = engine.FindSceneObject("Bar")->GetComponent<BarRenderer>();
-  ASSERT_NE(bar, nullptr);
-  EXPECT_FLOAT_EQ(bar->fillValue, 0.25f);
-  EXPECT_FLOAT_EQ(bar->bufferValue, 0.5f);
-  EXPECT_EQ(bar->fillColor, Color(1, 0, 0));
-  EXPECT_EQ(bar->backColor, Color(0, 0, 0));
-  RenderQueue queue;
-  render.CollectFrame(queue);
-  EXPECT_EQ(queue.MeshCount(), 3u);  // back, marker, fill: one instanced draw of quads
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#include "engine/ai/decisions/AIDecisionDetectTargetLine.h"
+
+#include <array>
+
+#include "engine/characters/Character.h"
+#include "platform/data/FieldVisitor.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneObject.h"
+#include "tools/ai/AIBrain.h"
+
+namespace Korvane::Engine {
+
+void AIDecisionDetectTargetLine::Initialization() {
+  _character = Platform::Ref<Character>(GetSceneObject().GetComponentInParent<Character>());
+}
+
+bool AIDecisionDetectTargetLine::Cast(Platform::Vector3 direction, Platform::SceneObject*& candidate) {
+  Platform::PhysicsWorld* world = Platform::PhysicsWorld::Current();
+  if (world == nullptr) return false;
+  Platform::RaycastHit hit;
+  bool found = false;
+  if (DetectMethod == DetectMethods::WideRay) {
+    const Platform::Vector3 centre =
+        _raycastOrigin +
+        Platform::Vector3{direction.x * _boxcastSize.x * 0.5f, 0.0f, direction.z * _boxcastSize.z * 0.5f};
+    found = world->BoxCast(centre, _boxcastSize, direction, hit, Platform::Quaternion::Identity(),
+                           DetectionDistance, TargetLayer, Platform::QueryTriggers::Collide);
+  } else {
+    found = world->Raycast(_raycastOrigin, direction, hit, DetectionDistance, TargetLayer,
+                           Platform::QueryTriggers::Collide);
+  }
+  if (!found) return false;
+  _direction = direction;
+  _distanceToTarget = Platform::Vector3::Distance(_raycastOrigin, hit.point);
+  candidate = hit.object;
+  return true;
+}
+
+bool AIDecisionDetectTargetLine::DetectTarget() {
+  Tools::AIBrain* brain = GetBrain();
+  _distanceToTarget = 0.0f;
+  _boxcastSize = {RayWidth, RayWidth, DetectionDistance / 5.0f};
+  if (DetectionSpace == DetectionSpaces::Global) {
+    _facingDirection = Platform::Vector3::Forward();
+  } else {
+    // A decision on no character looks along its own object's forward.
+    const Platform::SceneObject& facing = _character ? _character->GetSceneObject() : GetSceneObject();
+    _facingDirection = facing.GetTransform().Forward();
+  }
+  _raycastOrigin = GetSceneObject().GetTransform().GetPosition();
+
+  // When both casts hit, the one behind replaces the one in front.
+  Platform::SceneObject* candidate = nullptr;
+  if (DetectionDirection != DetectionDirections::Back) Cast(_facingDirection, candidate);
+  if (DetectionDirection != DetectionDirections::Front) Cast(-_facingDirection, candidate);
+
+  if (candidate == nullptr) {
+    if (brain != nullptr) brain->Target = {};
+    return false;
+  }
+  const Platform::Vector3 toCandidate = candidate->GetTransform().GetPosition() - _raycastOrigin;
+  const float planarDistance = Platform::Vector3{toCandidate.x, toCandidate.y, 0.0f}.Length();
+  Platform::RaycastHit obstacle;
+  Platform::PhysicsWorld* world = Platform::PhysicsWorld::Current();
+  if (toCandidate.Length() > 0.00001f && planarDistance > 0.0f &&
+      world->Raycast(_raycastOrigin, toCandidate, obstacle, planarDistance, ObstaclesLayer,
+                     Platform::QueryTriggers::Collide) &&
+      obstacle.distance < _distanceToTarget) {
+    if (brain != nullptr) brain->Target = {};
+    return false;
+  }
+  if (brain != nullptr) brain->Target = Platform::Ref<Platform::SceneObject>(candidate);
+  return true;
+}
+
+void AIDecisionDetectTargetLine::Describe(Platform::FieldVisitor& visitor) {
+  AIDecision::Describe(visitor);
+  visitor.Field("DetectMethod", DetectMethod);
+  visitor.Field("DetectionSpace", DetectionSpace);
+  visitor.Field("DetectionDirection", DetectionDirection);
+  visitor.Field("RayWidth", RayWidth);
+  visitor.Field("DetectionDistance", DetectionDistance);
+  visitor.Field("DetectionOriginOffset", DetectionOriginOffset);
+  visitor.Field("TargetLayer", TargetLayer);
+  visitor.Field("ObstaclesLayer", ObstaclesLayer);
+}
+
+std::span<const Platform::EnumEntry> EnumEntries(AIDecisionDetectTargetLine::DetectMethods) {
+  static constexpr std::array<Platform::EnumEntry, 2> entries{{{"Ray", 0}, {"WideRay", 1}}};
+  return entries;
+}
+std::span<const Platform::EnumEntry> EnumEntries(AIDecisionDetectTargetLine::DetectionSpaces) {
+  static constexpr std::array<Platform::EnumEntry, 2> entries{{{"Character", 0}, {"Global", 1}}};
+  return entries;
+}
+std::span<const Platform::EnumEntry> EnumEntries(AIDecisionDetectTargetLine::DetectionDirections) {
+  static constexpr std::array<Platform::EnumEntry, 3> entries{{{"Front", 0}, {"Back", 1}, {"Both", 2}}};
+  return entries;
+}
+
+}  // namespace Korvane::Engine

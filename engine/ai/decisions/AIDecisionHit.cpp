@@ -1,0 +1,17 @@
+#include "engine/ai/decisions/AIDecisionHit.h"
+
+#include "platform/data/FieldVisitor.h"
+
+namespace Korvane::Engine {
+
+void AIDecisionHit::OnExitState() {
+  AIDecision::OnExitState();
+  _hitCounter = 0;
+}
+
+void AIDecisionHit::Describe(Platform::FieldVisitor& visitor) {
+  AIDecision::Describe(visitor);
+  visitor.Field("NumberOfHits", NumberOfHits);
+}
+
+}  // namespace Korvane::Engine

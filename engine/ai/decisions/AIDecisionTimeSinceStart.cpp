@@ -1,0 +1,21 @@
+#include "engine/ai/decisions/AIDecisionTimeSinceStart.h"
+
+#include "platform/data/FieldVisitor.h"
+#include "platform/scene/Time.h"
+
+namespace Korvane::Engine {
+
+bool AIDecisionTimeSinceStart::EvaluateTime() {
+  return Platform::Time::GameTime() - _startTime >= AfterTime;
+}
+
+void AIDecisionTimeSinceStart::Initialization() {
+  _startTime = Platform::Time::GameTime();
+}
+
+void AIDecisionTimeSinceStart::Describe(Platform::FieldVisitor& visitor) {
+  AIDecision::Describe(visitor);
+  visitor.Field("AfterTime", AfterTime);
+}
+
+}  // namespace Korvane::Engine
