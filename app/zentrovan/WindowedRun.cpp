@@ -11,7 +11,6 @@
 
 #include "app/zentrovan/FrameTimeOverlay.h"
 #include "app/zentrovan/GameSetup.h"
-#include "app/zentrovan/SaveNotice.h"
 #include "game/Game.h"
 #include "game/balls/AddBall.h"
 #include "game/balls/Ball.h"
@@ -19,6 +18,7 @@
 #include "game/settings/QualityController.h"
 #include "platform/feedback/FeedbackSystem.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/SaveFailureNotice.h"
 #include "platform/backends/GlRenderDevice.h"
 #include "platform/backends/SdlInputBackend.h"
 #include "platform/backends/SdlVibrationDevice.h"
@@ -123,7 +123,7 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
   applyQuality();
   std::ofstream frameLog;
   if (!options.frameLog.empty()) frameLog.open(options.frameLog);
-  SaveNotice saveNotice(engine);
+  SaveFailureNotice saveNotice(engine);
   std::printf("zentrovan: playing in a %dx%d window (F3: frame times, F12: screenshot)\n", win.Width(),
               win.Height());
   std::fflush(stdout);

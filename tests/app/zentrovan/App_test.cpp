@@ -1,14 +1,14 @@
 // The zentrovan executable, run as a player or a script would.
 
 #include <gtest/gtest.h>
-
-#include "support/TempDataDir.h"
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "support/TempDataDir.h"
 
 namespace {
 
