@@ -1,5 +1,15 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/ai/actions/AIActionIdle.h"
+#include "engine/ai/actions/AIActionJumpPatrol.h"
+#include "engine/ai/actions/AIActionMoveTowardsDestination.h"
+#include "engine/ai/actions/AIActionMoveTowardsTarget.h"
+#include "engine/ai/actions/AIActionPatrol.h"
+#include "engine/ai/actions/AIActionPlantLookAt.h"
+#include "engine/ai/actions/AIActionSetVelocity.h"
+#include "engine/ai/actions/AIActionShoot.h"
+#include "engine/ai/actions/CharacterAttack.h"
+#include "engine/ai/decisions/AIDecisionCharacterStateChange.h"
 #include "engine/ai/decisions/AIDecisionColliderHit.h"
 #include "engine/ai/decisions/AIDecisionColliderOnPath.h"
 #include "engine/ai/decisions/AIDecisionDetectAttackRadius.h"
@@ -15,7 +25,6 @@
 #include "engine/ai/decisions/AIDecisionTargetFacingAI.h"
 #include "engine/ai/decisions/AIDecisionTimeInState.h"
 #include "engine/ai/decisions/AIDecisionTimeSinceStart.h"
-#include "engine/ai/decisions/AIDecisionCharacterStateChange.h"
 #include "engine/characters/Character.h"
 #include "engine/characters/CharacterAirMovement.h"
 #include "engine/characters/CharacterMovement.h"
@@ -53,6 +62,16 @@ void RegisterEngineComponents(Platform::ComponentRegistry& registry) {
   registry.Register<ProjectileWeapon>("ProjectileWeapon");
   registry.Register<Projectile>("Projectile");
   registry.Register<CharacterHandleWeapon>("CharacterHandleWeapon");
+  // AI actions.
+  registry.Register<AIActionMoveTowardsDestination>("AIActionMoveTowardsDestination");
+  registry.Register<AIActionMoveTowardsTarget>("AIActionMoveTowardsTarget");
+  registry.Register<AIActionSetVelocity>("AIActionSetVelocity");
+  registry.Register<AIActionJumpPatrol>("AIActionJumpPatrol");
+  registry.Register<AIActionPatrol>("AIActionPatrol");
+  registry.Register<AIActionPlantLookAt>("AIActionPlantLookAt");
+  registry.Register<AIActionShoot>("AIActionShoot");
+  registry.Register<::AIActionIdle>("AIActionIdle");
+  registry.Register<::CharacterAttack>("CharacterAttack");
   // AI decisions.
   registry.Register<AIDecisionColliderHit>("AIDecisionColliderHit");
   registry.Register<AIDecisionColliderOnPath>("AIDecisionColliderOnPath");

@@ -73,7 +73,8 @@ int RunModes(const AppOptions& options, SaveFolderGuard& saves) {
   if (!options.headless) {
     // No display to show a window on: the game plays a headless autoplay demo instead, and says so.
     std::string why;
-    if (HasDisplay(why)) {
+    // A scripted run that logs its frames opens its window on whatever driver SDL has.
+    if (!options.window.frameLog.empty() || HasDisplay(why)) {
       WindowedOptions windowed = options.window;
       windowed.maxFrames = options.framesGiven ? options.frames : 0;
       if (std::optional<int> code = RunWindowed(run, windowed)) return *code;

@@ -79,7 +79,8 @@ void FrameTimeOverlay::AddFrame(const FrameTimes& times, float pixelScale) {
                 "frame %.2f ms  %.0f fps\nworst %.2f ms\nupdate %.2f ms\nrender %.2f ms\n%d draws  %d meshes",
                 frameMs, frameMs > 0 ? 1e3 / frameMs : 0.0, _worstFrame * 1e3, _sum.updateSeconds / n * 1e3,
                 _sum.renderSeconds / n * 1e3, _sum.drawCalls, _sum.meshInstances);
-  if (Platform::TextLabel* label = _label.Get()) label->SetText(text);
+  if (Platform::TextLabel* label = _label.Get())
+    label->SetText(_qualityLine.empty() ? std::string(text) : text + ("\n" + _qualityLine));
   _sum = {};
   _worstFrame = 0;
   _frames = 0;

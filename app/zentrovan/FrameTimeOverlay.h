@@ -35,6 +35,8 @@ class FrameTimeOverlay {
 
   /// Adds one frame's figures; the text changes when a quarter second has been gathered.
   void AddFrame(const FrameTimes& times, float pixelScale);
+  /// A last line naming the graphics quality in force.
+  void SetQualityLine(std::string line) { _qualityLine = std::move(line); }
   /// The text shown now.
   std::string Text() const;
 
@@ -42,6 +44,7 @@ class FrameTimeOverlay {
   Platform::Ref<Platform::SceneObject> _root;
   Platform::Ref<Platform::TextLabel> _label;
   bool _visible = false;
+  std::string _qualityLine;
   FrameTimes _sum;
   double _worstFrame = 0;
   int _frames = 0;

@@ -4,16 +4,21 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/zentrovan/FrameTimeOverlay.h"
 #include "app/zentrovan/GameSetup.h"
-#include "app/zentrovan/SaveNotice.h"
 #include "game/Game.h"
 #include "game/balls/AddBall.h"
+#include "game/balls/Ball.h"
+#include "game/menu/SettingsPanel.h"
+#include "game/settings/QualityController.h"
+#include "platform/feedback/FeedbackSystem.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/SaveFailureNotice.h"
 #include "platform/backends/GlRenderDevice.h"
 #include "platform/backends/SdlInputBackend.h"
 #include "platform/backends/SdlVibrationDevice.h"
@@ -81,6 +86,7 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
   std::unique_ptr<Platform::GlRenderDevice> device = Platform::GlRenderDevice::Create(*window);
   if (!device) return std::nullopt;
   Platform::Window& win = *window;
+  Platform::GlRenderDevice& gl = *device;  // owned by the render subsystem below, which the run outlives
   Platform::Log::Information("[Render] " + device->Describe());
 
   Platform::Engine engine(Platform::EngineSettings{1.0f / DefaultFrameRate, run.seed});
@@ -104,7 +110,20 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
   }
   FrameTimeOverlay overlay(engine);
   overlay.SetVisible(options.showFrameTimes);
-  SaveNotice saveNotice(engine);
+  SettingsPanel* settingsPanel = engine.FindFirstObjectOfType<SettingsPanel>();
+  GraphicsQuality chosen = options.quality.value_or(GamePreferences::Load().quality);
+  QualityController quality(chosen, 1.0 / DefaultFrameRate);
+  auto applyQuality = [&] {
+    const QualityLevel& level = QualityController::Level(quality.CurrentLevel());
+    gl.SetQuality(level.samples, level.renderScale);
+    Platform::FeedbackSystem::Of(engine).Limits().particleScale = level.particleScale;
+    Ball::ShowTrails(level.trails);
+    overlay.SetQualityLine(quality.Describe());
+  };
+  applyQuality();
+  std::ofstream frameLog;
+  if (!options.frameLog.empty()) frameLog.open(options.frameLog);
+  SaveFailureNotice saveNotice(engine);
   std::printf("zentrovan: playing in a %dx%d window (F3: frame times, F12: screenshot)\n", win.Width(),
               win.Height());
   std::fflush(stdout);
@@ -120,6 +139,14 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
     engine.RunFrame(static_cast<float>(std::min(frameSeconds, LongestFrame)));
     const double work = std::chrono::duration<double>(Clock::now() - start).count();
 
+    if (frameLog.is_open()) frameLog << work * 1e3 << '\n';
+    // The player's choice in the settings panel, then what the measured frames ask for.
+    if (settingsPanel != nullptr && !options.quality && settingsPanel->Quality() != chosen) {
+      chosen = settingsPanel->Quality();
+      quality.SetChoice(chosen);
+      applyQuality();
+    }
+    if (quality.AddFrame(work)) applyQuality();
     if (input.WasKeyPressedThisFrame(Platform::Key::F3)) overlay.Toggle();
     if (input.WasKeyPressedThisFrame(Platform::Key::F12)) SaveNumberedScreenshot(render);
     FrameTimes times;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/zentrovan/RunSettings.h"
+#include "game/settings/GamePreferences.h"
 
 namespace Zentrovan {
 
@@ -16,6 +17,10 @@ struct WindowedOptions {
   bool debugAids = false;                  ///< debug lines drawn; key A adds an unsaved ball
   int maxFrames = 0;                       ///< quit after this many frames (0: when the window closes)
   std::filesystem::path screenshotAtExit;  ///< when set, the last frame is written there as PNG
+  /// Graphics quality to start with (else the player's choice from the settings panel).
+  std::optional<GraphicsQuality> quality;
+  /// When set, each frame's work time in milliseconds is written there, one a line.
+  std::filesystem::path frameLog;
 };
 
 /// Plays in a window until it closes; returns the exit code. std::nullopt, before anything is

@@ -70,6 +70,13 @@ int main(int argc, char** argv) {
   cli.add_option("--height", options.run.height, "Window or screenshot height")->check(WholeNumber(64, 8192));
   cli.add_flag("--frame-times", options.window.showFrameTimes,
                "Start with the frame-time overlay shown (F3 toggles it)");
+  std::string quality;
+  cli.add_option("--quality", quality, "Windowed: graphics quality Auto, Low or High (default: the settings panel's)")
+      ->check(CLI::IsMember({"Auto", "Low", "High"}));
+  std::string frameLog;
+  cli.add_option("--frame-log", frameLog,
+                 "Windowed, scripted: write each frame's work time (ms) to this file; opens the window "
+                 "on any video driver, the offscreen one too");
   cli.add_flag("--debug", options.window.debugAids,
                "Windowed: turn the debug aids on (debug lines drawn; key A adds a ball that is not saved)");
   auto* seed =
@@ -86,6 +93,8 @@ int main(int argc, char** argv) {
                  "Assets folder (default: $ZENTROVAN_ASSETS_DIR or the built-in one)");
   cli.add_option("--frame-time", options.run.frameTime, "Seconds per headless frame")->check(NumberAbove0());
   CLI11_PARSE(cli, argc, argv);
+  if (!quality.empty()) options.window.quality = QualityFromName(quality);
+  if (!frameLog.empty()) options.window.frameLog = frameLog;
   options.seedGiven = seed->count() > 0;
   options.framesGiven = frames->count() > 0;
   options.sceneGiven = scene->count() > 0;

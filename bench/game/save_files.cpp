@@ -15,6 +15,8 @@
 #include <string>
 
 #include "game/data/GameDataStore.h"
+#include "tools/save/KVSaveFlusher.h"
+#include "tools/save/KVSaveFolderLock.h"
 #include "tools/save/KVSaveLoadManager.h"
 #include "tools/save/KVSaveLoadManagerMethods.h"
 
@@ -131,6 +133,38 @@ void SaveConfigurations(benchmark::State& state, KVSaveLoadManagerMethods method
   KVSaveLoadManager::saveLoadMethod = CreateSaveLoadMethod(KVSaveLoadManagerMethods::Binary);
 }
 
+// The game's save with neither the folder lock nor the background flush: what every save cost
+// before both came.
+void SaveWithoutLockOrFlush(benchmark::State& state) {
+  BenchFolder();
+  KVSaveFlusher::SetEnabled(false);
+  GameDataStore store = TypicalStore();
+  store.SaveConfigurations();
+  Timed(state, "save before the lock and flush", "", [&] {
+    ++store.PlayerData.currency;
+    if (!store.SaveConfigurations()) std::abort();
+  });
+}
+
+// The game's save now: the folder locked for the run, every written file flushed in the background
+// at most every two seconds (the benchmark runs long enough to include flushes).
+void SaveWithLockAndFlush(benchmark::State& state) {
+  BenchFolder();
+  KVSaveFolderLock lock;
+  std::string error;
+  if (lock.Acquire(KVSaveLoadManager::DetermineSavePath(), error) != KVSaveFolderLock::Result::Locked) std::abort();
+  KVSaveFlusher::SetEnabled(true);
+  const long flushes = KVSaveFlusher::FlushCount();
+  GameDataStore store = TypicalStore();
+  store.SaveConfigurations();
+  Timed(state, "save with lock and flush", "save before the lock and flush", [&] {
+    ++store.PlayerData.currency;
+    if (!store.SaveConfigurations()) std::abort();
+  });
+  state.counters["flushes"] = static_cast<double>(KVSaveFlusher::FlushCount() - flushes);
+  KVSaveFlusher::SetEnabled(false);
+}
+
 void NaiveRead(benchmark::State& state) {
   const ThreeFiles files = FilesIn(BenchFolder().path / "naive");
   std::vector<std::uint8_t> buffer(4096);
@@ -167,6 +201,8 @@ int main(int argc, char** argv) {
                                "save binary")
       ->MinTime(1.0)
       ->UseRealTime();
+  benchmark::RegisterBenchmark("Save/before lock and flush", SaveWithoutLockOrFlush)->MinTime(3.0)->UseRealTime();
+  benchmark::RegisterBenchmark("Save/with lock and flush", SaveWithLockAndFlush)->MinTime(3.0)->UseRealTime();
   benchmark::RegisterBenchmark("NaiveRead/three files", NaiveRead)->UseRealTime();
   benchmark::RegisterBenchmark("Load/binary", LoadConfigurations)->UseRealTime();
   benchmark::Initialize(&argc, argv);

@@ -1,10 +1,11 @@
 // Taking a clone from a pool and handing it back against making a clone of the same template and
-// destroying it, in the same run (a frame runs every 64 shots, untimed). Prints the ratio pool / clone after the usual table, and the heap
-// allocations per take (counted by the global operator new below) once the pool is filled.
+// destroying it, in the same run. Prints the ratio pool / clone after the usual table, and the heap
+// allocations per shot (counted by the global operator new below) once the pool is filled.
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -66,39 +67,37 @@ std::shared_ptr<Platform::Template> Projectile(Platform::Engine& engine) {
   return std::make_shared<Platform::Template>(std::move(objects));
 }
 
-// Frames run now and then, outside the timing, as they would between shots in play: the engine drops
-// cancelled delayed calls (every life schedules one for its lifetime) at the next frame.
-constexpr int kTakesPerFrame = 64;
-long long frameAllocations = 0;
-void FrameBetweenShots(benchmark::State& state, Platform::Engine& engine, int& takes) {
-  if (++takes < kTakesPerFrame) return;
-  takes = 0;
-  state.PauseTiming();
-  const long long before = allocationCount.load();
-  engine.RunFrame();
-  frameAllocations += allocationCount.load() - before;  // the frame's, not the shots'
-  state.ResumeTiming();
-}
+// Shots come in batches of 64 with a frame after each, as frames pass between shots in play (the
+// engine drops the delayed calls cancelled meanwhile at the next frame). Only the shots are timed,
+// by hand, so the frame and the timer's own cost stay out; times are per batch of 64 shots.
+constexpr int kShotsPerBatch = 64;
 
-void ReportAllocations(benchmark::State& state, long long before) {
-  state.counters["allocs/take"] = static_cast<double>(allocationCount.load() - before - frameAllocations) /
-                                  static_cast<double>(state.iterations());
-  frameAllocations = 0;
+template <class Shot>
+void RunBatches(benchmark::State& state, Platform::Engine& engine, Shot&& shot) {
+  long long shotAllocations = 0;
+  for (auto _ : state) {
+    const long long before = allocationCount.load();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kShotsPerBatch; ++i) shot();
+    const auto end = std::chrono::steady_clock::now();
+    shotAllocations += allocationCount.load() - before;
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    engine.RunFrame();
+  }
+  const double shots = static_cast<double>(state.iterations()) * kShotsPerBatch;
+  state.counters["allocs/shot"] = static_cast<double>(shotAllocations) / shots;
+  state.counters["s/shot"] = benchmark::Counter(shots, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_CloneAndDestroy(benchmark::State& state) {
   Platform::Engine engine;
   auto projectile = Projectile(engine);
-  int takes = 0;
-  const long long before = allocationCount.load();
-  for (auto _ : state) {
+  RunBatches(state, engine, [&] {
     Platform::SceneObject& clone = engine.Instantiate(*projectile);
     benchmark::DoNotOptimize(&clone);
     engine.Destroy(clone);
     engine.FlushDestroyed();
-    FrameBetweenShots(state, engine, takes);
-  }
-  ReportAllocations(state, before);
+  });
 }
 
 void BM_PoolTakeAndReturn(benchmark::State& state) {
@@ -110,25 +109,23 @@ void BM_PoolTakeAndReturn(benchmark::State& state) {
       std::move(pooler), Platform::TypeIdOf<KVSimpleObjectPooler>()));
   // Some clones in play, as in a fight: the scan passes them.
   for (int i = 0; i < 5; ++i) pool.GetPooledGameObject()->SetActive(true);
-  // One take and return first: the engine's lists reach the size they keep.
-  Platform::SceneObject* warm = pool.GetPooledGameObject();
-  warm->SetActive(true);
-  warm->SetActive(false);
+  // One batch first, so the engine's list of delayed calls has grown to the size it keeps.
+  for (int i = 0; i < kShotsPerBatch; ++i) {
+    Platform::SceneObject* warm = pool.GetPooledGameObject();
+    warm->SetActive(true);
+    warm->SetActive(false);
+  }
   engine.RunFrame();
-  int takes = 0;
-  const long long before = allocationCount.load();
-  for (auto _ : state) {
+  RunBatches(state, engine, [&] {
     Platform::SceneObject* clone = pool.GetPooledGameObject();
     clone->SetActive(true);
     benchmark::DoNotOptimize(clone);
     clone->SetActive(false);
-    FrameBetweenShots(state, engine, takes);
-  }
-  ReportAllocations(state, before);
+  });
 }
 
-BENCHMARK(BM_CloneAndDestroy);
-BENCHMARK(BM_PoolTakeAndReturn);
+BENCHMARK(BM_CloneAndDestroy)->UseManualTime();
+BENCHMARK(BM_PoolTakeAndReturn)->UseManualTime();
 
 }  // namespace
 

@@ -8,7 +8,9 @@
 //
 // Hooks: OnCreate runs Initialization (an ability created earlier on the same object may already
 // have run it: it runs once); OnEnable / OnDisable start and stop listening to CharacterGroupEvent;
-// OnFrame runs EveryFrame. Put the Character before its abilities and controller on the object.
+// OnFrame runs EveryFrame. Scene files may list the components in any order. Objects built in code
+// add the Character (and its animation controller) before its abilities: an ability binds to them
+// when it is created. A controller or brain added later is found when first needed.
 
 #include <cstdint>
 #include <memory>

@@ -162,7 +162,7 @@ void Ball::OnFrame() {
   if (_speedTimer > 0.0f) {
     _currentVelocityMagnitude = velocityMagnitude * SpeedMultiplier + 5.0f;
     _speedTimer = std::max(_speedTimer - Platform::Time::FrameTime(), 0.0f);
-    if (TRenderer) TRenderer->emitting = true;
+    if (TRenderer) TRenderer->emitting = _trailsShown;
   }
   if (_speedTimer == 0.0f) {
     // The base speed is re-read every frame once the boost is over, so a bought speed upgrade

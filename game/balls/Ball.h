@@ -62,6 +62,8 @@ class Ball : public Platform::Component {
   float GetSpeedTimer() const { return _speedTimer; }
   /// Colour index of a number: the base-2 logarithm truncated (0 for numbers below 1).
   static std::int32_t ColorIndex(std::int32_t number);
+  /// Whether boosted balls leave trails (the lowest graphics quality turns them off); true until set.
+  static void ShowTrails(bool shown) { _trailsShown = shown; }
   /// The text a ball shows for a number: its digits, or the short form from 10,000 on.
   static std::string NumberText(std::int32_t value);
 
@@ -78,6 +80,7 @@ class Ball : public Platform::Component {
  private:
   void OnTap(const Platform::InputCallbackContext& context);
 
+  static inline bool _trailsShown = true;
   float _currentVelocityMagnitude = 0.0f;
   float _speedTimer = 0.0f;
   Platform::Ref<Platform::PhysicsBody> _rb;

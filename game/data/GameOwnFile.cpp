@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/log/Log.h"
+#include "tools/save/KVJsonRecord.h"
 #include "tools/save/KVSaveFile.h"
 #include "tools/save/KVSaveLoadManager.h"
 
@@ -20,6 +21,12 @@ std::optional<nlohmann::json> Parse(const std::string& path, bool& present, std:
   if (read.status == KVSaveFile::ReadResult::Status::Missing) return std::nullopt;
   if (read.status == KVSaveFile::ReadResult::Status::Failed) {
     error = read.error;
+    return std::nullopt;
+  }
+  // Deep nesting is refused before the parser builds anything from it.
+  const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+  if (std::string problem = Korvane::Tools::KVJsonRecord::ShapeProblem(text); !problem.empty()) {
+    error = problem;
     return std::nullopt;
   }
   nlohmann::json json = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr, false);

@@ -59,6 +59,8 @@ struct GlRenderDevice::Impl {
   TextureId nextTexture = 1;
 
   int samples = 1;
+  int maxSamples = 1;
+  float renderScale = 1.0f;  // share of the window's pixels drawn each way; the present scales up
   int width = 0, height = 0;
   GLuint drawFramebuffer = 0, drawColor = 0, drawDepth = 0;  // multisampled when samples > 1
   GLuint resolveFramebuffer = 0, resolveColor = 0;           // single-sampled; 0 when drawing into it
@@ -253,7 +255,8 @@ bool GlRenderDevice::Initialize(const GlDeviceSettings& settings) {
 
   GLint maxSamples = 1;
   gl.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  d.samples = std::clamp(settings.samples, 1, std::max(1, static_cast<int>(maxSamples)));
+  d.maxSamples = std::max(1, static_cast<int>(maxSamples));
+  d.samples = std::clamp(settings.samples, 1, d.maxSamples);
   if (!ResizeTargets(std::max(1, _window.DrawableWidth()), std::max(1, _window.DrawableHeight())))
     return false;
   if (GLenum error = gl.GetError(); error != GL_NO_ERROR) {
@@ -327,11 +330,14 @@ void GlRenderDevice::BeginFrame(const FrameSetup& setup) {
   d.frameEnded = false;
   const int width = std::max(1, setup.width);
   const int height = std::max(1, setup.height);
-  if (width != d.width || height != d.height) ResizeTargets(width, height);
+  // The frame keeps the window's screen units; only the pixels drawn for it shrink with the scale.
+  const int drawnWidth = std::max(1, static_cast<int>(static_cast<float>(width) * d.renderScale + 0.5f));
+  const int drawnHeight = std::max(1, static_cast<int>(static_cast<float>(height) * d.renderScale + 0.5f));
+  if (drawnWidth != d.width || drawnHeight != d.height) ResizeTargets(drawnWidth, drawnHeight);
   ScreenProjection(width, height, d.screenProjection);
 
   gl.BindFramebuffer(GL_FRAMEBUFFER, d.drawFramebuffer);
-  gl.Viewport(0, 0, width, height);
+  gl.Viewport(0, 0, drawnWidth, drawnHeight);
   gl.DepthMask(GL_TRUE);
   gl.ClearColor(setup.clearBottom[0], setup.clearBottom[1], setup.clearBottom[2], setup.clearBottom[3]);
   gl.ClearDepth(1.0);
@@ -445,6 +451,16 @@ void GlRenderDevice::DrawSprites(SpriteSpace space, TextureId texture,
   ++_stats.drawCalls;
   _stats.spriteQuads += static_cast<int>(quads);
   _stats.triangles += static_cast<int>(quads) * 2;
+}
+
+void GlRenderDevice::SetQuality(int samples, float renderScale) {
+  Impl& d = *_impl;
+  const int wanted = std::clamp(samples, 1, d.maxSamples);
+  const float scale = std::clamp(renderScale, 0.25f, 1.0f);
+  if (wanted == d.samples && scale == d.renderScale) return;
+  d.samples = wanted;
+  d.renderScale = scale;
+  d.width = d.height = 0;  // the next frame makes its targets anew
 }
 
 void GlRenderDevice::EndFrame() {

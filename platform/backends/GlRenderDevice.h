@@ -39,6 +39,9 @@ class GlRenderDevice final : public RenderDevice {
   void DestroyTexture(TextureId texture) override;
   bool ReadFrame(FrameCapture& out) override;
 
+  /// Multisampling (1: off, kept within what the driver offers) and the share of the window's pixels
+  /// drawn each way (0.25..1; the present scales the frame up), from the next frame on.
+  void SetQuality(int samples, float renderScale);
   /// Waits until the GPU has finished every command sent (for timing).
   void Finish();
 

@@ -373,7 +373,10 @@ void Engine::Data::ScheduleInvoke(Component& owner, std::string_view name, float
 }
 
 void Engine::Data::CancelInvokes(Component& owner, std::string_view name, bool all) {
-  for (auto& call : _delayedCalls) {
+  // Newest first, and done once the owner has none left: a pooled clone handed back finds its
+  // lifetime call at once, however many calls cancelled earlier this frame are still listed.
+  for (auto it = _delayedCalls.rbegin(); it != _delayedCalls.rend() && owner._invokeCount > 0; ++it) {
+    DelayedCall& call = *it;
     if (call.cancelled || call.owner.Get() != &owner) continue;
     if (!all && call.name != name) continue;
     call.cancelled = true;

@@ -45,6 +45,9 @@ class AIAction : public Platform::Component {
   void OnStart() override;
 
   Platform::Ref<AIBrain> _brain;
+
+ private:
+  friend class AIBrain;  // tells the action or decision its brain when it is created after the brain
 };
 
 }  // namespace Korvane::Tools

@@ -48,6 +48,15 @@ std::vector<AIDecision*> AIBrain::GetAttachedDecisions() {
 
 void AIBrain::OnCreate() {
   for (AIState& state : States) state.SetBrain(this);
+  // Scene files bring objects to life one by one, so actions and decisions below may be created
+  // after this brain, which enters its first state and initialises its decisions when enabled: they
+  // learn their brain now (those of a nearer brain further down keep theirs).
+  for (AIAction* action : GetAttachedActions()) {
+    if (!action->_brain && action->GetComponentInParent<AIBrain>(true) == this) action->_brain.Reset(this);
+  }
+  for (AIDecision* decision : GetAttachedDecisions()) {
+    if (!decision->_brain && decision->GetComponentInParent<AIBrain>(true) == this) decision->_brain.Reset(this);
+  }
   _decisions.clear();
   for (AIDecision* decision : GetAttachedDecisions()) _decisions.emplace_back(decision);
   _decisionsFound = true;

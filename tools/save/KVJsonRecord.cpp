@@ -62,28 +62,7 @@ KVIntList ToList(const json& value, std::string_view name) {
 // Refuses input the records never need before the parser builds anything from it: a document of 16 MB
 // of '[' would otherwise cost the parser over a gigabyte.
 void CheckShape(std::string_view text) {
-  if (text.size() > KVSaveFile::MaxSaveSize)
-    Fail("the text is " + std::to_string(text.size()) + " bytes, more than a save holds (" +
-         std::to_string(KVSaveFile::MaxSaveSize) + ")");
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > KVJsonRecord::MaxDepth)
-        Fail("nested deeper than " + std::to_string(KVJsonRecord::MaxDepth) + " levels at byte " +
-             std::to_string(i));
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
+  if (std::string problem = KVJsonRecord::ShapeProblem(text); !problem.empty()) Fail(problem);
 }
 
 json Parse(std::string_view text) {
@@ -134,6 +113,31 @@ std::size_t MatchingKeys(const json& doc) {
 }  // namespace
 
 namespace KVJsonRecord {
+
+std::string ShapeProblem(std::string_view text) {
+  if (text.size() > KVSaveFile::MaxSaveSize)
+    return "the text is " + std::to_string(text.size()) + " bytes, more than a save holds (" +
+           std::to_string(KVSaveFile::MaxSaveSize) + ")";
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > MaxDepth)
+        return "nested deeper than " + std::to_string(MaxDepth) + " levels at byte " + std::to_string(i);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return {};
+}
 
 void Write(const KVSaveObject& object, std::string& out) {
   std::visit(

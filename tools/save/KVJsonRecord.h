@@ -11,6 +11,9 @@ namespace Korvane::Tools {
 namespace KVJsonRecord {
 /// Deepest nesting of arrays and objects read: a record needs two levels (an object holding a list).
 inline constexpr int MaxDepth = 8;
+/// Empty when `text` is within the size cap of a save and nested no deeper than MaxDepth; otherwise
+/// why not. A scan without parsing, for every JSON reader of saved files to run first.
+std::string ShapeProblem(std::string_view text);
 /// Appends the JSON text of `object` to `out`.
 void Write(const KVSaveObject& object, std::string& out);
 /// Parses UTF-8 JSON text (a leading byte-order mark is skipped) into a new object of `type`.

@@ -64,13 +64,17 @@ class Flusher {
   }
 
   void Note(const std::string& path) {
+    bool wake = false;
     {
       std::lock_guard lock(_mutex);
       if (!_enabled || _stop) return;
+      // Only the first note of a round wakes the worker; later ones wait for the same flush, so a
+      // save costs no context switch.
+      wake = _pending.empty();
       _pending.insert(path);
       if (_worker == nullptr) _worker = new std::thread([this] { Run(); });
     }
-    _wake.notify_one();
+    if (wake) _wake.notify_one();
   }
 
   bool Flush() {

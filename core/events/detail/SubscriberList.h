@@ -4,9 +4,9 @@
 //
 // Deliveries walk the list in place. So that what listeners do meanwhile cannot make another miss the
 // event or get it twice, an entry removed during a delivery is only marked (and compacted away once
-// the outermost delivery of T ends), and each entry records which walks in progress have reached it,
-// one bit per nesting depth. A listener that unsubscribes and subscribes again during a delivery
-// takes its old entry's bits along to its new place at the end.
+// the outermost delivery of T ends) together with which walks in progress had passed it, one bit per
+// nesting depth. A listener that unsubscribes and subscribes again during a delivery takes those
+// bits along to its new place at the end, so those walks do not call it a second time.
 
 #include <algorithm>
 #include <cstddef>
@@ -40,11 +40,11 @@ class SubscriberList final : public SubscriberListBase {
   void Add(KVEventListener<T>* listener) {
     if (listener == nullptr) return;
     auto& items = _storage.items;
-    std::uint64_t reached = 0;
+    std::uint32_t reached = 0;
     for (const Entry& e : items) {
       if (e.listener != listener) continue;
       if (!e.removed) return;
-      reached = e.reached;  // re-subscribing during a delivery: the walks that reached it stay so
+      reached = e.reached;  // back during a delivery: the walks that had reached it still have
     }
     items.push_back({listener, reached, false});
     ++_live;
@@ -59,10 +59,16 @@ class SubscriberList final : public SubscriberListBase {
       --_live;
       if (_depth == 0) {
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-      } else {
-        e.removed = true;  // a delivery walks the list: keep every index in place until it ends
-        _anyRemoved = true;
+        return;
       }
+      // A delivery walks the list: keep every index in place until it ends, and note which walks
+      // in progress have reached this entry, in case the listener comes back at the end.
+      e.removed = true;
+      _anyRemoved = true;
+      for (unsigned d = 0; d < _depth && d < kTrackedDepth; ++d) {
+        if (i <= _walkAt[d]) e.reached |= std::uint32_t{1} << d;
+      }
+      _anyReached = _anyReached || e.reached != 0;
       return;
     }
   }
@@ -71,14 +77,15 @@ class SubscriberList final : public SubscriberListBase {
   void Deliver(const T& event) {
     auto& items = _storage.items;
     if (items.empty()) return;
-    // Walks nested deeper than the mask has bits (never seen in practice) go unmarked.
-    const std::uint64_t bit = _depth < 64 ? std::uint64_t{1} << _depth : 0;
-    for (Entry& e : items) e.reached &= ~bit;
-    Walk walk(*this);
+    // Walks nested deeper than kTrackedDepth (never seen in practice) are not tracked.
+    const unsigned depth = _depth;
+    const bool tracked = depth < kTrackedDepth;
+    const std::uint32_t bit = tracked ? std::uint32_t{1} << depth : 0;
+    Walk walk(*this, bit);
     for (std::size_t i = 0; i < items.size(); ++i) {
-      Entry& e = items[i];
+      if (tracked) _walkAt[depth] = i;
+      const Entry& e = items[i];
       if (e.removed || (e.reached & bit) != 0) continue;
-      e.reached |= bit;
       KVEventListener<T>* listener = e.listener;  // the call may grow the list: e may not outlive it
       listener->OnKVEvent(event);
     }
@@ -96,21 +103,29 @@ class SubscriberList final : public SubscriberListBase {
   static SubscriberList instance;
 
  private:
+  static constexpr unsigned kTrackedDepth = 32;
+
   struct Entry {
     KVEventListener<T>* listener;
-    std::uint64_t reached;  // bit d: the walk in progress at nesting depth d has called it
+    std::uint32_t reached;  // bit d: the walk in progress at nesting depth d has passed it
     bool removed;
   };
-  // Counts a delivery in progress; the outermost one compacts the marked entries as it ends (also
-  // when a listener throws).
+  // Counts a delivery in progress; as it ends (also when a listener throws) it forgets what it
+  // reached, and the outermost one compacts the removed entries.
   struct Walk {
-    explicit Walk(SubscriberList& list) : list(list) { ++list._depth; }
+    Walk(SubscriberList& list, std::uint32_t bit) : list(list), bit(bit) { ++list._depth; }
     ~Walk() {
-      if (--list._depth != 0 || !list._anyRemoved) return;
-      std::erase_if(list._storage.items, [](const Entry& e) { return e.removed; });
+      auto& items = list._storage.items;
+      if (list._anyReached) {
+        for (Entry& e : items) e.reached &= ~bit;
+      }
+      if (--list._depth != 0) return;
+      if (list._anyRemoved) std::erase_if(items, [](const Entry& e) { return e.removed; });
       list._anyRemoved = false;
+      list._anyReached = false;
     }
     SubscriberList& list;
+    std::uint32_t bit;
   };
   union Storage {
     constexpr Storage() : items() {}
@@ -119,8 +134,10 @@ class SubscriberList final : public SubscriberListBase {
   };
   Storage _storage;
   std::size_t _live = 0;
+  std::size_t _walkAt[kTrackedDepth] = {};  // the index each walk in progress is at, by depth
   unsigned _depth = 0;
   bool _anyRemoved = false;
+  bool _anyReached = false;
 };
 
 template <class T>

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/TempDataDir.h"
+
 namespace {
 
 struct Result {
@@ -26,6 +28,7 @@ Result RunZentrovan(const std::string& args) {
 }
 
 TEST(ZentrovanApp, HeadlessRunPrintsOneLineSummary) {
+  TestSupport::TempDataDir data;  // never the player's own folder, nor one another test holds
   Result r = RunZentrovan("--headless --frames 30 --seed 7");
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("30 frames, 0.500 s of game time"), std::string::npos) << r.output;
@@ -33,6 +36,7 @@ TEST(ZentrovanApp, HeadlessRunPrintsOneLineSummary) {
 }
 
 TEST(ZentrovanApp, SceneThatCannotLoadFailsWithAClearMessage) {
+  TestSupport::TempDataDir data;  // never the player's own folder, nor one another test holds
   auto dir = std::filesystem::temp_directory_path() / "zv_app_test";
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "broken.json")
@@ -48,6 +52,7 @@ TEST(ZentrovanApp, SceneThatCannotLoadFailsWithAClearMessage) {
 }
 
 TEST(ZentrovanApp, HelpAndBadArguments) {
+  TestSupport::TempDataDir data;  // never the player's own folder, nor one another test holds
   EXPECT_EQ(RunZentrovan("--help").code, 0);
   EXPECT_NE(RunZentrovan("--frames minus").code, 0);
   EXPECT_NE(RunZentrovan("--headless --assets /no/such/folder").code, 0);

@@ -162,6 +162,8 @@ TEST(HostileSaveFiles, TheGameAndTheToolAnswerEachClearlyWithoutHangingOrLosingA
       {"deep JSON", "ZentrovanPlayerData",
        [](const fs::path& p) { WriteBytes(p, Bytes(std::string(100000, '['))); }, "Cannot read save file",
        "nested deeper"},
+      {"deep JSON in the game's own file", "ZentrovanPictureProgress",
+       [](const fs::path& p) { WriteBytes(p, Bytes(std::string(1u << 20, '['))); }, "nested deeper", nullptr},
       {"huge JSON", "ZentrovanPlayerData",
        [](const fs::path& p) { WriteBytes(p, Bytes("[" + std::string(17u << 20, ' ') + "]")); }, "too large",
        "too large"},

@@ -175,6 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {"a:1", "b:1", "c:1", "d:1"},
                  {"a:2", "b:2", "c:2", "d:2"}},
+        WalkCase{"a takes the later d out, and c, past d's old place, puts it back",
+                 [](EventBusTest& f) {
+                   f.a.action = [&f] { KVEventManager::RemoveListener<Ping>(&f.d); };
+                   f.c.action = [&f] { KVEventManager::AddListener<Ping>(&f.d); };
+                 },
+                 {"a:1", "b:1", "c:1", "d:1"},
+                 {"a:2", "b:2", "c:2", "d:2"}},
         WalkCase{"a nests a delivery in which b re-subscribes itself",
                  [](EventBusTest& f) {
                    f.a.action = [&f] {

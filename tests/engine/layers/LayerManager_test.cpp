@@ -5,12 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "engine/EngineComponents.h"
+#include "engine/controllers/Controller.h"
+#include "platform/PlatformComponents.h"
+#include "platform/data/AssetLibrary.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Layers.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
+#include "tools/ToolsComponents.h"
 
 namespace {
 
@@ -56,12 +62,8 @@ TEST(LayerManager, NumbersAndMasksAreTheKitsTable) {
 }
 
 TEST(LayerManager, TheKitsLayerFileAgreesWithTheTable) {
-  std::ifstream file(ZV_FIXTURES_DIR "/../../assets/layers/kit.json");
-  ASSERT_TRUE(file) << "assets/layers/kit.json is missing";
-  std::stringstream text;
-  text << file.rdbuf();
   Platform::LogCapture log;
-  ASSERT_TRUE(Layers::LoadSettings(text.str(), "kit.json"));
+  ASSERT_TRUE(Layers::ApplySettingsFile(ZV_ASSETS_DIR "/layers/kit.json", "layers/kit.json"));
   EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().message;
   for (const Entry& e : kTable) {
     SCOPED_TRACE(e.name);
@@ -72,6 +74,42 @@ TEST(LayerManager, TheKitsLayerFileAgreesWithTheTable) {
   int named = 0;
   for (int layer = 0; layer < Layers::Count; ++layer) named += !Layers::Name(layer).empty();
   EXPECT_EQ(named, static_cast<int>(std::size(kTable)) + 2);
+  Layers::ResetToDefaults();
+}
+
+// A scene of the kit names the kit's layer file: loading it puts the table's names on the table's
+// numbers, so a character on "Player" stands on "Platforms" with the table's masks.
+TEST(LayerManager, AKitSceneLoadsTheKitsLayersAndItsCharactersStandOnPlatforms) {
+  Platform::Engine engine{Platform::EngineSettings{0.02f, 1}};
+  Platform::Time::SetFixedStep(0.02f);
+  Platform::RegisterPlatformComponents(engine.GetRegistry());
+  Korvane::Tools::RegisterToolsComponents(engine.GetRegistry());
+  Korvane::Engine::RegisterEngineComponents(engine.GetRegistry());
+  engine.GetAssets().SetRoot(ZV_ASSETS_DIR);
+  Layers::SetName(9, "Balls");  // whatever a scene before left: the kit's file replaces it
+  Platform::LoadErrors errors;
+  ASSERT_NE(Platform::SceneLoader::LoadFromText(engine, R"({"name": "kit", "layers": "kit", "objects": [
+    {"name": "Platform", "layer": 8, "position": [0, -0.5, 0], "components": [
+      {"type": "BoxShape", "size": [20, 1, 20]}]},
+    {"name": "Hero", "layer": 9, "position": [0, 1.5, 0], "components": [
+      {"type": "Character", "CharacterType": "AI", "OpponentLayerMask": 8192},
+      {"type": "CapsuleShape"},
+      {"type": "PhysicsBody", "angularFactor": [0, 0, 0]},
+      {"type": "KVRigidBodyController", "GroundLayerMask": 256, "_collider": "Hero"},
+      {"type": "CharacterMovement"}]}]})",
+                                                "kit-scene", Platform::SceneLoadMode::Additive, &errors),
+            nullptr)
+      << errors.Joined();
+  EXPECT_EQ(Layers::Name(LayerManager::PlayerLayer), "Player");
+  EXPECT_EQ(Layers::Name(LayerManager::PlatformsLayer), "Platforms");
+  EXPECT_EQ(Layers::Name(LayerManager::EnemiesLayer), "Enemies");
+
+  Platform::SceneObject& hero = *engine.FindSceneObject("Hero");
+  auto* controller = hero.GetComponent<Korvane::Engine::Controller>();
+  ASSERT_NE(controller, nullptr);
+  for (int i = 0; i < 60 && !controller->IsGrounded(); ++i) engine.RunFrame(0.02f);
+  EXPECT_TRUE(controller->IsGrounded());
+  EXPECT_NEAR(hero.GetTransform().GetPosition().y, 1.0f, 0.03f);
   Layers::ResetToDefaults();
 }
 

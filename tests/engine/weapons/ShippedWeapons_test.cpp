@@ -78,4 +78,21 @@ TEST_F(ShippedWeapons, TheSwordCutsAnEnemyWithinReachOncePerSwing) {
   EXPECT_EQ(Health(handler.GetSceneObject()), 100);
 }
 
+TEST_F(ShippedWeapons, AComboChangeKeepsTheSwordItsAreaAndItsSingleHit) {
+  CharacterHandleWeapon& handler = Armed("Sword", 1.5f);
+  auto* sword = dynamic_cast<Korvane::Engine::MeleeWeapon*>(handler.CurrentWeapon.Get());
+  ASSERT_NE(sword, nullptr);
+  Platform::SceneObject* area = sword->GetDamageArea();
+  handler.ChangeWeapon(nullptr, "second", true);
+  engine.RunFrame();
+  ASSERT_EQ(handler.CurrentWeapon.Get(), sword);  // not destroyed, not copied
+  EXPECT_EQ(sword->WeaponID, "second");
+  EXPECT_EQ(sword->GetDamageArea(), area);
+  handler.ShootStart();
+  engine.RunFrames(20);
+  handler.ShootStop();
+  engine.RunFrames(20);
+  EXPECT_EQ(Health(*enemy), 80);  // the area it kept still cuts, once
+}
+
 }  // namespace

@@ -66,6 +66,8 @@ class FixedDecision : public AIDecision {
  public:
   bool Answer = false;
   int asked = 0;
+  int initializedWithoutBrain = 0;
+  void Initialization() override { initializedWithoutBrain += GetBrain() == nullptr; }
   bool Decide() override {
     ++asked;
     return Answer;
@@ -355,7 +357,9 @@ TEST_F(BrainTest, SceneBrainWithItsOwnTreeLoadsAndRuns) {
   engine.RunFrame();
   AIBrain* brain = engine.FindFirstObjectOfType<AIBrain>();
   EXPECT_EQ(brain->GetCurrentState()->StateName, "Search");
-  EXPECT_EQ(brain->GetDecisions().size(), 1u);
+  ASSERT_EQ(brain->GetDecisions().size(), 1u);
+  // The child's decision is initialised when the brain is enabled, before its own creation hook.
+  EXPECT_EQ(static_cast<FixedDecision*>(brain->GetDecisions()[0].Get())->initializedWithoutBrain, 0);
 }
 
 }  // namespace

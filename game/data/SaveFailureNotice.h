@@ -1,5 +1,5 @@
 #pragma once
-// The windowed game's notice that saving fails ("Progress is not being saved: disk full"): a text
+// The notice that saving fails ("Progress is not being saved: disk full"): a text
 // label across the top of the window, shown from the first failed save until a save succeeds.
 
 #include <string>
@@ -12,12 +12,10 @@ class SceneObject;
 class TextLabel;
 }  // namespace Platform
 
-namespace Zentrovan {
-
-class SaveNotice {
+class SaveFailureNotice {
  public:
   /// Builds the notice's canvas in the engine's persistent scene, hidden.
-  explicit SaveNotice(Platform::Engine& engine);
+  explicit SaveFailureNotice(Platform::Engine& engine);
 
   /// Shows or hides the notice after the frame's saves; cheap when nothing changed.
   void Update(float pixelScale);
@@ -31,4 +29,3 @@ class SaveNotice {
   bool _visible = false;
 };
 
-}  // namespace Zentrovan

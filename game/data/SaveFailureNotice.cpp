@@ -1,4 +1,4 @@
-#include "app/zentrovan/SaveNotice.h"
+#include "game/data/SaveFailureNotice.h"
 
 #include <algorithm>
 
@@ -11,9 +11,7 @@
 #include "platform/ui/UiRect.h"
 #include "tools/save/KVSaveLoadManager.h"
 
-namespace Zentrovan {
-
-SaveNotice::SaveNotice(Platform::Engine& engine) {
+SaveFailureNotice::SaveFailureNotice(Platform::Engine& engine) {
   using namespace Platform;
   SceneObject& root = engine.CreateSceneObject("Save Notice", engine.GetPersistentScene());
   Canvas& canvas = root.AddComponent<Canvas>();
@@ -42,7 +40,7 @@ SaveNotice::SaveNotice(Platform::Engine& engine) {
   root.SetActive(false);
 }
 
-void SaveNotice::Update(float pixelScale) {
+void SaveFailureNotice::Update(float pixelScale) {
   const auto& failures = Korvane::Tools::KVSaveLoadManager::GetSaveFailures();
   Platform::SceneObject* root = _root.Get();
   if (root == nullptr) return;
@@ -58,9 +56,7 @@ void SaveNotice::Update(float pixelScale) {
   }
 }
 
-std::string SaveNotice::Text() const {
+std::string SaveFailureNotice::Text() const {
   const Platform::TextLabel* label = _label.Get();
   return _visible && label != nullptr ? label->GetText() : std::string();
 }
-
-}  // namespace Zentrovan

@@ -1,0 +1,34 @@
+#include "engine/ai/actions/AIActionMoveTowardsDestination.h"
+
+#include "platform/log/Log.h"
+#include "platform/math/VectorText.h"
+#include "tools/ai/AIBrain.h"
+
+namespace Korvane::Engine {
+
+void AIActionMoveTowardsDestination::Move() {
+  Tools::AIBrain* brain = GetBrain();
+  if (brain == nullptr || brain->DestinationPosition == Platform::Vector3::Zero()) {
+    SetVelocity(Platform::Vector3::Zero());
+    return;
+  }
+  Platform::Log::Information("> destination position " + Platform::ToString(brain->DestinationPosition));
+  SteerTowards(brain->DestinationPosition);
+}
+
+void AIActionMoveTowardsDestination::OnEnterState() {
+  AIAction::OnEnterState();
+  if (!_characterMovement) Initialization();
+  if (Tools::AIBrain* brain = GetBrain()) {
+    Platform::Log::Information("> moveing towards " + Platform::ToString(brain->DestinationPosition));
+  }
+  SetVelocity(Platform::Vector3::Zero());
+}
+
+void AIActionMoveTowardsDestination::OnExitState() {
+  AIAction::OnExitState();
+  if (Tools::AIBrain* brain = GetBrain()) brain->Target = {};
+  StopWithLog();
+}
+
+}  // namespace Korvane::Engine

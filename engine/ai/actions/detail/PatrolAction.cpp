@@ -1,0 +1,50 @@
+#include "engine/ai/actions/detail/PatrolAction.h"
+
+#include "engine/characters/Character.h"
+#include "engine/characters/CharacterMovement.h"
+#include "engine/controllers/Controller.h"
+#include "platform/data/FieldVisitor.h"
+#include "platform/scene/SceneObject.h"
+
+namespace Korvane::Engine::detail {
+
+void PatrolAction::FindCharacter() {
+  Platform::SceneObject& self = GetSceneObject();
+  _controller = Platform::Ref<Controller>(self.GetComponentInParent<Controller>());
+  _character = Platform::Ref<Character>(self.GetComponentInParent<Character>());
+  _characterMovement =
+      Platform::Ref<CharacterMovement>(_character ? _character->FindAbility<CharacterMovement>() : nullptr);
+}
+
+bool PatrolAction::CanPatrol() const {
+  if (!_character || !_character->ConditionState) return false;
+  const auto condition = _character->ConditionState->CurrentState();
+  return condition != Character::ConditionStates::Frozen && condition != Character::ConditionStates::Dead;
+}
+
+void PatrolAction::CheckForWalls() {
+  if (ChangeDirectionOnWall && DetectObstaclesRegularLayermask()) ChangeDirection();
+}
+
+void PatrolAction::OnExitState() {
+  AIAction::OnExitState();
+  if (!_characterMovement) return;
+  Platform::Vector3 input = _characterMovement->MovementInput();
+  input.x = 0.0f;
+  input.y = 0.0f;
+  _characterMovement->SetAiMovementInput3d(input);
+}
+
+void PatrolAction::Describe(Platform::FieldVisitor& visitor) {
+  AIAction::Describe(visitor);
+  visitor.Field("ChangeDirectionOnWall", ChangeDirectionOnWall);
+  visitor.Field("AvoidFalling", AvoidFalling);
+  visitor.Field("HoleDetectionOffset", HoleDetectionOffset);
+  visitor.Field("HoleDetectionRaycastLength", HoleDetectionRaycastLength);
+  visitor.Field("ObstaclesLayermask", ObstaclesLayermask);
+  visitor.Field("ObstaclesDetectionRaycastLength", ObstaclesDetectionRaycastLength);
+  visitor.Field("ObstaclesDetectionRaycastOrigin", ObstaclesDetectionRaycastOrigin);
+  visitor.Field("ResetPositionOnDeath", ResetPositionOnDeath);
+}
+
+}  // namespace Korvane::Engine::detail

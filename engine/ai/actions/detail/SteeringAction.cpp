@@ -1,0 +1,66 @@
+#include "engine/ai/actions/detail/SteeringAction.h"
+
+#include <array>
+
+#include "engine/characters/Character.h"
+#include "engine/characters/CharacterAirMovement.h"
+#include "engine/characters/CharacterMovement.h"
+#include "platform/data/FieldVisitor.h"
+#include "platform/log/Log.h"
+#include "platform/math/VectorText.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/scene/SceneObject.h"
+
+namespace Korvane::Engine::detail {
+
+void SteeringAction::Initialization() {
+  Character* character = GetSceneObject().GetComponentInParent<Character>();
+  if (character == nullptr) return;
+  _characterMovement = Platform::Ref<CharacterMovement>(character->FindAbility<CharacterMovement>());
+  _characterAirMovement = Platform::Ref<CharacterAirMovement>(character->FindAbility<CharacterAirMovement>());
+}
+
+void SteeringAction::SetVelocity(Platform::Vector3 argVelocity) {
+  if (_movementType == MovementMode::Air) {
+    if (_characterAirMovement) _characterAirMovement->SetAiMovementInput3d(argVelocity);
+  } else if (_characterMovement) {
+    _characterMovement->SetAiMovementInput(argVelocity);
+  }
+}
+
+void SteeringAction::SteerTowards(Platform::Vector3 goal) {
+  const Platform::Vector3 d = goal - GetSceneObject().GetTransform().GetPosition();
+  const float length = d.Length();
+  if (length > MinimumDistance && length > 0.00001f) {
+    SetVelocity(d / length);
+  } else {
+    SetVelocity(Platform::Vector3::Zero());
+  }
+}
+
+void SteeringAction::StopWithLog() {
+  Platform::PhysicsBody* body = GetSceneObject().GetComponent<Platform::PhysicsBody>();
+  if (body != nullptr) {
+    Platform::Log::Information("> exiting move towards desitination before " +
+                               Platform::ToString(body->GetVelocity()));
+  }
+  SetVelocity(Platform::Vector3::Zero());
+  if (body != nullptr) {
+    Platform::Log::Information("> exiting move towards desitination after " +
+                               Platform::ToString(body->GetVelocity()));
+  }
+}
+
+void SteeringAction::Describe(Platform::FieldVisitor& visitor) {
+  AIAction::Describe(visitor);
+  visitor.Field("MinimumDistance", MinimumDistance);
+  visitor.Field("FollowSpeed", FollowSpeed);
+  visitor.Field("_movementType", _movementType);
+}
+
+std::span<const Platform::EnumEntry> EnumEntries(SteeringAction::MovementMode) {
+  static constexpr std::array<Platform::EnumEntry, 2> entries{{{"Ground", 0}, {"Air", 1}}};
+  return entries;
+}
+
+}  // namespace Korvane::Engine::detail
