@@ -22,11 +22,13 @@
 #include "platform/physics/Layers.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
+#include "tools/ToolsComponents.h"
 
 namespace Game {
 
 void RegisterAll(Platform::ComponentRegistry& registry) {
   Platform::RegisterPlatformComponents(registry);
+  Korvane::Tools::RegisterToolsComponents(registry);
   Korvane::Engine::RegisterEngineComponents(registry);
   RegisterGameComponents(registry);
 }

@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "game/arena/ArenaReferee.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/ButtonSound.h"
 #include "game/balls/AddBall.h"
@@ -34,6 +35,7 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
   registry.Register<StatisticsKeeper>("StatisticsKeeper");
   registry.Register<PictureHud>("PictureHud");
   registry.Register<SettingsPanel>("SettingsPanel");
+  registry.Register<ArenaReferee>("ArenaReferee");
   registry.RegisterDataAsset<UpgradesInfo>("UpgradesInfo");
   GameDataManager::InstallGameDataAccess();
 }
