@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "game/arena/ArenaReferee.h"
+#include "game/arena/HealthFeedback.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/ButtonSound.h"
 #include "game/balls/AddBall.h"
@@ -36,6 +37,7 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
   registry.Register<PictureHud>("PictureHud");
   registry.Register<SettingsPanel>("SettingsPanel");
   registry.Register<ArenaReferee>("ArenaReferee");
+  registry.Register<HealthFeedback>("HealthFeedback");
   registry.RegisterDataAsset<UpgradesInfo>("UpgradesInfo");
   GameDataManager::InstallGameDataAccess();
 }
