@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "game/arena/ArenaAutoplayer.h"
 #include "game/arena/ArenaReferee.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/ButtonSound.h"
@@ -36,6 +37,7 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
   registry.Register<PictureHud>("PictureHud");
   registry.Register<SettingsPanel>("SettingsPanel");
   registry.Register<ArenaReferee>("ArenaReferee");
+  registry.Register<ArenaAutoplayer>("ArenaAutoplayer");
   registry.RegisterDataAsset<UpgradesInfo>("UpgradesInfo");
   GameDataManager::InstallGameDataAccess();
 }
