@@ -67,8 +67,10 @@ int main(int argc, char** argv) {
           ->check(WholeNumber(0, 2147483647));
   cli.add_option("--screenshot", options.screenshot,
                  "Render offscreen (no display needed) and write frame --frames (default 60) to this PNG");
-  cli.add_option("--width", options.run.width, "Window or screenshot width")->check(WholeNumber(64, 8192));
-  cli.add_option("--height", options.run.height, "Window or screenshot height")->check(WholeNumber(64, 8192));
+  auto* width =
+      cli.add_option("--width", options.run.width, "Window or screenshot width")->check(WholeNumber(64, 8192));
+  auto* height =
+      cli.add_option("--height", options.run.height, "Window or screenshot height")->check(WholeNumber(64, 8192));
   cli.add_flag("--frame-times", options.window.showFrameTimes,
                "Start with the frame-time overlay shown (F3 toggles it)");
   std::string quality;
@@ -102,5 +104,10 @@ int main(int argc, char** argv) {
   options.seedGiven = seed->count() > 0;
   options.framesGiven = frames->count() > 0;
   options.sceneGiven = scene->count() > 0;
+  // The arena is a side view: it opens wide unless a size is asked for.
+  if (options.run.scene == "arena" && width->count() == 0 && height->count() == 0) {
+    options.run.width = 1280;
+    options.run.height = 720;
+  }
   return Zentrovan::RunApp(options);
 }

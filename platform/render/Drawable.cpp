@@ -15,6 +15,8 @@ struct OrderList {
   std::size_t holes = 0;
 };
 
+bool queueing = false;  // QueueAll walks the lists by index: nothing moves them meanwhile
+
 // Never freed: a drawable destroyed during the process's exit (one held by a static) still finds them.
 OrderList* Lists() {
   static OrderList* lists = new OrderList[DrawOrderCount];
@@ -22,6 +24,7 @@ OrderList* Lists() {
 }
 
 }  // namespace
+
 
 bool DrawContext::Owns(const Component& component) const {
   return &component.GetSceneObject().GetEngine() == engine;
@@ -39,8 +42,18 @@ void DrawContext::SetView(const CameraView& cameraView, std::uint32_t mask) {
   viewSet = true;
 }
 
+void Drawable::CloseHoles(std::vector<Drawable*>& items) {
+  std::erase(items, nullptr);
+  for (std::size_t i = 0; i < items.size(); ++i) items[i]->_slot = i;
+}
+
 Drawable::Drawable(DrawOrder order) : _order(order) {
   OrderList& list = Lists()[static_cast<int>(order)];
+  // Runs that never render (headless play) still close their holes once they are half the list.
+  if (!queueing && list.holes > 64 && list.holes * 2 > list.items.size()) {
+    CloseHoles(list.items);
+    list.holes = 0;
+  }
   _slot = list.items.size();
   list.items.push_back(this);
 }
@@ -54,11 +67,14 @@ Drawable::~Drawable() {
 }
 
 void Drawable::QueueAll(DrawContext& context) {
+  struct Walk {
+    Walk() { queueing = true; }
+    ~Walk() { queueing = false; }
+  } walk;
   for (int order = 0; order < DrawOrderCount; ++order) {
     OrderList& list = Lists()[order];
     if (list.holes > 0) {
-      std::erase(list.items, nullptr);
-      for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i]->_slot = i;
+      CloseHoles(list.items);
       list.holes = 0;
     }
     // Indices: a drawable made while queueing is listed at the end and queues in this frame.
@@ -66,12 +82,6 @@ void Drawable::QueueAll(DrawContext& context) {
       if (Drawable* d = list.items[i]) d->QueueItems(context);
     }
   }
-}
-
-std::size_t Drawable::LiveCount() {
-  std::size_t count = 0;
-  for (int order = 0; order < DrawOrderCount; ++order) count += Lists()[order].items.size() - Lists()[order].holes;
-  return count;
 }
 
 }  // namespace Platform

@@ -11,6 +11,7 @@
 // before everything else.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/render/CameraView.h"
 
@@ -58,8 +59,6 @@ class Drawable {
 
   /// Calls every live drawable's QueueItems, by DrawOrder, equal orders in the order they were made.
   static void QueueAll(DrawContext& context);
-  /// Number of drawables alive now.
-  static std::size_t LiveCount();
 
  protected:
   explicit Drawable(DrawOrder order);
@@ -68,6 +67,9 @@ class Drawable {
   Drawable& operator=(const Drawable&) { return *this; }
 
  private:
+  // Closes the holes destroyed drawables left in a list and tells the rest their new indices.
+  static void CloseHoles(std::vector<Drawable*>& items);
+
   DrawOrder _order;
   std::size_t _slot = 0;  // index in its order's list
 };

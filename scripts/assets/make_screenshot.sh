@@ -17,5 +17,7 @@ JSON
 echo '{"currency": 1234}' > "$saves/player.json"
 "$build/app/zentrovan-save" convert "$saves/level.json" "$folder/ZentrovanLevelData" --to binary --type level
 "$build/app/zentrovan-save" convert "$saves/player.json" "$folder/ZentrovanPlayerData" --to binary --type player
+# A player who has tapped before: no first-start hint over the field.
+echo '{"quality": "High", "tapHintDone": true}' > "$folder/ZentrovanPreferences"
 mkdir -p docs
 ZENTROVAN_DATA_DIR="$saves" "$build/app/zentrovan" --screenshot docs/screenshot.png --frames 150 --seed 5

@@ -76,5 +76,27 @@ TEST(Drawables, TheMainCameraGivesTheViewAndAFrameWithoutOneWarnsOnce) {
   EXPECT_FLOAT_EQ(render.LastCameraView().orthographicSize, 3);
 }
 
+// Destroyed drawables leave holes that are closed later (at the next collection, or while making a
+// new drawable in runs that never render); whatever survives still draws once, and a survivor
+// destroyed after the holes were closed is the one that stops drawing.
+TEST(Drawables, ManyDestroyedWithoutRenderingLeaveTheSurvivorsDrawingOnce) {
+  LogCapture quiet;
+  Engine engine;  // no render subsystem yet: nothing collects frames
+  std::vector<SceneObject*> objects;
+  for (int i = 0; i < 300; ++i) {
+    objects.push_back(&engine.CreateSceneObject("Probe"));
+    objects.back()->AddComponent<Probe>();
+  }
+  for (int i = 0; i < 250; ++i) engine.Destroy(*objects[i]);
+  engine.RunFrame();
+  engine.CreateSceneObject("Late").AddComponent<Probe>();  // closes the holes
+  engine.Destroy(*objects[299]);
+  engine.RunFrame();
+  RenderSystem& render = engine.AddSubsystem(std::make_unique<RenderSystem>(64, 64));
+  RenderQueue queue;
+  render.CollectFrame(queue);
+  EXPECT_EQ(queue.MeshCount(), 50u);  // 49 survivors and the late one
+}
+
 }  // namespace
 }  // namespace Platform
