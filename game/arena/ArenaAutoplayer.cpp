@@ -22,6 +22,8 @@ void ArenaAutoplayer::Describe(Platform::FieldVisitor& visitor) {
   Component::Describe(visitor);
   visitor.Field("FireDistance", FireDistance);
   visitor.Field("FireDistanceSlack", FireDistanceSlack);
+  visitor.Field("LineOfFireHeight", LineOfFireHeight);
+  visitor.Field("UnderDistance", UnderDistance);
   visitor.Field("RestartAfterResult", RestartAfterResult);
   visitor.Field("RestartPressInterval", RestartPressInterval);
 }
@@ -79,14 +81,20 @@ void ArenaAutoplayer::OnFrame() {
 
 void ArenaAutoplayer::PickTarget(const ArenaReferee& referee, const Platform::SceneObject& player) {
   const Platform::Vector3 from = player.GetTransform().GetPosition();
+  // Shots fly level: an enemy in the line of fire comes first, the nearest along the floor; one
+  // above (a flyer out of reach) only when no other is left, walked under until it comes down.
   Platform::SceneObject* best = nullptr;
+  bool bestInLine = false;
   float bestDistance = std::numeric_limits<float>::max();
   // Spawn order breaks ties, so the choice never depends on anything but the scene.
   for (Platform::SceneObject* enemy : referee.LivingEnemies()) {
-    const float d = (enemy->GetTransform().GetPosition() - from).Length();
-    if (d < bestDistance) {
-      bestDistance = d;
+    const Platform::Vector3 at = enemy->GetTransform().GetPosition();
+    const bool inLine = std::fabs(at.y - from.y) <= LineOfFireHeight;
+    const float d = inLine ? std::fabs(at.x - from.x) : (at - from).Length();
+    if ((inLine && !bestInLine) || (inLine == bestInLine && d < bestDistance)) {
       best = enemy;
+      bestInLine = inLine;
+      bestDistance = d;
     }
   }
   _target.Reset(best);
@@ -98,8 +106,10 @@ void ArenaAutoplayer::Play(const Platform::SceneObject& player) {
     ReleaseAll();
     return;
   }
-  const float dx = target->GetTransform().GetPosition().x - player.GetTransform().GetPosition().x;
+  const Platform::Vector3 to = target->GetTransform().GetPosition() - player.GetTransform().GetPosition();
+  const float dx = to.x;
   const float distance = std::fabs(dx);
+  const bool inLine = std::fabs(to.y) <= LineOfFireHeight;
   const bool wasWalking = _held[Left] || _held[Right];
   const float stopAt = wasWalking ? FireDistance : FireDistance + FireDistanceSlack;
   const HeldKey towards = dx < 0.0f ? Left : Right;
@@ -107,7 +117,13 @@ void ArenaAutoplayer::Play(const Platform::SceneObject& player) {
   const float facing = player.GetTransform().Forward().x;
   const bool faces = (dx < 0.0f) == (facing < 0.0f) && std::fabs(facing) > 0.1f;
 
-  if (distance > stopAt) {
+  if (!inLine) {
+    // Out of the line of fire: stand below it, so that it sees the player and comes down.
+    _activity = distance > UnderDistance ? Activity::Walking : Activity::Waiting;
+    Want(Fire, false);
+    Want(away, false);
+    Want(towards, distance > UnderDistance);
+  } else if (distance > stopAt) {
     // Far: walk up to it, not firing (a character that attacks stands still).
     _activity = Activity::Walking;
     Want(Fire, false);

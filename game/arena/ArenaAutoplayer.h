@@ -1,7 +1,8 @@
 #pragma once
 // ArenaAutoplayer: a scripted player for headless arena runs, demos and tests. It walks towards the
-// nearest living enemy, stops at a firing distance, turns to face it and holds fire; after a round's
-// result it can press the restart key.
+// nearest living enemy in its line of fire, stops at a firing distance, turns to face it and holds
+// fire; an enemy above it (a flyer) it walks under until it comes down. After a round's result it can
+// press the restart key.
 //
 // It acts only as a player would: every move is a key held or released on the input system (the
 // arrow keys to walk and turn, space to fire, R to restart), delivered at the next frame's input
@@ -26,6 +27,11 @@ class ArenaAutoplayer : public Platform::Component {
   /// Walking starts again once the target is this much further than FireDistance (no dithering
   /// at the edge).
   float FireDistanceSlack = 1.5f;
+  /// Largest height difference (metres) at which an enemy counts as in the line of fire (shots fly
+  /// level); one higher up is walked under, never shot at.
+  float LineOfFireHeight = 1.5f;
+  /// Horizontal distance at which it stops below an enemy out of the line of fire.
+  float UnderDistance = 1.0f;
   /// Whether it presses the restart key after a result.
   bool RestartAfterResult = false;
   /// Seconds of real time between its restart presses while a result shows.

@@ -66,6 +66,26 @@ TEST(ZentrovanSummaryJson, TheBallGameWritesThePrintedSummary) {
   EXPECT_EQ(files, 1);
 }
 
+TEST(ZentrovanSummaryJson, TheArenaWritesThePrintedSummary) {
+  TestSupport::TempDataDir data;
+  const auto file = data.Path() / "arena.json";
+  Result r = Play("--scene arena --headless --seconds 8 --autoplay --seed 3 --progress 4 --summary-json " +
+                  file.string());
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("[    4.0 s] player health"), std::string::npos) << r.output;
+  nlohmann::json s = ReadJson(file);
+  ASSERT_TRUE(s.is_object()) << "not one JSON object";
+  EXPECT_DOUBLE_EQ(s.value("seconds", 0.0), 8.0);
+  const std::string result = s.value("result", "");
+  EXPECT_TRUE(result == "won" || result == "lost" || result == "none") << result;
+  EXPECT_EQ(s.value("playerHealth", -1), Printed(r.output, "  player health"));
+  EXPECT_EQ(s.value("enemiesDefeated", -1), Printed(r.output, "enemies defeated"));
+  EXPECT_EQ(s.value("enemies", -1), Printed(r.output, "enemies defeated \\d+ of"));
+  EXPECT_EQ(s.value("shotsFired", -1), Printed(r.output, "shots fired"));
+  EXPECT_EQ(s.value("hits", -1), Printed(r.output, "  shots fired \\d+, hits"));
+  EXPECT_GT(s.value("shotsFired", 0), 0) << "the scripted player fires";
+}
+
 TEST(ZentrovanSummaryJson, AnUnwritableFileIsAnErrorAndTheSummaryStillPrints) {
   TestSupport::TempDataDir data;
   const auto file = data.Path() / "no-such-folder" / "summary.json";
