@@ -5,7 +5,7 @@
 // BM_BareBullet64x64_64Balls: the same bodies (the blocks, walls and balls as that game world holds
 // them after its warm-up) stepped by bare Bullet on the same fixed-step schedule. Goal: game frame
 // at most 2 × the bare step. The game frame also reports, as counters, the hits per frame and the
-// share of its time spent handling points events, which is the save of the three record files.
+// share of its time spent handling points events and writing the record files.
 // BM_MainSceneAutoplay: ten minutes of game time on the shipped main scene with the autoplayer,
 // reported as game seconds per real second (its baseline is real time itself).
 //
@@ -26,6 +26,7 @@
 #include "game/Game.h"
 #include "game/autoplay/PlaySession.h"
 #include "game/balls/BallsManager.h"
+#include "game/data/GameDataManager.h"
 #include "game/data/GameDataStore.h"
 #include "game/pixels/ImageBlocksGenerator.h"
 #include "support/RatioReporter.h"
@@ -232,6 +233,8 @@ void BM_GameFrame64x64_64Balls(benchmark::State& state) {
     return;
   }
   PointsTimer& timer = g_world->timer;
+  GameDataManager* data = Game::Find().data;
+  const double writesBefore = data != nullptr ? data->Writes().seconds : 0.0;
   double savingBefore = timer.seconds;
   long eventsBefore = timer.events;
   double frameSeconds = 0.0;
@@ -240,7 +243,7 @@ void BM_GameFrame64x64_64Balls(benchmark::State& state) {
     g_world->session->RunFrame();
     frameSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
   }
-  double saving = timer.seconds - savingBefore;
+  double saving = timer.seconds - savingBefore + (data != nullptr ? data->Writes().seconds - writesBefore : 0.0);
   state.counters["hits_per_frame"] =
       static_cast<double>(timer.events - eventsBefore) / static_cast<double>(state.iterations());
   state.counters["saving_share"] = frameSeconds > 0.0 ? saving / frameSeconds : 0.0;
@@ -294,7 +297,8 @@ void BM_BareBullet64x64_64Balls(benchmark::State& state) {
     body->setRestitution(1.0f);
     body->setFriction(0.0f);
     body->setDamping(0.0f, 0.0f);
-    body->setCcdMotionThreshold(s.radius * 0.5f);
+    // The game's own threshold (see the physics world sync), so both sides sweep the same steps.
+    body->setCcdMotionThreshold(s.radius * 0.05f);
     body->setCcdSweptSphereRadius(s.radius);
     body->setLinearVelocity(s.velocity);
     body->forceActivationState(ACTIVE_TAG);

@@ -165,6 +165,36 @@ void SaveWithLockAndFlush(benchmark::State& state) {
   KVSaveFlusher::SetEnabled(false);
 }
 
+// A frame of 20 hits saved as the game once did: all three records after every hit.
+constexpr int HitsPerFrame = 20;
+
+void FramePerHitSaves(benchmark::State& state) {
+  BenchFolder();
+  GameDataStore store = TypicalStore();
+  store.SaveConfigurations();
+  Timed(state, "frame of 20 hits, three files a hit", "", [&] {
+    for (int i = 0; i < HitsPerFrame; ++i) {
+      ++store.PlayerData.currency;
+      if (!store.SaveConfigurations()) std::abort();
+    }
+  });
+}
+
+// The same frame as the game saves it now: the hits change the record, the frame's end writes what
+// changed (the player record) once. Goal: at most 0.1 x the per-hit saves.
+void FrameCoalescedSave(benchmark::State& state) {
+  BenchFolder();
+  GameDataStore store = TypicalStore();
+  store.SaveConfigurations();
+  Timed(state, "frame of 20 hits, one save at its end", "frame of 20 hits, three files a hit", [&] {
+    for (int i = 0; i < HitsPerFrame; ++i) {
+      ++store.PlayerData.currency;
+      store.SaveAtFrameEnd();
+    }
+    if (!store.FlushFrameSave()) std::abort();
+  });
+}
+
 void NaiveRead(benchmark::State& state) {
   const ThreeFiles files = FilesIn(BenchFolder().path / "naive");
   std::vector<std::uint8_t> buffer(4096);
@@ -203,6 +233,8 @@ int main(int argc, char** argv) {
       ->UseRealTime();
   benchmark::RegisterBenchmark("Save/before lock and flush", SaveWithoutLockOrFlush)->MinTime(3.0)->UseRealTime();
   benchmark::RegisterBenchmark("Save/with lock and flush", SaveWithLockAndFlush)->MinTime(3.0)->UseRealTime();
+  benchmark::RegisterBenchmark("FrameSave/20 hits, per hit", FramePerHitSaves)->MinTime(1.0)->UseRealTime();
+  benchmark::RegisterBenchmark("FrameSave/20 hits, coalesced", FrameCoalescedSave)->MinTime(1.0)->UseRealTime();
   benchmark::RegisterBenchmark("NaiveRead/three files", NaiveRead)->UseRealTime();
   benchmark::RegisterBenchmark("Load/binary", LoadConfigurations)->UseRealTime();
   benchmark::Initialize(&argc, argv);

@@ -18,6 +18,9 @@ class GameDataAccess {
   virtual void LoadConfigurations() = 0;
   /// Writes every record.
   virtual void SaveConfigurations() = 0;
+  /// Asks for the changed records to be written once at the end of this frame's work, however many
+  /// changes the frame brings; an owner without frames writes at once.
+  virtual void SaveAtFrameEnd() { SaveConfigurations(); }
   /// The player record, valid until the next load.
   virtual KVPlayerData& GetPlayerData() = 0;
   /// The level record, valid until the next load.

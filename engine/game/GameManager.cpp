@@ -78,7 +78,9 @@ void GameManager::OnKVEvent(GamePointsEvent pointsEvent) {
   }
   if (GameDataAccess* data = Records()) {
     data->GetPlayerData().currency = Points;
-    data->SaveConfigurations();
+    // Hits come many a frame: the record changes at once, its file once at the frame's end. A
+    // purchase's points event falls inside its save batch and is written with the purchase.
+    data->SaveAtFrameEnd();
   }
 }
 

@@ -10,3 +10,15 @@ void GameDataManager::OnCreate() {
   if (!IsTheInstance()) return;
   GameDataStore::LoadConfigurations();
 }
+
+void GameDataManager::OnLateFrame() {
+  if (IsTheInstance()) FlushFrameSave();
+}
+
+void GameDataManager::OnDestroy() {
+  if (IsTheInstance()) FlushFrameSave();
+}
+
+void GameDataManager::OnApplicationQuit() {
+  if (IsTheInstance()) FlushFrameSave();
+}

@@ -17,10 +17,16 @@ class GameDataManager : public Korvane::Tools::KVPersistentSingleton<GameDataMan
   // GameDataAccess, over the store.
   void LoadConfigurations() override { GameDataStore::LoadConfigurations(); }
   void SaveConfigurations() override { GameDataStore::SaveConfigurations(); }
+  void SaveAtFrameEnd() override { GameDataStore::SaveAtFrameEnd(); }
   KVPlayerData& GetPlayerData() override { return PlayerData; }
   KVLevelData& GetLevelData() override { return LevelData; }
 
  protected:
   /// Registers as the instance (a duplicate destroys itself and loads nothing), then loads the records.
   void OnCreate() override;
+  /// Writes what the frame changed, after the frame's work and before it is drawn.
+  void OnLateFrame() override;
+  /// A frame's pending changes reach the disk when the game closes too.
+  void OnDestroy() override;
+  void OnApplicationQuit() override;
 };

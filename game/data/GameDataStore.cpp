@@ -1,5 +1,7 @@
 #include "game/data/GameDataStore.h"
 
+#include <chrono>
+
 #include "tools/save/KVSaveLoadManager.h"
 
 using Korvane::Tools::KVSaveLoadManager;
@@ -8,6 +10,11 @@ void GameDataStore::LoadConfigurations() {
   auto player = KVSaveLoadManager::Load<KVPlayerData>(PlayerDataFileName, FolderName);
   auto level = KVSaveLoadManager::Load<KVLevelData>(LevelDataFileName, FolderName);
   auto settings = KVSaveLoadManager::Load<KVUserSettings>(UserSettingsFileName, FolderName);
+  // A record that did not load is unknown on disk (missing, unreadable, kept aside): its next
+  // frame-end save writes it whatever it holds.
+  _writtenLevel = level;
+  _writtenPlayer = player;
+  _writtenSettings = settings;
   LevelData = level ? std::move(*level) : KVLevelData{};
   UserSettings = settings ? *settings : KVUserSettings{};
   PlayerData = player ? *player : KVPlayerData{};
@@ -21,12 +28,48 @@ bool GameDataStore::SaveConfigurations() {
   return WriteAll();
 }
 
+void GameDataStore::SaveAtFrameEnd() {
+  if (_batchDepth > 0) {
+    _savePending = true;
+    return;
+  }
+  _frameSavePending = true;
+}
+
+bool GameDataStore::FlushFrameSave() {
+  if (!_frameSavePending) return true;
+  _frameSavePending = false;
+  return Write(true);
+}
+
 bool GameDataStore::WriteAll() {
+  // Everything is on disk after it: a frame-end save still waiting has nothing left to write.
+  _frameSavePending = false;
+  return Write(false);
+}
+
+template <class Record>
+bool GameDataStore::WriteRecord(const Record& record, std::string_view fileName, std::optional<Record>& written,
+                                bool onlyChanged) {
+  if (onlyChanged && written && *written == record) return true;
+  auto start = std::chrono::steady_clock::now();
+  bool saved = KVSaveLoadManager::Save(record, fileName, FolderName);
+  _writes.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ++_writes.files;
+  if (saved) {
+    written = record;
+  } else {
+    written.reset();
+  }
+  return saved;
+}
+
+bool GameDataStore::Write(bool onlyChanged) {
   // The level record holds what was bought (levels, balls, the merged number), the player record what
   // it cost: written in this order, a game killed between the two files keeps its goods.
-  bool saved = KVSaveLoadManager::Save(LevelData, LevelDataFileName, FolderName);
-  saved &= KVSaveLoadManager::Save(PlayerData, PlayerDataFileName, FolderName);
-  saved &= KVSaveLoadManager::Save(UserSettings, UserSettingsFileName, FolderName);
+  bool saved = WriteRecord(LevelData, LevelDataFileName, _writtenLevel, onlyChanged);
+  saved &= WriteRecord(PlayerData, PlayerDataFileName, _writtenPlayer, onlyChanged);
+  saved &= WriteRecord(UserSettings, UserSettingsFileName, _writtenSettings, onlyChanged);
   return saved;
 }
 

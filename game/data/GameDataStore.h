@@ -2,6 +2,7 @@
 // The game's three save records with their load and save order. GameDataManager is this store as a
 // persistent component; the store itself has no engine ties, so tools and tests can use it directly.
 
+#include <optional>
 #include <string_view>
 
 #include "tools/save/records/KVLevelData.h"
@@ -27,6 +28,21 @@ class GameDataStore {
   /// and the records stay in memory; false if any of the three could not be written. Inside a
   /// SaveBatch it only notes the request (and returns true).
   bool SaveConfigurations();
+  /// Notes that the records changed, to be written by the next FlushFrameSave (the game data manager
+  /// calls it at the end of every frame). Inside a SaveBatch it joins the batch's save instead.
+  void SaveAtFrameEnd();
+  /// Writes, once, each record that changed since it was last written or loaded, if a frame-end save
+  /// was asked; a record equal to what its file holds is not written. False if a write failed.
+  bool FlushFrameSave();
+  /// Whether a frame-end save waits.
+  bool FrameSavePending() const { return _frameSavePending; }
+
+  /// Record file writes this store made (failed ones too) and the time they took, for benchmarks.
+  struct WriteStats {
+    long files = 0;
+    double seconds = 0.0;
+  };
+  const WriteStats& Writes() const { return _writes; }
 
   /// While alive, saves asked of the store wait; the outermost batch saves once as it ends, if any
   /// save was asked. Groups the changes of one purchase so no file ever holds half of it.
@@ -45,6 +61,18 @@ class GameDataStore {
 
  private:
   bool WriteAll();
+  // Writes `record` unless `onlyChanged` and it equals `written`; keeps what was written in `written`
+  // (emptied when the write fails, so the next save tries again).
+  template <class Record>
+  bool WriteRecord(const Record& record, std::string_view fileName, std::optional<Record>& written,
+                   bool onlyChanged);
+  bool Write(bool onlyChanged);
   int _batchDepth = 0;
   bool _savePending = false;
+  bool _frameSavePending = false;
+  // What each file holds as far as this store knows: its last write or its load (empty when unknown).
+  std::optional<KVLevelData> _writtenLevel;
+  std::optional<KVPlayerData> _writtenPlayer;
+  std::optional<KVUserSettings> _writtenSettings;
+  WriteStats _writes;
 };

@@ -92,4 +92,37 @@ TEST(GameDataStore, AFailedSaveIsReportedAndTheRecordsStayInMemory) {
   EXPECT_EQ(store.PlayerData.currency, 500);
 }
 
+TEST(GameDataStore, AFrameSaveWritesTheChangedRecordsAndRetriesAFailedOne) {
+  TempDataDir data;
+  GameDataStore store;
+  store.LoadConfigurations();
+  store.SaveAtFrameEnd();
+  ASSERT_TRUE(store.FlushFrameSave());
+  EXPECT_EQ(store.Writes().files, 3) << "records never loaded from a file are written, defaults or not";
+
+  store.LevelData.ArtLevel = 4;
+  store.SaveAtFrameEnd();
+  store.SaveAtFrameEnd();
+  ASSERT_TRUE(store.FlushFrameSave());
+  EXPECT_EQ(store.Writes().files, 4);
+  EXPECT_TRUE(store.FlushFrameSave()) << "nothing asked, nothing written";
+  EXPECT_EQ(store.Writes().files, 4);
+
+  // A write that fails leaves its record to the next frame's save.
+  fs::remove_all(data.SaveFolder());
+  WriteBytes(data.SaveFolder(), TestSupport::Bytes("not a folder"));
+  store.PlayerData.currency = 7;
+  store.SaveAtFrameEnd();
+  {
+    Platform::LogCapture log;
+    EXPECT_FALSE(store.FlushFrameSave());
+  }
+  fs::remove(data.SaveFolder());
+  store.SaveAtFrameEnd();
+  ASSERT_TRUE(store.FlushFrameSave());
+  GameDataStore fresh;
+  fresh.LoadConfigurations();
+  EXPECT_EQ(fresh.PlayerData.currency, 7);
+}
+
 }  // namespace
