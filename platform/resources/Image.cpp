@@ -15,6 +15,24 @@ constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a
 void Refuse(const std::string& name, const std::string& reason) {
   Log::Error("Resources", "Cannot read picture \"" + name + "\": " + reason);
 }
+
+// The decoder sizes its data buffer from each chunk's declared length before reading it, so a
+// hundred-byte file claiming a gigabyte chunk would cost a gigabyte. Every chunk up to the end one
+// must fit in the file; empty when they do, else why not.
+std::string CheckChunks(std::span<const std::uint8_t> bytes) {
+  std::size_t at = sizeof kPngSignature;
+  while (at + 12 <= bytes.size()) {
+    const std::uint8_t* c = bytes.data() + at;
+    const std::size_t length =
+        (std::size_t{c[0]} << 24) | (std::size_t{c[1]} << 16) | (std::size_t{c[2]} << 8) | c[3];
+    if (length > bytes.size() - at - 12) {
+      return "a chunk claims " + std::to_string(length) + " bytes, more than the file holds";
+    }
+    if (std::memcmp(c + 4, "IEND", 4) == 0) return {};
+    at += 12 + length;
+  }
+  return "the file ends before its last chunk";
+}
 }  // namespace
 
 Image::Image(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
@@ -37,6 +55,10 @@ std::shared_ptr<Image> Image::DecodePng(std::string name, std::span<const std::u
   }
   if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
     Refuse(name, "file too large");
+    return nullptr;
+  }
+  if (const std::string broken = CheckChunks(bytes); !broken.empty()) {
+    Refuse(name, broken);
     return nullptr;
   }
   const int size = static_cast<int>(bytes.size());

@@ -129,6 +129,10 @@ TEST(Resources, MissingAndMalformedPicturesAreLoggedWithTheirNameAndGiveNothing)
       {"text", "just some text, renamed", "not a PNG file"},
       {"truncated", png + std::string("\0\0\0\x0dIHDR\0\0", 10), "\"pixel images/truncated\""},
       {"gif inside", "GIF89a\x01\x00\x01\x00\x00\x00\x00;", "not a PNG file"},
+      // A small file whose data chunk claims a gigabyte: refused before the decoder sizes a buffer by it.
+      {"huge chunk", png + std::string("\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x02\x08\x06\0\0\0\0\0\0\0", 25) +
+                         std::string("\x46\0\0\x0eIDATxxxxxxxxxxxxxxxx", 24),
+       "a chunk claims 1174405134 bytes"},
   };
   for (const Case& c : cases) {
     if (!c.bytes.empty()) assets.WriteBytes(assets.Picture(c.name), c.bytes);
