@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "game/arena/ArenaAutoplayer.h"
 #include "game/arena/ArenaReferee.h"
 #include "game/arena/HealthFeedback.h"
 #include "game/audio/AudioManager.h"
@@ -38,6 +39,7 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
   registry.Register<SettingsPanel>("SettingsPanel");
   registry.Register<ArenaReferee>("ArenaReferee");
   registry.Register<HealthFeedback>("HealthFeedback");
+  registry.Register<ArenaAutoplayer>("ArenaAutoplayer");
   registry.RegisterDataAsset<UpgradesInfo>("UpgradesInfo");
   GameDataManager::InstallGameDataAccess();
 }

@@ -1,5 +1,10 @@
 #include "app/zentrovan/PlayMode.h"
 
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "app/zentrovan/ArenaPlay.h"
+#include "app/zentrovan/SummaryJson.h"
 #include "game/autoplay/PlaySession.h"
 #include "platform/backends/Display.h"
 #include "platform/device/DataFolder.h"
@@ -29,6 +34,7 @@ bool HasDisplay(std::string& why) {
 }
 
 int RunPlay(const RunSettings& run, const PlayOptions& options, std::FILE* out) {
+  if (IsArenaScene(run)) return RunArenaPlay(run, options, out);
   PlaySession play({.seed = run.seed,
                     .frameTime = run.frameTime,
                     .autoplay = options.autoplay,
@@ -77,6 +83,23 @@ int RunPlay(const RunSettings& run, const PlayOptions& options, std::FILE* out) 
                  failures.lastFailed ? "the last one failed too, so this progress is NOT on disk"
                                      : "the last one was written");
   std::fflush(out);
+  if (!options.summaryJson.empty()) {
+    nlohmann::json summary = {{"scene", run.scene},
+                              {"seed", run.seed},
+                              {"seconds", std::round(s.gameSeconds * 1000.0) / 1000.0},
+                              {"artLevel", s.artLevel},
+                              {"picturesCompleted", s.picturesCompleted},
+                              {"currency", s.currency},
+                              {"balls", s.balls},
+                              {"purchases",
+                               {{"addBall", s.purchases[0]}, {"speed", s.purchases[1]}, {"merge", s.purchases[2]}}},
+                              {"taps", s.taps}};
+    std::string error;
+    if (!WriteSummaryJson(options.summaryJson, summary, error)) {
+      std::fprintf(stderr, "zentrovan: the summary was not written: %s\n", error.c_str());
+      return 1;
+    }
+  }
   return 0;
 }
 

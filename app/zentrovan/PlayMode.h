@@ -16,9 +16,12 @@ struct PlayOptions {
   bool autoplay = false;
   /// Game seconds between progress lines (0: none).
   double progressEvery = 10.0;
+  /// Also writes the summary to this file as one JSON object (empty: no file).
+  std::string summaryJson;
 };
 
-/// Plays, printing to `out`; returns the process exit code (0 on success, 1 when the scene cannot load).
+/// Plays, printing to `out` (the arena when the scene is one, see ArenaPlay.h); returns the process
+/// exit code (0 on success, 1 when the scene cannot load or the summary file cannot be written).
 int RunPlay(const RunSettings& run, const PlayOptions& options, std::FILE* out);
 
 /// True when SDL finds a display to open a window on.

@@ -1,5 +1,6 @@
 // zentrovan: the game. `zentrovan` opens its window (without a display: a headless autoplay demo);
 // `zentrovan --headless --seconds N [--autoplay] [--seed S]` plays the game headless;
+// `zentrovan --scene arena --headless --seconds N [--autoplay] [--seed S]` plays the arena headless;
 // `zentrovan --headless --frames N --seed S --scene FILE` runs a scene for N frames without a window.
 
 #include <CLI/CLI.hpp>
@@ -87,9 +88,12 @@ int main(int argc, char** argv) {
   auto* scene = cli.add_option("--scene", options.run.scene, "Scene name under assets/scenes, or a .json file");
   cli.add_option("--seconds", options.play.seconds, "Game seconds to play the game (its main scene) headless")
       ->check(NumberAbove0());
-  cli.add_flag("--autoplay", options.play.autoplay, "Add a player who taps now and then and buys upgrades");
+  cli.add_flag("--autoplay", options.play.autoplay,
+               "Add a player who taps now and then and buys upgrades (the arena: walks up to the enemies and fires)");
   cli.add_option("--progress", options.play.progressEvery, "Game seconds between progress lines (0: none)")
       ->check(NumberFrom0());
+  cli.add_option("--summary-json", options.play.summaryJson,
+                 "Headless play: also write the summary to this file as one JSON object");
   cli.add_flag("--verbose", options.verbose, "Show the log's information messages while playing");
   cli.add_option("--assets", options.run.assetsDir,
                  "Assets folder (default: $ZENTROVAN_ASSETS_DIR or the built-in one)");

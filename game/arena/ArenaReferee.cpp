@@ -83,6 +83,14 @@ int ArenaReferee::EnemiesLeft() const {
   return left;
 }
 
+std::vector<Platform::SceneObject*> ArenaReferee::LivingEnemies() const {
+  std::vector<Platform::SceneObject*> living;
+  for (const auto& e : _enemies) {
+    if (!IsDead(e)) living.push_back(e.Get());
+  }
+  return living;
+}
+
 int ArenaReferee::PlayerHealth() const {
   Platform::SceneObject* p = _player.Get();
   Health* health = p != nullptr ? p->GetComponent<Health>() : nullptr;

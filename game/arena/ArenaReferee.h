@@ -67,6 +67,8 @@ class ArenaReferee : public Platform::Component,
   Platform::SceneObject* GetPlayer() const { return _player.Get(); }
   /// The enemies still alive.
   int EnemiesLeft() const;
+  /// The enemies still alive, in spawn order.
+  std::vector<Platform::SceneObject*> LivingEnemies() const;
   int EnemyCount() const { return static_cast<int>(_enemies.size()); }
   int EnemiesDefeated() const { return EnemyCount() - EnemiesLeft(); }
   /// The player's hit points (0 without a player).

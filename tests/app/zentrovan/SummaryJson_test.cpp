@@ -1,0 +1,98 @@
+// --summary-json: the summary a headless run prints, also written as one JSON object that scripts
+// parse, for the ball game and for the arena.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+
+#include "support/TempDataDir.h"
+
+namespace {
+
+struct Result {
+  int code;
+  std::string output;
+};
+
+Result Play(const std::string& args) {
+  std::string cmd = std::string(ZV_BINARY_DIR) + "/app/zentrovan " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[512];
+  while (p != nullptr && fgets(buf, sizeof buf, p) != nullptr) out += buf;
+  int status = p != nullptr ? pclose(p) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+nlohmann::json ReadJson(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+}
+
+// The first number after `lead` in the printed output, or -1.
+long Printed(const std::string& output, const std::string& lead) {
+  std::smatch m;
+  if (!std::regex_search(output, m, std::regex(lead + R"(\s*(-?\d+))"))) return -1;
+  return std::stol(m[1].str());
+}
+
+TEST(ZentrovanSummaryJson, TheBallGameWritesThePrintedSummary) {
+  TestSupport::TempDataDir data;
+  const auto file = data.Path() / "summary.json";
+  Result r = Play("--headless --seconds 10 --autoplay --seed 5 --progress 0 --summary-json " + file.string());
+  ASSERT_EQ(r.code, 0) << r.output;
+  nlohmann::json s = ReadJson(file);
+  ASSERT_TRUE(s.is_object()) << "not one JSON object";
+  EXPECT_DOUBLE_EQ(s.value("seconds", 0.0), 10.0);
+  EXPECT_EQ(s.value("artLevel", -1), Printed(r.output, "art level"));
+  EXPECT_EQ(s.value("currency", -1),
+            Printed(r.output, "  pictures completed \\d+, art level \\d+, currency"));
+  EXPECT_EQ(s.value("picturesCompleted", -1), Printed(r.output, "  pictures completed"));
+  ASSERT_TRUE(s["balls"].is_array());
+  EXPECT_EQ(static_cast<long>(s["balls"].size()), Printed(r.output, "  balls"));
+  ASSERT_TRUE(s["purchases"].is_object());
+  EXPECT_EQ(s["purchases"].value("addBall", -1), Printed(r.output, "add ball"));
+  EXPECT_EQ(s["purchases"].value("merge", -1), Printed(r.output, "merge"));
+  // Written by a rename: no temporary file is left beside it.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(data.Path()))
+    files += entry.path().filename().string().rfind("summary.json", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(files, 1);
+}
+
+TEST(ZentrovanSummaryJson, TheArenaWritesThePrintedSummary) {
+  TestSupport::TempDataDir data;
+  const auto file = data.Path() / "arena.json";
+  Result r = Play("--scene arena --headless --seconds 8 --autoplay --seed 3 --progress 4 --summary-json " +
+                  file.string());
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("[    4.0 s] player health"), std::string::npos) << r.output;
+  nlohmann::json s = ReadJson(file);
+  ASSERT_TRUE(s.is_object()) << "not one JSON object";
+  EXPECT_DOUBLE_EQ(s.value("seconds", 0.0), 8.0);
+  const std::string result = s.value("result", "");
+  EXPECT_TRUE(result == "won" || result == "lost" || result == "none") << result;
+  EXPECT_EQ(s.value("playerHealth", -1), Printed(r.output, "  player health"));
+  EXPECT_EQ(s.value("enemiesDefeated", -1), Printed(r.output, "enemies defeated"));
+  EXPECT_EQ(s.value("enemies", -1), Printed(r.output, "enemies defeated \\d+ of"));
+  EXPECT_EQ(s.value("shotsFired", -1), Printed(r.output, "shots fired"));
+  EXPECT_EQ(s.value("hits", -1), Printed(r.output, "  shots fired \\d+, hits"));
+  EXPECT_GT(s.value("shotsFired", 0), 0) << "the scripted player fires";
+}
+
+TEST(ZentrovanSummaryJson, AnUnwritableFileIsAnErrorAndTheSummaryStillPrints) {
+  TestSupport::TempDataDir data;
+  const auto file = data.Path() / "no-such-folder" / "summary.json";
+  Result r = Play("--headless --seconds 1 --seed 5 --progress 0 --summary-json " + file.string());
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("the summary was not written"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("played 1.0 s of game time"), std::string::npos) << r.output;
+}
+
+}  // namespace
