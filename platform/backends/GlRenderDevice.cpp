@@ -65,6 +65,7 @@ struct GlRenderDevice::Impl {
   GLuint drawFramebuffer = 0, drawColor = 0, drawDepth = 0;  // multisampled when samples > 1
   GLuint resolveFramebuffer = 0, resolveColor = 0;           // single-sampled; 0 when drawing into it
   bool frameEnded = false;
+  bool targetsStale = false;  // samples or scale changed: the next frame makes its targets anew
   FrameSetup frame;
   float screenProjection[16] = {};
 
@@ -291,6 +292,7 @@ bool GlRenderDevice::ResizeTargets(int width, int height) {
   d.DeleteTargets();
   d.width = width;
   d.height = height;
+  d.targetsStale = false;
   const GLsizei samples = d.samples > 1 ? d.samples : 0;
 
   gl.GenFramebuffers(1, &d.drawFramebuffer);
@@ -333,7 +335,9 @@ void GlRenderDevice::BeginFrame(const FrameSetup& setup) {
   // The frame keeps the window's screen units; only the pixels drawn for it shrink with the scale.
   const int drawnWidth = std::max(1, static_cast<int>(static_cast<float>(width) * d.renderScale + 0.5f));
   const int drawnHeight = std::max(1, static_cast<int>(static_cast<float>(height) * d.renderScale + 0.5f));
-  if (drawnWidth != d.width || drawnHeight != d.height) ResizeTargets(drawnWidth, drawnHeight);
+  if (d.targetsStale || drawnWidth != d.width || drawnHeight != d.height) {
+    ResizeTargets(drawnWidth, drawnHeight);
+  }
   ScreenProjection(width, height, d.screenProjection);
 
   gl.BindFramebuffer(GL_FRAMEBUFFER, d.drawFramebuffer);
@@ -460,7 +464,9 @@ void GlRenderDevice::SetQuality(int samples, float renderScale) {
   if (wanted == d.samples && scale == d.renderScale) return;
   d.samples = wanted;
   d.renderScale = scale;
-  d.width = d.height = 0;  // the next frame makes its targets anew
+  // The next frame makes its targets anew; until then the last frame stays readable (a screenshot
+  // asked for on the frame the quality steps).
+  d.targetsStale = true;
 }
 
 void GlRenderDevice::EndFrame() {

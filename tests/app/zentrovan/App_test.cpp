@@ -37,8 +37,7 @@ TEST(ZentrovanApp, HeadlessRunPrintsOneLineSummary) {
 
 TEST(ZentrovanApp, SceneThatCannotLoadFailsWithAClearMessage) {
   TestSupport::TempDataDir data;  // never the player's own folder, nor one another test holds
-  auto dir = std::filesystem::temp_directory_path() / "zv_app_test";
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path& dir = data.Path();  // a fixed /tmp name would be shared with other runs
   std::ofstream(dir / "broken.json")
       << R"({"objects": [{"components": [{"type": "Camera", "fieldOfView": "wide"}]}]})";
   Result r = RunZentrovan("--headless --frames 1 --scene " + (dir / "broken.json").string());
@@ -48,7 +47,6 @@ TEST(ZentrovanApp, SceneThatCannotLoadFailsWithAClearMessage) {
   EXPECT_NE(r.output.find("cannot load the scene"), std::string::npos) << r.output;
   Result missing = RunZentrovan("--headless --scene no_such_scene");
   EXPECT_EQ(missing.code, 1);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ZentrovanApp, HelpAndBadArguments) {

@@ -3,6 +3,7 @@
 // an exit code; nothing hangs and nothing the player had is lost.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -13,8 +14,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "support/TempDataDir.h"
 #include "tools/save/KVSaveFolderLock.h"
@@ -63,27 +66,84 @@ std::vector<std::uint8_t> Encoded(const Korvane::Tools::KVSaveObject& object) {
   return bytes;
 }
 
+// A game played in a child process, its output in a file; ended (and reaped) with the test however
+// the test ends, so a failed assertion never leaves a game holding a folder.
+class ChildGame {
+ public:
+  ChildGame(const std::string& args, const fs::path& output) : _output(output) {
+    // Everything the child needs is made before the fork: it only opens, redirects and execs.
+    const std::string game = std::string(ZV_BINARY_DIR) + "/app/zentrovan";
+    std::vector<std::string> words{game};
+    std::istringstream in(args);
+    for (std::string w; in >> w;) words.push_back(w);
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    _pid = fork();
+    if (_pid == 0) {
+      const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd >= 0) {
+        dup2(fd, STDOUT_FILENO);
+        dup2(fd, STDERR_FILENO);
+      }
+      execv(game.c_str(), argv.data());
+      _exit(127);
+    }
+  }
+  ~ChildGame() { Stop(); }
+  ChildGame(const ChildGame&) = delete;
+  ChildGame& operator=(const ChildGame&) = delete;
+
+  bool Started() const { return _pid > 0; }
+  std::string Output() const {
+    const auto bytes = ReadBytes(_output);
+    return {bytes.begin(), bytes.end()};
+  }
+  /// Waits until `done` holds; false when the game ended first or `limit` passed.
+  bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (done()) return true;
+      int status = 0;
+      if (_pid <= 0 || waitpid(_pid, &status, WNOHANG) == _pid) {
+        _pid = -1;
+        return done();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  void Stop() {
+    if (_pid <= 0) return;
+    kill(_pid, SIGTERM);
+    int status = 0;
+    waitpid(_pid, &status, 0);
+    _pid = -1;
+  }
+
+ private:
+  fs::path _output;
+  pid_t _pid = -1;
+};
+
 TEST(TwoGames, TheSecondOnAFolderSaysWhichAndLeavesTheFirstAlone) {
   TempDataDir data;
   const std::string folder = data.SaveFolder().string();
   // The first game, playing long enough for the second to try.
-  const pid_t first = fork();
-  ASSERT_GE(first, 0);
-  if (first == 0) {
-    const std::string game = std::string(ZV_BINARY_DIR) + "/app/zentrovan";
-    execl(game.c_str(), game.c_str(), "--headless", "--seconds", "100000", "--autoplay", "--progress", "0",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  // Wait until it holds the folder.
-  bool held = false;
-  for (int i = 0; i < 500 && !held; ++i) {
+  ChildGame first("--headless --seconds 100000 --autoplay --progress 0", data.Path() / "first-game.log");
+  ASSERT_TRUE(first.Started());
+  // It locks the folder before it says it plays. Its output is watched rather than the lock tried:
+  // a probe holding the lock for a moment could make the first game find its own folder in use.
+  // A loaded machine may take long to start it; the limit only keeps a broken game from stalling.
+  const auto says = [&](const char* text) { return first.Output().find(text) != std::string::npos; };
+  ASSERT_TRUE(first.WaitUntil([&] { return says("zentrovan: playing"); }, std::chrono::seconds(120)))
+      << first.Output();
+  {
     KVSaveFolderLock probe;
     std::string error;
-    held = fs::exists(folder) && probe.Acquire(folder, error) == KVSaveFolderLock::Result::InUse;
-    if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(probe.Acquire(folder, error), KVSaveFolderLock::Result::InUse)
+        << "the first game never locked " << folder;
   }
-  ASSERT_TRUE(held) << "the first game never locked " << folder;
 
   const Outcome second = Game();
   EXPECT_EQ(second.code, 3) << second.output;
@@ -91,7 +151,11 @@ TEST(TwoGames, TheSecondOnAFolderSaysWhichAndLeavesTheFirstAlone) {
   EXPECT_NE(second.output.find("in use by another Zentrovan game"), std::string::npos);
   EXPECT_EQ(second.output.find("playing"), std::string::npos) << "it never started";
 
-  // The tool reads beside the running game but writes there only with the lock.
+  // The tool reads beside the running game but writes there only with the lock. The game's first
+  // save comes with its first coins, a moment after it starts.
+  ASSERT_TRUE(first.WaitUntil([&] { return fs::exists(fs::path(folder) / "ZentrovanPlayerData"); },
+                              std::chrono::seconds(120)))
+      << first.Output();
   const Outcome verify = Shell("zentrovan-save", "verify '" + data.Path().string() + "'");
   EXPECT_NE(verify.output.find("ZentrovanPlayerData: ok"), std::string::npos) << verify.output;
   const fs::path copy = data.Path() / "copy.json";
@@ -102,9 +166,7 @@ TEST(TwoGames, TheSecondOnAFolderSaysWhichAndLeavesTheFirstAlone) {
   EXPECT_NE(into.output.find("in use"), std::string::npos) << into.output;
   EXPECT_NE(into.output.find("nothing written"), std::string::npos);
 
-  kill(first, SIGTERM);
-  int status = 0;
-  waitpid(first, &status, 0);
+  first.Stop();
   // With the first game gone, the folder is free again.
   EXPECT_EQ(Game().code, 0);
 }

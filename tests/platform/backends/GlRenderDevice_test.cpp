@@ -53,6 +53,26 @@ TEST_F(GlDeviceTest, ClearsToTheBackgroundAndReadsTheFrameBack) {
   EXPECT_NEAR(p[2], 153, 1);
 }
 
+TEST_F(GlDeviceTest, AQualityChangeKeepsTheLastFrameReadableAndTheNextFrameDrawsAtTheNewScale) {
+  device->BeginFrame(Flat(0.2f, 0.4f, 0.6f));
+  device->EndFrame();
+  // A screenshot asked for on the frame the quality steps down still gets the frame just shown.
+  device->SetQuality(1, 0.5f);
+  FrameCapture capture;
+  ASSERT_TRUE(device->ReadFrame(capture));
+  EXPECT_EQ(capture.width, 96);
+  EXPECT_EQ(capture.height, 64);
+  EXPECT_NEAR(capture.At(10, 10)[2], 153, 1);
+  EXPECT_EQ(capture.rgba.size(), 96u * 64u * 4u);
+
+  device->BeginFrame(Flat(0.6f, 0.4f, 0.2f));
+  device->EndFrame();
+  ASSERT_TRUE(device->ReadFrame(capture));
+  EXPECT_EQ(capture.width, 48);
+  EXPECT_EQ(capture.height, 32);
+  EXPECT_NEAR(capture.At(10, 10)[0], 153, 1);
+}
+
 TEST_F(GlDeviceTest, InstancedUnlitCubesLandWhereTheirMatricesPutThem) {
   device->BeginFrame(Flat(0, 0, 0));
   const MeshInstance boxes[] = {Box(-0.5f, 0, 0.4f, {1, 0, 0, 1}), Box(0.5f, 0, 0.4f, {0, 1, 0, 1})};
