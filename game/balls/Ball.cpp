@@ -85,6 +85,10 @@ void Ball::OnEnable() {
   input->TapAction()->OnActionPerformed.Add(this, &Ball::OnTap);
 }
 
+void Ball::OnDestroy() {
+  BallsManager::BallDestroyed(*this);
+}
+
 void Ball::OnDisable() {
   if (InputManager::IsNull()) return;
   InputManager* input = InputManager::Instance();

@@ -76,6 +76,7 @@ class Ball : public Platform::Component {
   void OnStart() override;
   void OnFrame() override;
   void OnPhysicsStep() override;
+  void OnDestroy() override;
 
  private:
   void OnTap(const Platform::InputCallbackContext& context);

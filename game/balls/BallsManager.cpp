@@ -15,6 +15,7 @@ using Korvane::Engine::GameEventTypes;
 using Korvane::Tools::EventRegister;
 
 void BallsManager::OnEnable() {
+  if (IsTheInstance() || _counting.IsEmpty()) _counting = this;
   EventRegister::KVEventStartListening<UpgradeEvent>(this);
   EventRegister::KVEventStartListening<GameEvent>(this);
 }
@@ -68,6 +69,7 @@ Ball* BallsManager::CreateNewBall(std::int32_t argNumber) {
   ball->number = argNumber;
   GameDataManager::Instance()->LevelData.ballNumbers.Add(argNumber);
   _ballsList.emplace_back(ball);
+  CountFree(argNumber, +1);
   CheckMergeEvent::Trigger(true);
   return ball;
 }
@@ -90,17 +92,24 @@ void BallsManager::SortBalls() {
       [](const Platform::Ref<Ball>& a, const Platform::Ref<Ball>& b) { return comparer(*a, *b) < 0; });
 }
 
-bool BallsManager::CanWeMerge() {
-  SortBalls();
-  for (std::size_t i = 1; i < _ballsList.size(); ++i) {
-    const Ball& previous = *_ballsList[i - 1];
-    const Ball& current = *_ballsList[i];
-    if (previous.number == current.number && previous.currentState != Ball::BallState::Merge &&
-        current.currentState != Ball::BallState::Merge) {
-      return true;
+void BallsManager::CountFree(std::int32_t number, int delta) {
+  std::int32_t& count = _freeByNumber[number];
+  const bool hadPair = count >= 2;
+  count += delta;
+  const bool hasPair = count >= 2;
+  _numbersWithPair += static_cast<std::int32_t>(hasPair) - static_cast<std::int32_t>(hadPair);
+}
+
+void BallsManager::BallDestroyed(const Ball& ball) {
+  BallsManager* manager = _counting.Get();
+  if (manager == nullptr || ball.currentState == Ball::BallState::Merge) return;
+  // Balls the manager never made (a debug ball) were never counted.
+  for (const auto& listed : manager->_ballsList) {
+    if (listed.Get() == &ball) {
+      manager->CountFree(ball.number, -1);
+      return;
     }
   }
-  return false;
 }
 
 void BallsManager::MergeBall() {
@@ -148,6 +157,7 @@ void BallsManager::CompleteMerge(Ball& a, Ball& b) {
 // itself: launched mid-animation, a ball would move with the physics at the meeting point's depth,
 // in front of the walls, and leave the field.
 void BallsManager::OnArtComplete() {
+  SortBalls();
   int waiting = 0;
   for (const auto& ball : _ballsList) waiting += ball && ball->currentState != Ball::BallState::Merge ? 1 : 0;
   int parked = 0;
@@ -170,6 +180,7 @@ Platform::Vector3 BallsManager::ParkingSlot(int index, int count) const {
 }
 
 void BallsManager::OnLoadNewArt() {
+  SortBalls();
   for (const auto& ball : _ballsList) {
     if (ball && ball->currentState != Ball::BallState::Merge) ball->Initialize();
   }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/events/EventRegister.h"
@@ -44,8 +45,11 @@ class BallsManager : public Korvane::Tools::KVPersistentSingleton<BallsManager>,
   Ball* CreateNewBall(std::int32_t argNumber);
   /// Every ball re-reads its base speed.
   void SpeedUp();
-  /// Whether two free balls share a number; sorts the list by descending number as a side effect.
-  bool CanWeMerge();
+  /// Whether two free balls (not merging) share a number, from counts kept as balls are made,
+  /// merged and destroyed: asked on every currency change, it neither sorts nor scans.
+  bool CanWeMerge() const { return _numbersWithPair > 0; }
+  /// A ball is going away: a free one of the list leaves the counts. Called by the ball.
+  static void BallDestroyed(const Ball& ball);
   /// Starts the merge of the highest free pair, if any.
   void MergeBall();
   /// Parks every ball in rows around the spawn position (a merging pair is left to its merge).
@@ -57,7 +61,8 @@ class BallsManager : public Korvane::Tools::KVPersistentSingleton<BallsManager>,
   /// The sort order of the list: -1 when a's number is greater than b's, else +1 (never equal).
   static std::int32_t comparer(const Ball& a, const Ball& b);
 
-  /// The balls in play, in list order (creation order until the first sort).
+  /// The balls in play, in list order (creation order until the first merge, parking or launch,
+  /// which sort it by descending number).
   const std::vector<Platform::Ref<Ball>>& GetBalls() const { return _ballsList; }
 
   void Describe(Platform::FieldVisitor& visitor) override;
@@ -68,6 +73,8 @@ class BallsManager : public Korvane::Tools::KVPersistentSingleton<BallsManager>,
 
  private:
   void SortBalls();
+  // A free ball of that number came (+1) or went (-1).
+  void CountFree(std::int32_t number, int delta);
   // The merge animation with the merge's bookkeeping at its midpoint.
   void PlaySimpleMergeEffect2(Ball& a, Ball& b);
   // The saved list's part of a merge (both numbers out, the double in) and its save, as it starts.
@@ -76,4 +83,9 @@ class BallsManager : public Korvane::Tools::KVPersistentSingleton<BallsManager>,
   void CompleteMerge(Ball& a, Ball& b);
 
   std::vector<Platform::Ref<Ball>> _ballsList;
+  // Free balls per number, and how many numbers have two or more.
+  std::unordered_map<std::int32_t, std::int32_t> _freeByNumber;
+  std::int32_t _numbersWithPair = 0;
+  // The manager that counts, for balls going away (never creates one, as Instance() would).
+  static inline Platform::Ref<BallsManager> _counting;
 };

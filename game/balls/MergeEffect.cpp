@@ -22,6 +22,9 @@ void BallsManager::PlaySimpleMergeEffect2(Ball& a, Ball& b) {
   Platform::SceneObject& bObject = b.GetSceneObject();
   Tween::KillAll(aObject);
   Tween::KillAll(bObject);
+  // Both leave the free balls now; the survivor comes back, doubled, when it is launched again.
+  CountFree(a.number, -1);
+  CountFree(b.number, -1);
   a.SetState(Ball::BallState::Merge);
   b.SetState(Ball::BallState::Merge);
   CheckMergeEvent::Trigger(true);
@@ -49,8 +52,11 @@ void BallsManager::PlaySimpleMergeEffect2(Ball& a, Ball& b) {
   Ref<Ball> bRef = &b;
   Ref<BallsManager> owner = this;
 
-  zoomSequence.OnComplete([aRef] {
-    if (aRef) aRef->Initialize();
+  zoomSequence.OnComplete([aRef, owner] {
+    if (aRef) {
+      aRef->Initialize();
+      if (owner) owner->CountFree(aRef->number, +1);
+    }
     CheckMergeEvent::Trigger(true);
   });
 

@@ -55,6 +55,8 @@ LogSink SetSink(LogSink sink) {
 }
 
 void SetMinimumLevel(LogLevel level) { MinimumLevel() = level; }
+
+bool IsShown(LogLevel level) { return level >= MinimumLevel(); }
 }  // namespace Log
 
 LogCapture::LogCapture(bool alsoForward) {

@@ -27,6 +27,9 @@ void Error(std::string_view tag, std::string_view message);
 LogSink SetSink(LogSink sink);
 /// Messages of a lower level than this are dropped (the default lets everything through).
 void SetMinimumLevel(LogLevel level);
+/// True when messages of this level reach the sink: code that logs every frame skips building
+/// messages that would be dropped.
+bool IsShown(LogLevel level);
 }  // namespace Log
 
 /// Captures every message while alive, restoring the previous sink on destruction. For tests and tools.

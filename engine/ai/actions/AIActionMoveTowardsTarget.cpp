@@ -15,7 +15,9 @@ void AIActionMoveTowardsTarget::Move() {
   }
   const Platform::Vector3 target = brain->Target->GetTransform().GetPosition();
   const Platform::Vector3 here = GetSceneObject().GetTransform().GetPosition();
-  if (Platform::Vector3::Distance(target, here) > MinimumDistance) {
+  // Built only when shown: this runs on every action pass.
+  if (Platform::Vector3::Distance(target, here) > MinimumDistance &&
+      Platform::Log::IsShown(Platform::LogLevel::Information)) {
     Platform::Log::Information("> AIActionMoveTowards moving player " + Platform::ToString(target) + " " +
                                Platform::ToString(here));
   }

@@ -16,7 +16,10 @@ void AIActionSetVelocity::Move() {
     SetVelocity(Platform::Vector3::Zero());
     return;
   }
-  Platform::Log::Information("> destination position " + Platform::ToString(brain->DestinationPosition));
+  // Built only when shown: this runs on every action pass.
+  if (Platform::Log::IsShown(Platform::LogLevel::Information)) {
+    Platform::Log::Information("> destination position " + Platform::ToString(brain->DestinationPosition));
+  }
   SteerTowards(brain->DestinationPosition);
 }
 

@@ -46,8 +46,12 @@ TEST_F(BallsManagerTest, CanWeMergeLooksForTwoFreeBallsOfOneNumber) {
   EXPECT_FALSE(world.balls->CanWeMerge());
   world.balls->CreateNewBall(4);
   EXPECT_TRUE(world.balls->CanWeMerge());
-  EXPECT_EQ(world.BallNumbers(), (std::vector<int>{8, 4, 4})) << "sorted by descending number";
+  EXPECT_EQ(world.BallNumbers(), (std::vector<int>{4, 8, 4})) << "answered without sorting the balls";
   EXPECT_EQ(world.SavedList(), (std::vector<int>{4, 8, 4})) << "the saved list keeps creation order";
+  // A ball that goes away behind the manager's back (a scene unload) takes its pair with it.
+  world.engine.Destroy(BallAt(2).GetSceneObject());
+  world.engine.RunFrame();
+  EXPECT_FALSE(world.balls->CanWeMerge());
 }
 
 TEST_F(BallsManagerTest, AnAddBallPurchaseAppendsATwoAndAsksTheMenuToCheckAgain) {

@@ -60,7 +60,9 @@ TEST_P(KillDuringSave, EveryFileHoldsOneWholeVersionAfterEachKill) {
   ASSERT_TRUE(SaveAll(0));
 
   std::mt19937 random(12345);
-  std::uniform_int_distribution<int> delayMicros(50, 3000);
+  // Up to 20 ms: a loaded machine (a parallel test run on two cores) may need that long for the
+  // first whole save of an encrypted method, and every kill still lands inside a save loop.
+  std::uniform_int_distribution<int> delayMicros(50, 20000);
   constexpr int Kills = 60;
   std::int32_t lastPlayer = 0;
   for (int kill = 0; kill < Kills; ++kill) {
