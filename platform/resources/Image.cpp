@@ -16,22 +16,46 @@ void Refuse(const std::string& name, const std::string& reason) {
   Log::Error("Resources", "Cannot read picture \"" + name + "\": " + reason);
 }
 
-// The decoder sizes its data buffer from each chunk's declared length before reading it, so a
-// hundred-byte file claiming a gigabyte chunk would cost a gigabyte. Every chunk up to the end one
-// must fit in the file; empty when they do, else why not.
-std::string CheckChunks(std::span<const std::uint8_t> bytes) {
+// What the chunks of a PNG file say before anything is decoded.
+struct Chunks {
+  std::string broken;           // why the chunks cannot be read; empty when they can
+  std::uint64_t dataBytes = 0;  // the compressed picture data, every data chunk together
+  int depth = 0, colorType = -1;
+};
+
+// The decoder sizes its buffers from declared lengths before reading them, so a hundred-byte file
+// claiming a gigabyte chunk would cost a gigabyte. Every chunk up to the end one must fit the file.
+Chunks ReadChunks(std::span<const std::uint8_t> bytes) {
+  Chunks chunks;
   std::size_t at = sizeof kPngSignature;
   while (at + 12 <= bytes.size()) {
     const std::uint8_t* c = bytes.data() + at;
     const std::size_t length =
         (std::size_t{c[0]} << 24) | (std::size_t{c[1]} << 16) | (std::size_t{c[2]} << 8) | c[3];
     if (length > bytes.size() - at - 12) {
-      return "a chunk claims " + std::to_string(length) + " bytes, more than the file holds";
+      chunks.broken = "a chunk claims " + std::to_string(length) + " bytes, more than the file holds";
+      return chunks;
     }
-    if (std::memcmp(c + 4, "IEND", 4) == 0) return {};
+    if (std::memcmp(c + 4, "IEND", 4) == 0) return chunks;
+    if (std::memcmp(c + 4, "IDAT", 4) == 0) chunks.dataBytes += length;
+    if (std::memcmp(c + 4, "IHDR", 4) == 0 && length == 13) {
+      chunks.depth = c[16];
+      chunks.colorType = c[17];
+    }
     at += 12 + length;
   }
-  return "the file ends before its last chunk";
+  chunks.broken = "the file ends before its last chunk";
+  return chunks;
+}
+
+// Deflate packs at most 1032 bytes into one: data shorter than that share of the rows (each with its
+// filter byte) cannot hold the picture, and is refused before the decoder reserves room for it all.
+bool DataCanHoldPixels(const Chunks& chunks, int width, int height) {
+  static constexpr int kChannels[] = {1, 0, 3, 1, 2, 0, 4};  // by colour type
+  if (chunks.colorType < 0 || chunks.colorType > 6 || kChannels[chunks.colorType] == 0) return true;
+  const std::uint64_t rowBits = std::uint64_t(width) * kChannels[chunks.colorType] * chunks.depth;
+  const std::uint64_t rows = (rowBits + 7) / 8 + 1;
+  return rows * std::uint64_t(height) <= chunks.dataBytes * 1032 + 4096;
 }
 }  // namespace
 
@@ -57,8 +81,9 @@ std::shared_ptr<Image> Image::DecodePng(std::string name, std::span<const std::u
     Refuse(name, "file too large");
     return nullptr;
   }
-  if (const std::string broken = CheckChunks(bytes); !broken.empty()) {
-    Refuse(name, broken);
+  const Chunks chunks = ReadChunks(bytes);
+  if (!chunks.broken.empty()) {
+    Refuse(name, chunks.broken);
     return nullptr;
   }
   const int size = static_cast<int>(bytes.size());
@@ -70,6 +95,11 @@ std::shared_ptr<Image> Image::DecodePng(std::string name, std::span<const std::u
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
     Refuse(name, std::to_string(width) + " x " + std::to_string(height) + " pixels is outside 1 to " +
                      std::to_string(kMaxSide) + " a side");
+    return nullptr;
+  }
+  if (!DataCanHoldPixels(chunks, width, height)) {
+    Refuse(name, std::to_string(chunks.dataBytes) + " bytes of data cannot hold " + std::to_string(width) +
+                     " x " + std::to_string(height) + " pixels");
     return nullptr;
   }
   // stb's flag for flipping is process-wide state; flip here instead.

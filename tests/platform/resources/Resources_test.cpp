@@ -133,6 +133,10 @@ TEST(Resources, MissingAndMalformedPicturesAreLoggedWithTheirNameAndGiveNothing)
       {"huge chunk", png + std::string("\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x02\x08\x06\0\0\0\0\0\0\0", 25) +
                          std::string("\x46\0\0\x0eIDATxxxxxxxxxxxxxxxx", 24),
        "a chunk claims 1174405134 bytes"},
+      // 5120 x 2064 pixels of 16-bit colour claimed by four bytes of data, which cannot hold them.
+      {"little data", png + std::string("\0\0\0\x0dIHDR\0\0\x14\0\0\0\x08\x10\x10\x06\0\0\0\0\0\0\0", 25) +
+                          std::string("\0\0\0\x04IDATxxxx\0\0\0\0\0\0\0\0IEND\0\0\0\0", 28),
+       "4 bytes of data cannot hold 5120 x 2064 pixels"},
   };
   for (const Case& c : cases) {
     if (!c.bytes.empty()) assets.WriteBytes(assets.Picture(c.name), c.bytes);
