@@ -21,6 +21,7 @@ struct Chunks {
   std::string broken;           // why the chunks cannot be read; empty when they can
   std::uint64_t dataBytes = 0;  // the compressed picture data, every data chunk together
   int depth = 0, colorType = -1;
+  bool emptyData = false;  // a data chunk of no bytes, which the decoder mishandles before any other
 };
 
 // The decoder sizes its buffers from declared lengths before reading them, so a hundred-byte file
@@ -37,7 +38,10 @@ Chunks ReadChunks(std::span<const std::uint8_t> bytes) {
       return chunks;
     }
     if (std::memcmp(c + 4, "IEND", 4) == 0) return chunks;
-    if (std::memcmp(c + 4, "IDAT", 4) == 0) chunks.dataBytes += length;
+    if (std::memcmp(c + 4, "IDAT", 4) == 0) {
+      chunks.dataBytes += length;
+      chunks.emptyData = chunks.emptyData || length == 0;
+    }
     if (std::memcmp(c + 4, "IHDR", 4) == 0 && length == 13) {
       chunks.depth = c[16];
       chunks.colorType = c[17];
@@ -50,6 +54,21 @@ Chunks ReadChunks(std::span<const std::uint8_t> bytes) {
 
 // Deflate packs at most 1032 bytes into one: data shorter than that share of the rows (each with its
 // filter byte) cannot hold the picture, and is refused before the decoder reserves room for it all.
+// The same file without its empty data chunks: they hold nothing, and the decoder would read through
+// a null buffer on one that comes first.
+std::vector<std::uint8_t> WithoutEmptyData(std::span<const std::uint8_t> bytes) {
+  std::vector<std::uint8_t> kept(bytes.begin(), bytes.begin() + sizeof kPngSignature);
+  for (std::size_t at = sizeof kPngSignature; at + 12 <= bytes.size();) {
+    const std::uint8_t* c = bytes.data() + at;
+    const std::size_t length =
+        (std::size_t{c[0]} << 24) | (std::size_t{c[1]} << 16) | (std::size_t{c[2]} << 8) | c[3];
+    if (length != 0 || std::memcmp(c + 4, "IDAT", 4) != 0) kept.insert(kept.end(), c, c + 12 + length);
+    if (std::memcmp(c + 4, "IEND", 4) == 0) break;
+    at += 12 + length;
+  }
+  return kept;
+}
+
 bool DataCanHoldPixels(const Chunks& chunks, int width, int height) {
   static constexpr int kChannels[] = {1, 0, 3, 1, 2, 0, 4};  // by colour type
   if (chunks.colorType < 0 || chunks.colorType > 6 || kChannels[chunks.colorType] == 0) return true;
@@ -85,6 +104,11 @@ std::shared_ptr<Image> Image::DecodePng(std::string name, std::span<const std::u
   if (!chunks.broken.empty()) {
     Refuse(name, chunks.broken);
     return nullptr;
+  }
+  std::vector<std::uint8_t> cleaned;
+  if (chunks.emptyData) {
+    cleaned = WithoutEmptyData(bytes);
+    bytes = cleaned;
   }
   const int size = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;

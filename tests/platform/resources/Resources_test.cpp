@@ -147,6 +147,21 @@ TEST(Resources, MissingAndMalformedPicturesAreLoggedWithTheirNameAndGiveNothing)
   }
 }
 
+TEST(Resources, AnEmptyDataChunkBeforeThePixelsIsHarmless) {
+  TempAssets assets;
+  assets.WritePng("dot", 1, 1, {1, 2, 3, 4});
+  std::string bytes;
+  {
+    std::ifstream in(assets.Picture("dot"), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  bytes.insert(8 + 25, std::string("\0\0\0\0IDAT\0\0\0\0", 12));  // right after the header chunk
+  assets.WriteBytes(assets.Picture("dot"), bytes);
+  auto image = Resources::LoadImage("pixel images/dot");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->GetPixel(0, 0), Color::FromBytes(1, 2, 3, 4));
+}
+
 TEST(Resources, APictureClaimingHugeSidesIsRefusedBeforeDecoding) {
   TempAssets assets;
   // A valid header for 100000 × 1 pixels and no data: refused on the size, not on the missing data.
