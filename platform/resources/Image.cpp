@@ -15,6 +15,23 @@ constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a
 void Refuse(const std::string& name, const std::string& reason) {
   Log::Error("Resources", "Cannot read picture \"" + name + "\": " + reason);
 }
+
+// True when every chunk after the signature lies inside the bytes. The decoder sizes its buffers
+// from the lengths chunks claim, so a forged length would otherwise cost gigabytes before the
+// missing data is noticed.
+bool ChunksFitInside(std::span<const std::uint8_t> bytes) {
+  std::size_t at = sizeof kPngSignature;
+  while (at < bytes.size()) {
+    if (bytes.size() - at < 12) return false;  // length, type and checksum at least
+    const std::size_t length = (std::size_t{bytes[at]} << 24) | (std::size_t{bytes[at + 1]} << 16) |
+                               (std::size_t{bytes[at + 2]} << 8) | std::size_t{bytes[at + 3]};
+    if (length > bytes.size() - at - 12) return false;
+    const bool end = std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0;
+    at += 12 + length;
+    if (end) break;
+  }
+  return true;
+}
 }  // namespace
 
 Image::Image(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
@@ -37,6 +54,10 @@ std::shared_ptr<Image> Image::DecodePng(std::string name, std::span<const std::u
   }
   if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
     Refuse(name, "file too large");
+    return nullptr;
+  }
+  if (!ChunksFitInside(bytes)) {
+    Refuse(name, "a chunk claims more bytes than the file holds");
     return nullptr;
   }
   const int size = static_cast<int>(bytes.size());

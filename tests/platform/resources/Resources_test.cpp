@@ -160,6 +160,26 @@ TEST(Resources, APictureClaimingHugeSidesIsRefusedBeforeDecoding) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "100000 x 1"));
 }
 
+TEST(Resources, APictureWhoseChunkClaimsMoreThanTheFileIsRefusedBeforeDecoding) {
+  TempAssets assets;
+  std::vector<std::uint8_t> row(4, 0);
+  assets.WritePng("forged", 1, 1, row);
+  std::string bytes;
+  {
+    std::ifstream in(assets.Picture("forged"), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  // The data chunk claims 900 MB: the decoder would size its buffer from that claim.
+  const std::size_t idat = bytes.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  const std::uint32_t claimed = 900u << 20;
+  for (int i = 0; i < 4; ++i) bytes[idat - 4 + i] = static_cast<char>(claimed >> (24 - 8 * i));
+  assets.WriteBytes(assets.Picture("forged"), bytes);
+  LogCapture log;
+  EXPECT_EQ(Resources::LoadImage("pixel images/forged"), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "claims more bytes than the file holds"));
+}
+
 TEST(Resources, NamesThatLeaveTheirFolderAreRefused) {
   TempAssets assets;
   assets.WriteBytes(assets.Root() / "outside.png", "x");
