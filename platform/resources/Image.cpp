@@ -24,20 +24,23 @@ struct Chunks {
   bool emptyData = false;  // a data chunk of no bytes, which the decoder mishandles before any other
 };
 
-// The decoder sizes its buffers from declared lengths before reading them, so a hundred-byte file
-// claiming a gigabyte chunk would cost a gigabyte. Every chunk up to the end one must fit the file.
+// Every chunk after the signature must lie inside the bytes. The decoder sizes its buffers from the
+// lengths chunks claim, so a forged length would otherwise cost gigabytes before the missing data is
+// noticed.
 Chunks ReadChunks(std::span<const std::uint8_t> bytes) {
   Chunks chunks;
   std::size_t at = sizeof kPngSignature;
-  while (at + 12 <= bytes.size()) {
+  while (at < bytes.size()) {
     const std::uint8_t* c = bytes.data() + at;
+    // Length, type and checksum at least, then the data the length claims.
+    const bool fits = bytes.size() - at >= 12;
     const std::size_t length =
-        (std::size_t{c[0]} << 24) | (std::size_t{c[1]} << 16) | (std::size_t{c[2]} << 8) | c[3];
-    if (length > bytes.size() - at - 12) {
-      chunks.broken = "a chunk claims " + std::to_string(length) + " bytes, more than the file holds";
+        fits ? (std::size_t{c[0]} << 24) | (std::size_t{c[1]} << 16) | (std::size_t{c[2]} << 8) | c[3] : 0;
+    if (!fits || length > bytes.size() - at - 12) {
+      chunks.broken = "a chunk claims more bytes than the file holds";
       return chunks;
     }
-    if (std::memcmp(c + 4, "IEND", 4) == 0) return chunks;
+    if (std::memcmp(c + 4, "IEND", 4) == 0) break;
     if (std::memcmp(c + 4, "IDAT", 4) == 0) {
       chunks.dataBytes += length;
       chunks.emptyData = chunks.emptyData || length == 0;
@@ -48,12 +51,9 @@ Chunks ReadChunks(std::span<const std::uint8_t> bytes) {
     }
     at += 12 + length;
   }
-  chunks.broken = "the file ends before its last chunk";
   return chunks;
 }
 
-// Deflate packs at most 1032 bytes into one: data shorter than that share of the rows (each with its
-// filter byte) cannot hold the picture, and is refused before the decoder reserves room for it all.
 // The same file without its empty data chunks: they hold nothing, and the decoder would read through
 // a null buffer on one that comes first.
 std::vector<std::uint8_t> WithoutEmptyData(std::span<const std::uint8_t> bytes) {

@@ -15,8 +15,9 @@ namespace Platform {
 
 class Image : public Asset {
  public:
-  /// Sides beyond this are refused before decoding, so a hostile header cannot claim gigabytes.
-  static constexpr int kMaxSide = 8192;
+  /// Sides beyond this are refused before decoding, so a hostile header cannot claim hundreds of
+  /// megabytes (a picture is one block per pixel: 2048 a side is four million blocks).
+  static constexpr int kMaxSide = 2048;
 
   /// An empty image: 0 × 0, no pixels.
   Image() = default;

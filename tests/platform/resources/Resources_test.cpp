@@ -129,14 +129,10 @@ TEST(Resources, MissingAndMalformedPicturesAreLoggedWithTheirNameAndGiveNothing)
       {"text", "just some text, renamed", "not a PNG file"},
       {"truncated", png + std::string("\0\0\0\x0dIHDR\0\0", 10), "\"pixel images/truncated\""},
       {"gif inside", "GIF89a\x01\x00\x01\x00\x00\x00\x00;", "not a PNG file"},
-      // A small file whose data chunk claims a gigabyte: refused before the decoder sizes a buffer by it.
-      {"huge chunk", png + std::string("\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x02\x08\x06\0\0\0\0\0\0\0", 25) +
-                         std::string("\x46\0\0\x0eIDATxxxxxxxxxxxxxxxx", 24),
-       "a chunk claims 1174405134 bytes"},
-      // 5120 x 2064 pixels of 16-bit colour claimed by four bytes of data, which cannot hold them.
-      {"little data", png + std::string("\0\0\0\x0dIHDR\0\0\x14\0\0\0\x08\x10\x10\x06\0\0\0\0\0\0\0", 25) +
+      // 2048 x 2048 pixels of 16-bit colour claimed by four bytes of data, which cannot hold them.
+      {"little data", png + std::string("\0\0\0\x0dIHDR\0\0\x08\0\0\0\x08\0\x10\x06\0\0\0\0\0\0\0", 25) +
                           std::string("\0\0\0\x04IDATxxxx\0\0\0\0\0\0\0\0IEND\0\0\0\0", 28),
-       "4 bytes of data cannot hold 5120 x 2064 pixels"},
+       "4 bytes of data cannot hold 2048 x 2048 pixels"},
   };
   for (const Case& c : cases) {
     if (!c.bytes.empty()) assets.WriteBytes(assets.Picture(c.name), c.bytes);
@@ -181,6 +177,26 @@ TEST(Resources, APictureClaimingHugeSidesIsRefusedBeforeDecoding) {
   LogCapture log;
   EXPECT_EQ(Resources::LoadImage("pixel images/wide"), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "100000 x 1"));
+}
+
+TEST(Resources, APictureWhoseChunkClaimsMoreThanTheFileIsRefusedBeforeDecoding) {
+  TempAssets assets;
+  std::vector<std::uint8_t> row(4, 0);
+  assets.WritePng("forged", 1, 1, row);
+  std::string bytes;
+  {
+    std::ifstream in(assets.Picture("forged"), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  // The data chunk claims 900 MB: the decoder would size its buffer from that claim.
+  const std::size_t idat = bytes.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  const std::uint32_t claimed = 900u << 20;
+  for (int i = 0; i < 4; ++i) bytes[idat - 4 + i] = static_cast<char>(claimed >> (24 - 8 * i));
+  assets.WriteBytes(assets.Picture("forged"), bytes);
+  LogCapture log;
+  EXPECT_EQ(Resources::LoadImage("pixel images/forged"), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "claims more bytes than the file holds"));
 }
 
 TEST(Resources, NamesThatLeaveTheirFolderAreRefused) {

@@ -10,6 +10,7 @@
 #include "platform/math/VectorText.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/scene/SceneObject.h"
+#include "tools/ai/AIBrain.h"
 
 namespace Korvane::Engine::detail {
 
@@ -38,7 +39,28 @@ void SteeringAction::SteerTowards(Platform::Vector3 goal) {
   }
 }
 
-void SteeringAction::StopWithLog() {
+void SteeringAction::SteerTowardsDestination() {
+  Tools::AIBrain* brain = GetBrain();
+  if (brain == nullptr || brain->DestinationPosition == Platform::Vector3::Zero()) {
+    SetVelocity(Platform::Vector3::Zero());
+    return;
+  }
+  // Built only when shown: this runs on every action pass.
+  if (Platform::Log::IsShown(Platform::LogLevel::Information)) {
+    Platform::Log::Information("> destination position " + Platform::ToString(brain->DestinationPosition));
+  }
+  SteerTowards(brain->DestinationPosition);
+}
+
+void SteeringAction::EnterTowardsDestination() {
+  if (!_characterMovement) Initialization();
+  if (Tools::AIBrain* brain = GetBrain()) {
+    Platform::Log::Information("> moveing towards " + Platform::ToString(brain->DestinationPosition));
+  }
+}
+
+void SteeringAction::ExitTowardsDestination() {
+  if (Tools::AIBrain* brain = GetBrain()) brain->Target = {};
   Platform::PhysicsBody* body = GetSceneObject().GetComponent<Platform::PhysicsBody>();
   if (body != nullptr) {
     Platform::Log::Information("> exiting move towards desitination before " +

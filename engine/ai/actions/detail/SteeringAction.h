@@ -45,8 +45,13 @@ class SteeringAction : public Tools::AIAction {
  protected:
   /// SetVelocity towards `goal` when farther than MinimumDistance, else the zero wish.
   void SteerTowards(Platform::Vector3 goal);
-  /// The steering actions' exit step: the zero wish, with the body's velocity logged around it.
-  void StopWithLog();
+  /// Steers towards the brain's DestinationPosition; a destination of exactly (0, 0, 0) is none.
+  void SteerTowardsDestination();
+  /// The entering step of the destination steerers: finds the walkers if needed, logs the goal.
+  void EnterTowardsDestination();
+  /// The exit step of the destination steerers: clears the brain's Target, then sets the zero wish
+  /// with the body's velocity logged around it.
+  void ExitTowardsDestination();
 
   Platform::Ref<CharacterMovement> _characterMovement;
   Platform::Ref<CharacterAirMovement> _characterAirMovement;
