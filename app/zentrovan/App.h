@@ -19,7 +19,7 @@ struct AppOptions {
   /// shows the last of them.
   int frames = 600;
   bool framesGiven = false;
-  /// The seed was given (else it comes from the clock).
+  /// The random generator's starting value was given (else it comes from the clock).
   bool seedGiven = false;
   /// The scene was given (else the game's runs play "main" and a scene run plays "demo").
   bool sceneGiven = false;

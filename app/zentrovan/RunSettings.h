@@ -1,7 +1,7 @@
 #pragma once
 // What every run of the zentrovan executable is told, whatever its mode (headless play, window,
-// screenshot, a scene's frames): which scene from which assets, the seed, the headless frame time
-// and the screen size. The command line fills it once; each run reads it as it stands.
+// screenshot, a scene's frames): which scene from which assets, the random start value, the
+// headless frame time and the screen size. The command line fills it once; each run reads it as it stands.
 
 #include <cstdint>
 #include <filesystem>

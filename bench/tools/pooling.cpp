@@ -14,28 +14,12 @@
 
 #include "platform/data/Template.h"
 #include "platform/scene/Engine.h"
+#include "support/CountingNew.h"
 #include "support/RatioReporter.h"
 #include "tools/pooling/KVPoolableObject.h"
 #include "tools/pooling/KVSimpleObjectPooler.h"
 
-namespace {
-std::atomic<long long> allocationCount{0};
-}
-
-// The replaced operators pair malloc with free; GCC cannot see that once they are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  allocationCount.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+using ZvBench::allocationCount;
 
 namespace {
 
