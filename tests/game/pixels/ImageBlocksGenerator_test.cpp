@@ -6,9 +6,9 @@
 
 #include "game/pixels/PixelBlock.h"
 #include "game/support/GameWorld.h"
-#include "platform/data/Template.h"
 #include "platform/feedback/FeedbackSet.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/scene/Template.h"
 #include "support/EventRecorder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Physics components configured from data files: a ball template loads its shape and body fields
 // by name and its clones bounce.
 
-#include "platform/data/Template.h"
+#include "platform/scene/Template.h"
 
 #include <filesystem>
 #include <fstream>
