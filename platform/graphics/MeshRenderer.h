@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/graphics/Material.h"
 #include "platform/math/Bounds.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/Transform.h"
 
 namespace Platform {
