@@ -1,5 +1,6 @@
 #include "platform/routine/RoutineFrames.h"
 
+#include <algorithm>
 #include <new>
 
 namespace Platform::detail {
@@ -8,13 +9,14 @@ namespace {
 // Frames up to 4 KiB in 64-byte classes; larger ones (rare) go straight to the heap.
 constexpr std::size_t ClassSize = 64;
 constexpr std::size_t Classes = 64;
+constexpr std::size_t SlabBytes = 4096;
 
 struct FreeFrame {
   FreeFrame* next;
 };
 
 std::size_t ClassOf(std::size_t size) {
-  return (size + ClassSize - 1) / ClassSize;
+  return size == 0 ? 1 : (size + ClassSize - 1) / ClassSize;
 }
 
 // The kept frames of this thread by class. Plain pointers (nothing to destroy), so a routine freed
@@ -35,12 +37,21 @@ void* AllocateRoutineFrame(std::size_t size) {
   const std::size_t c = ClassOf(size);
   if (!Keeping || c > Classes) return ::operator new(size);
   FreeFrame*& head = t_kept[c];
-  if (head != nullptr) {
-    FreeFrame* frame = head;
-    head = frame->next;
-    return frame;
+  if (head == nullptr) {
+    // A run of frames at once (about 4 KiB), so a game whose routines grow in number by a few
+    // does not allocate for each one. Kept frames are never handed back to the heap.
+    const std::size_t bytes = c * ClassSize;
+    const std::size_t count = std::max<std::size_t>(1, SlabBytes / bytes);
+    auto* slab = static_cast<unsigned char*>(::operator new(bytes * count));
+    for (std::size_t i = count; i-- > 0;) {
+      auto* frame = reinterpret_cast<FreeFrame*>(slab + i * bytes);
+      frame->next = head;
+      head = frame;
+    }
   }
-  return ::operator new(c * ClassSize);
+  FreeFrame* frame = head;
+  head = frame->next;
+  return frame;
 }
 
 void FreeRoutineFrame(void* frame, std::size_t size) noexcept {

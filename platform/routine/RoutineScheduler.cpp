@@ -26,6 +26,13 @@ void PostSeconds(std::coroutine_handle<> leaf, float seconds, bool realTime) {
 
 RoutineScheduler::RoutineScheduler() {
   _current = this;
+  // Room for the routines a game keeps running at once (hit flickers, timers), so their number
+  // rising by a few in play does not grow the tables.
+  constexpr std::size_t Expected = 256;
+  _entries.reserve(Expected);
+  _free.reserve(Expected);
+  _order.reserve(Expected);
+  _seen.reserve(Expected);
 }
 
 RoutineScheduler::~RoutineScheduler() {
