@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSubsystem.h"
 #include "platform/audio/SoundList.h"
 #include "platform/data/AssetLibrary.h"
+#include "platform/data/DataFiles.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
@@ -25,11 +26,12 @@ HeadlessSession::HeadlessSession(const Options& options)
     engine.AddSubsystem(std::make_unique<Platform::AudioSubsystem>());
   }
   if (options.beforeLoad) options.beforeLoad(engine);
-  std::filesystem::path assets = options.assetsDir.empty() ? engine.GetAssets().GetRoot() : options.assetsDir;
+  std::filesystem::path assets =
+      options.assetsDir.empty() ? Platform::GetAssets(engine).GetRoot() : options.assetsDir;
   _loaded = Game::Load(engine, assets, options.scene) != nullptr;
   if (!_loaded) return;
   if (auto* audio = engine.GetSubsystem<Platform::AudioSubsystem>()) {
-    audio->UseSoundList(engine.GetAssets().Get<Platform::SoundList>("sounds"));
+    audio->UseSoundList(Platform::GetAssets(engine).Get<Platform::SoundList>("sounds"));
   }
 }
 

@@ -9,8 +9,8 @@
 #include "game/pixels/PictureProgress.h"
 #include "game/pixels/PixelBlock.h"
 #include "game/stats/StatisticsKeeper.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/math/Int32Math.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 
 using Korvane::Engine::GameEvent;

@@ -20,7 +20,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/routine/RoutineFrames.h"
+#include "platform/scene/detail/RoutineFrames.h"
 
 namespace Platform {
 

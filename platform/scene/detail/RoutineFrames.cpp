@@ -1,4 +1,4 @@
-#include "platform/routine/RoutineFrames.h"
+#include "platform/scene/detail/RoutineFrames.h"
 
 #include <algorithm>
 #include <new>
