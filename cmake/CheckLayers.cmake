@@ -18,8 +18,6 @@ set(layers platform core tools engine game app)
 set(sdl_gl_folders platform/backends/ tests/platform/backends/)
 set(bullet_folders platform/physics/detail/ tests/platform/physics/detail/)
 set(one_way_folders render ui feedback graphics data scene)
-# Pairs that still include each other while the scene's engine stops reaching into the data folder.
-set(one_way_pending "data<->scene")
 # Index of a layer name in `layers`, -1 for anything else.
 function(layer_rank name out)
   list(FIND layers "${name}" rank)
@@ -117,8 +115,7 @@ endforeach()
 
 foreach(a ${one_way_folders})
   foreach(b ${one_way_folders})
-    if(a STRLESS b AND DEFINED "edge_${a}_${b}" AND DEFINED "edge_${b}_${a}"
-       AND NOT "${a}<->${b}" IN_LIST one_way_pending)
+    if(a STRLESS b AND DEFINED "edge_${a}_${b}" AND DEFINED "edge_${b}_${a}")
       list(APPEND problems "platform/${a}/ and platform/${b}/ include each other (${edge_${a}_${b}} and ${edge_${b}_${a}})")
     endif()
   endforeach()

@@ -70,6 +70,11 @@ set(ZV_ALSO "platform/ui/Canvas.cpp|#include \"platform/render/RenderQueue.h\"\n
 check_case(folders_one_way pass platform/graphics/Material.cpp "#include \"platform/render/RenderQueue.h\"\n")
 check_case(folders_both_ways fail platform/render/RenderQueue.cpp
   "#include \"platform/ui/Canvas.h\"\n" "platform/render/ and platform/ui/ include each other")
+# The data folder reads files into the scene's objects; the scene must not reach back for them.
+set(ZV_ALSO "platform/data/SceneLoader.cpp|#include \"platform/scene/SceneHost.h\"\n")
+check_case(data_reads_into_scene pass platform/data/AssetLibrary.cpp "#include \"platform/scene/Template.h\"\n")
+check_case(scene_reaches_into_data fail platform/scene/Engine.cpp
+  "#include \"platform/data/AssetLibrary.h\"\n" "platform/data/ and platform/scene/ include each other")
 unset(ZV_ALSO)
 
 file(REMOVE_RECURSE "${ZV_WORK}")

@@ -66,9 +66,12 @@ std::optional<nlohmann::json> Read(std::string_view fileName) {
 }
 
 bool Write(std::string_view fileName, const nlohmann::json& content) {
+  return WriteText(fileName, content.dump());
+}
+
+bool WriteText(std::string_view fileName, std::string_view text) {
   const std::string path = PathOf(fileName);
   if (path.empty()) return false;
-  const std::string text = content.dump();
   KVSaveFile::WriteError error;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   // Reported like the records' writes: a failing disk is said once per file and kind, then counted.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/Asset.h"
+#include "platform/scene/Asset.h"
 
 namespace Platform {
 

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/Time.h"
 
 namespace Platform {

@@ -5,7 +5,7 @@
 // returns when the engine goes.
 //
 //   auto& audio = engine.AddSubsystem(std::make_unique<AudioSubsystem>(OpenSdlAudio));
-//   audio.UseSoundList(engine.GetAssets().Get<SoundList>("sounds"));  // feedback sets now sound
+//   audio.UseSoundList(GetAssets(engine).Get<SoundList>("sounds"));  // feedback sets now sound
 
 #include <memory>
 

@@ -4,10 +4,10 @@
 // over it, all growing from the left edge and drawn flat in their colours. A health display sets the
 // two values; the marker, left behind when the fill drops, shows the damage just taken.
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/math/Color.h"
 #include "platform/render/Drawable.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
 

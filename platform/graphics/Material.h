@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/data/Asset.h"
 #include "platform/math/Color.h"
+#include "platform/scene/Asset.h"
 
 namespace Platform {
 

@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/graphics/Material.h"
 #include "platform/math/Bounds.h"
 #include "platform/render/Drawable.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
 

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/NullRenderDevice.h"
 #include "platform/PlatformComponents.h"
+#include "platform/backends/NullRenderDevice.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
@@ -325,7 +326,7 @@ namespace {
 
 TEST(UiSceneFile, AMenuLoadsFromASceneFileAndItsButtonClicks) {
   Engine engine;
-  RegisterPlatformComponents(engine.GetRegistry());  // the user interface's types among them
+  RegisterPlatformComponents(Platform::GetRegistry(engine));  // the user interface's types among them
   UiSystem& ui = engine.AddSubsystem(std::make_unique<UiSystem>());
   ui.SetScreenSize({720, 1280});
   LoadErrors errors;
