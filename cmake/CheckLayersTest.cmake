@@ -75,6 +75,10 @@ set(ZV_ALSO "platform/data/SceneLoader.cpp|#include \"platform/scene/SceneHost.h
 check_case(data_reads_into_scene pass platform/data/AssetLibrary.cpp "#include \"platform/scene/Template.h\"\n")
 check_case(scene_reaches_into_data fail platform/scene/Engine.cpp
   "#include \"platform/data/AssetLibrary.h\"\n" "platform/data/ and platform/scene/ include each other")
+# Feedback plays sounds through the audio folder; audio must not reach back for feedback.
+set(ZV_ALSO "platform/feedback/FeedbackSystem.cpp|#include \"platform/audio/AudioSubsystem.h\"\n")
+check_case(audio_reaches_into_feedback fail platform/audio/AudioSubsystem.cpp
+  "#include \"platform/feedback/FeedbackSystem.h\"\n" "platform/audio/ and platform/feedback/ include each other")
 unset(ZV_ALSO)
 
 file(REMOVE_RECURSE "${ZV_WORK}")

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "platform/log/Log.h"
-#include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/ComponentTypes.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/detail/EngineAccess.h"
 #include "platform/scene/detail/HookCall.h"
 #include "platform/scene/detail/InvokeTable.h"
+#include "platform/scene/detail/RoutineScheduler.h"
 
 namespace Platform {
 

@@ -45,7 +45,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/TypeId.h"
-#include "platform/routine/Routine.h"
+#include "platform/scene/Routine.h"
 #include "platform/scene/detail/HookMask.h"
 
 namespace Platform {

@@ -6,7 +6,6 @@
 
 #include "platform/core/Random.h"
 #include "platform/log/Log.h"
-#include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/ComponentTypes.h"
 #include "platform/scene/FieldCopy.h"
 #include "platform/scene/Template.h"
@@ -14,6 +13,7 @@
 #include "platform/scene/detail/EngineAccess.h"
 #include "platform/scene/detail/HookCall.h"
 #include "platform/scene/detail/InvokeTable.h"
+#include "platform/scene/detail/RoutineScheduler.h"
 
 namespace Platform {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
-#include "platform/routine/Routine.h"
+#include "platform/scene/Routine.h"
 
 namespace Platform::detail {
 

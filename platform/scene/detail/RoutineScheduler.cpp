@@ -1,4 +1,4 @@
-#include "platform/routine/RoutineScheduler.h"
+#include "platform/scene/detail/RoutineScheduler.h"
 
 #include <algorithm>
 
