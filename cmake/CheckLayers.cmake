@@ -7,7 +7,8 @@
 # Shared test and benchmark support (tests/support, bench/support) and fuzz/ sit above every layer.
 # Only platform/backends/ (and its tests) may include SDL or GL, only platform/physics/detail/ may
 # include Bullet. Benchmarks may include the bare libraries: they measure against them.
-# Among the engine layer's drawing, interface, sound, data and scene folders, no two include each other.
+# Among the engine layer's drawing, interface, sound, device, data and scene folders and the backends
+# that implement their devices, no two include each other.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT DEFINED ZV_ROOT)
@@ -17,7 +18,7 @@ endif()
 set(layers platform core tools engine game app)
 set(sdl_gl_folders platform/backends/ tests/platform/backends/)
 set(bullet_folders platform/physics/detail/ tests/platform/physics/detail/)
-set(one_way_folders render ui feedback graphics audio data scene)
+set(one_way_folders render ui feedback graphics audio device data scene backends)
 # Index of a layer name in `layers`, -1 for anything else.
 function(layer_rank name out)
   list(FIND layers "${name}" rank)

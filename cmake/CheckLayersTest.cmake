@@ -79,6 +79,10 @@ check_case(scene_reaches_into_data fail platform/scene/Engine.cpp
 set(ZV_ALSO "platform/feedback/FeedbackSystem.cpp|#include \"platform/audio/AudioSubsystem.h\"\n")
 check_case(audio_reaches_into_feedback fail platform/audio/AudioSubsystem.cpp
   "#include \"platform/feedback/FeedbackSystem.h\"\n" "platform/audio/ and platform/feedback/ include each other")
+# The backends implement the render folder's device; the render folder must not pick one of them.
+set(ZV_ALSO "platform/backends/GlRenderDevice.h|#include \"platform/render/RenderDevice.h\"\n")
+check_case(render_reaches_into_backends fail platform/render/RenderSystem.cpp
+  "#include \"platform/backends/GlRenderDevice.h\"\n" "platform/backends/ and platform/render/ include each other")
 unset(ZV_ALSO)
 
 file(REMOVE_RECURSE "${ZV_WORK}")

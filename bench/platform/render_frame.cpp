@@ -13,18 +13,18 @@
 #include <memory>
 #include <string>
 
-#include "platform/backends/NullRenderDevice.h"
+#include "platform/backends/GlRenderDevice.h"
+#include "platform/backends/Window.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/log/Log.h"
-#include "platform/backends/GlRenderDevice.h"
+#include "platform/render/NullRenderDevice.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/TextLabel.h"
-#include "platform/backends/Window.h"
 
 namespace {
 

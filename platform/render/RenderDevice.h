@@ -1,8 +1,8 @@
 #pragma once
-// The drawing interface behind the renderer. Its implementations live in platform/backends/: the GL
-// device for windows and offscreen frames, and a null twin for headless runs that draws nothing but
-// counts what it was asked to draw. Every call here is one draw call at most, so the stats show
-// exactly what a frame costs.
+// The drawing interface behind the renderer. The GL device for windows and offscreen frames lives in
+// platform/backends/; its null twin for headless runs (NullRenderDevice.h, beside this file) draws
+// nothing but counts what it was asked to draw. Every call here is one draw call at most, so the
+// stats show exactly what a frame costs.
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 
 #include "platform/audio/AudioSubsystem.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/backends/NullAudioDevice.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/backends/SdlAudioDevice.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"

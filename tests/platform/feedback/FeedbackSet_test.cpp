@@ -5,7 +5,7 @@
 
 #include "platform/PlatformComponents.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/backends/NullAudioDevice.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/feedback/FeedbackSet.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/PlatformComponents.h"
-#include "platform/backends/NullRenderDevice.h"
 #include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
+#include "platform/render/NullRenderDevice.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/Screenshot.h"
 #include "platform/scene/Engine.h"
