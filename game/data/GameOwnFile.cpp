@@ -70,8 +70,11 @@ bool Write(std::string_view fileName, const nlohmann::json& content) {
 }
 
 bool WriteText(std::string_view fileName, std::string_view text) {
-  const std::string path = PathOf(fileName);
+  // Kept between writes: the game writes its progress file in frames of play.
+  thread_local std::string path;
+  KVSaveLoadManager::DetermineSavePath(KVSaveLoadManager::_defaultFolderName, path);
   if (path.empty()) return false;
+  path.append(fileName);
   KVSaveFile::WriteError error;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   // Reported like the records' writes: a failing disk is said once per file and kind, then counted.

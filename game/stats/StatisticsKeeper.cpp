@@ -37,7 +37,7 @@ void StatisticsKeeper::BlockBroken() {
 }
 
 void StatisticsKeeper::Save() {
-  _statistics.Save();
+  _statistics.Save(_text);
   _dirty = false;
   _sinceSave = 0.0f;
 }
