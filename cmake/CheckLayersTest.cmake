@@ -83,6 +83,10 @@ check_case(audio_reaches_into_feedback fail platform/audio/AudioSubsystem.cpp
 set(ZV_ALSO "platform/backends/GlRenderDevice.h|#include \"platform/render/RenderDevice.h\"\n")
 check_case(render_reaches_into_backends fail platform/render/RenderSystem.cpp
   "#include \"platform/backends/GlRenderDevice.h\"\n" "platform/backends/ and platform/render/ include each other")
+# Any two folders of platform/, not only the drawing ones: sounds are read through the resources cache.
+set(ZV_ALSO "platform/audio/AudioClip.cpp|#include \"platform/resources/Resources.h\"\n")
+check_case(resources_reaches_into_audio fail platform/resources/Resources.h
+  "#pragma once\n#include \"platform/audio/AudioClip.h\"\n" "platform/audio/ and platform/resources/ include each other")
 unset(ZV_ALSO)
 
 file(REMOVE_RECURSE "${ZV_WORK}")

@@ -10,14 +10,23 @@
 //   hits_per_frame   points events a frame
 //   saving_share     share of the frame spent writing save files and handling points events
 //   allocs_per_frame heap allocations a frame on the game's thread after the warm-up (goal: 0)
+//   lattice_bodies   balls the physics steps outside Bullet, against the static boxes
 // Goal: 4096 balls on the 128 picture under 16.7 ms a frame on one core.
+//
+// The relaunch cases ("relaunch/side/balls") time the second after every ball restarts from the
+// spawn point at once (as when a picture completes, at its worst: all balls on one spot) against
+// ordinary frames of the same world just before; `ratio` is that second's mean frame over the
+// ordinary one (goal: at most 1.2), and the reporter prints it against the plain case too.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "game/GameBench.h"
+#include "game/balls/Ball.h"
 #include "platform/log/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "support/RatioReporter.h"
 
 namespace {
 
@@ -54,6 +63,40 @@ void BM_Scale(benchmark::State& state, int side, int balls) {
   state.counters["hits_per_frame"] = static_cast<double>(world.timer.events - eventsBefore) / frames;
   state.counters["saving_share"] = frameSeconds > 0.0 ? saving / frameSeconds : 0.0;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  state.counters["lattice_bodies"] =
+      static_cast<double>(Platform::PhysicsWorld::Of(world.session->GetEngine()).GetLatticeBodyCount());
+}
+
+// Mean seconds of `frames` game frames.
+double MeanFrameSeconds(World& world, int frames) {
+  auto start = Clock::now();
+  for (int i = 0; i < frames; ++i) world.session->RunFrame();
+  return std::chrono::duration<double>(Clock::now() - start).count() / frames;
+}
+
+void BM_Relaunch(benchmark::State& state, int side, int balls) {
+  World world;
+  if (!world.Build(side, balls)) {
+    state.SkipWithError("the game world could not be built (see the log)");
+    return;
+  }
+  Game::Handles game = Game::Find();
+  double ordinary = 0.0, relaunched = 0.0;
+  for (auto _ : state) {
+    ordinary += MeanFrameSeconds(world, MeasuredFrames);
+    // Every ball back on the spawn point and launched again from there.
+    for (const auto& ref : game.balls->GetBalls()) {
+      if (Ball* ball = ref.Get(); ball != nullptr && ball->currentState != Ball::BallState::Merge) {
+        ball->ResetState();
+        ball->Initialize();
+      }
+    }
+    auto start = Clock::now();
+    relaunched += MeanFrameSeconds(world, MeasuredFrames);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count() / MeasuredFrames);
+  }
+  state.counters["ratio"] = ordinary > 0.0 ? relaunched / ordinary : 0.0;
+  state.counters["ordinary_ms"] = ordinary / static_cast<double>(state.iterations()) * 1000.0;
 }
 
 }  // namespace
@@ -68,9 +111,19 @@ int main(int argc, char** argv) {
           ->UseRealTime();
     }
   }
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (int balls : {1024, 4096}) {
+    std::string name = "128/" + std::to_string(balls);
+    benchmark::RegisterBenchmark(("relaunch/" + name).c_str(), BM_Relaunch, 128, balls)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseManualTime();
+    pairs.emplace_back("relaunch/" + name, name + "/");
+  }
   benchmark::Initialize(&argc, argv);
   Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);
-  benchmark::RunSpecifiedBenchmarks();
+  ZvBench::RatioReporter reporter(pairs);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }

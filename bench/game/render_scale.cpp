@@ -246,7 +246,7 @@ struct FrameItems {
     for (const Platform::MeshRenderer* r : renderers) {
       if (!r->IsActiveAndEnabled()) continue;
       const Platform::Material* m = r->GetDrawnMaterial();
-      meshes.push_back({r->mesh, r->GetTransform().LocalToWorldMatrix(),
+      meshes.push_back({r->GetMesh(), r->GetTransform().LocalToWorldMatrix(),
                         m != nullptr ? m->GetMainColor() : Platform::Color::White(),
                         m != nullptr && m->GetShader() == "unlit" ? Platform::Shading::Unlit
                                                                   : Platform::Shading::Lit});

@@ -48,7 +48,7 @@ void PlayOnAudioDevice(const FeedbackSound& sound) {
   // A clip that cannot be read is reported by Resources (once per name) and the effect goes on.
   const float volume = Mathf::Clamp01(sound.volume) * AudioMixer::Volume(AudioBus::Effects);
   if (volume <= 0.0f) return;  // sound effects are off
-  if (std::shared_ptr<AudioClip> clip = Resources::LoadAudioClip(path))
+  if (std::shared_ptr<AudioClip> clip = AudioClip::Load(path))
     AudioSystem::Device().Play(clip, volume, 1.0f, false);
 }
 

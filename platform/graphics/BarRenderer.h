@@ -13,7 +13,7 @@ namespace Platform {
 
 class BarRenderer : public Component, public Drawable {
  public:
-  BarRenderer() : Drawable(DrawOrder::Scene) {}
+  BarRenderer() : Drawable(DrawOrder::Scene, false) {}
 
   /// Filled fraction, 0..1 (values outside are clamped when drawn).
   float fillValue = 1.0f;
@@ -26,6 +26,10 @@ class BarRenderer : public Component, public Drawable {
   /// Queues the back, the marker and the fill as three flat quads, each a little nearer the viewer.
   void QueueItems(DrawContext& context) override;
   void Describe(FieldVisitor& visitor) override;
+
+ protected:
+  // Listed for drawing only while active and enabled.
+  void OnLiveChanged() override { SetListed(IsActiveAndEnabled()); }
 };
 
 }  // namespace Platform

@@ -17,7 +17,7 @@ namespace Platform {
 
 class Camera : public Component, public Drawable {
  public:
-  Camera() : Drawable(DrawOrder::View) {}
+  Camera() : Drawable(DrawOrder::View, false) {}
   enum class Projection { Perspective, Orthographic };
   static constexpr const char* MainCameraTag = "MainCamera";
 
@@ -53,6 +53,8 @@ class Camera : public Component, public Drawable {
   void Describe(FieldVisitor& visitor) override;
 
  protected:
+  // Listed for drawing only while active and enabled.
+  void OnLiveChanged() override { SetListed(IsActiveAndEnabled()); }
   void OnEnable() override;
   void OnDisable() override;
 

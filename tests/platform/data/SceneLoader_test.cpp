@@ -163,7 +163,7 @@ TEST_F(SceneLoaderTest, LoadsObjectsFieldsReferencesAndAssets) {
   EXPECT_EQ(bm->target.Get(), &ball);
   EXPECT_EQ(bm->buddy.Get(), bm);
   auto* renderer = ball.GetComponent<MeshRenderer>();
-  EXPECT_EQ(renderer->mesh, MeshKind::Sphere);
+  EXPECT_EQ(renderer->GetMesh(), MeshKind::Sphere);
   renderer->GetMaterial().SetMainColor(Color::Green());
   EXPECT_EQ(Platform::GetAssets(engine).Get<Material>("Red")->GetMainColor(), Color::Red());
   EXPECT_FLOAT_EQ(Platform::GetAssets(engine).Get<Material>("Red")->GetFloat("_FillValue"), 0.5f);

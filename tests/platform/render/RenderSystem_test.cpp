@@ -60,7 +60,7 @@ MeshRenderer& AddMesh(Engine& engine, MeshKind kind, Vector3 position, float sca
   o.GetTransform().SetPosition(position);
   o.GetTransform().SetLocalScale(Vector3::One() * scale);
   MeshRenderer& r = o.AddComponent<MeshRenderer>();
-  r.mesh = kind;
+  r.SetMesh(kind);
   r.SetSharedMaterial(shared);
   r.GetMaterial().SetMainColor(color);  // each renderer its own instance
   return r;
