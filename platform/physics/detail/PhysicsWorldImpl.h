@@ -109,8 +109,9 @@ struct ShapeProxy {
   bool isMover = false;
   bool trigger = false;
   int layer = 0;
-  int latticeHandle = -1;  // its box in the lattice, while it is one
-  int countedLayer = -1;   // the layer its world object is counted on (see LayerUse)
+  int latticeHandle = -1;      // its box in the lattice, while it is one
+  int countedLayer = -1;       // the layer its world object is counted on (see LayerUse)
+  bool countedMoving = false;  // its world object moves (a mover, or a trigger following a body)
 };
 
 struct BodyProxy {
@@ -274,6 +275,7 @@ class PhysicsWorldImpl {
   bool LatticeEligible(const BodyProxy& body) const;
   void PlaceBody(BodyProxy& body, bool onLattice);
   void ReviewLatticeBodies();
+  bool BulletHasWork() const;
   void StepLatticeBodies(float seconds);
   void SweepLatticeBody(BodyProxy& body, float seconds);
   void LatticeRaycast(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb,
@@ -320,6 +322,7 @@ class PhysicsWorldImpl {
   std::uint32_t _layersInUse = 0;
   std::uint32_t _latticeLayers = 0;  // layers of lattice bodies, for queries
   bool _reviewLattice = false;       // layer use, the matrix or a body changed since the last review
+  int _movingOwnObjects = 0;         // movers and triggers following moving bodies, in Bullet
   std::vector<LatticeContact> _latticeContacts;
   std::vector<BoxLattice::Near> _near;
   std::uint64_t _matrixVersion = 0;
@@ -347,6 +350,7 @@ class PhysicsWorldImpl {
   std::vector<PendingEnd> _destroyedEnds;
   std::vector<CollisionShape*> _childShapes;  // scratch of AddBody
   std::vector<ShapeProxy*> _detachedShapes;   // scratch of RemoveBody
+  std::vector<ShapeProxy*> _solids;           // scratch of BuildBody
   std::vector<ReportEvent> _events;
 
   friend class ::Platform::CollisionShape;

@@ -87,6 +87,10 @@ bool PhysicsWorldImpl::IsLatticeBox(const ShapeProxy& shape, const btTransform& 
 
 void PhysicsWorldImpl::TrackOwnObject(ShapeProxy& shape) {
   UntrackOwnObject(shape);
+  if (shape.tag.motion != Motion::Static) {
+    shape.countedMoving = true;
+    ++_movingOwnObjects;
+  }
   const btTransform& pose = shape.object->getWorldTransform();
   if (!IsLatticeBox(shape, pose)) {
     CountLayer(shape.countedLayer, shape.layer);
@@ -102,6 +106,10 @@ void PhysicsWorldImpl::TrackOwnObject(ShapeProxy& shape) {
 }
 
 void PhysicsWorldImpl::UntrackOwnObject(ShapeProxy& shape) {
+  if (shape.countedMoving) {
+    shape.countedMoving = false;
+    --_movingOwnObjects;
+  }
   if (shape.latticeHandle >= 0) {
     _lattice.Remove(shape.latticeHandle);
     shape.latticeHandle = -1;
@@ -141,6 +149,19 @@ void PhysicsWorldImpl::ReviewLatticeBodies() {
   }
   _latticeLayers = 0;
   for (const BodyProxy* b : _latticeBodies) _latticeLayers |= b->tag.queryLayers;
+  // Room for the contacts of a few boxes a body, so steps after the first allocate nothing.
+  const std::size_t contacts = 4 * _latticeBodies.size() + 64;
+  _latticeContacts.reserve(contacts);
+  _raw.reserve(contacts);
+  _current.reserve(contacts);
+  _points.reserve(contacts);
+  _events.reserve(contacts);
+  _pairs.reserve(contacts);
+}
+
+bool PhysicsWorldImpl::BulletHasWork() const {
+  // Static objects alone make no pairs (PairAllowed) and Bullet's step would only walk them all.
+  return _world->getNonStaticRigidBodies().size() > 0 || _movingOwnObjects > 0;
 }
 
 std::size_t PhysicsWorldImpl::ObjectCount() const {

@@ -189,6 +189,7 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   // Only moving objects need new bounds each step; static ones are updated when they move.
   _world->setForceUpdateAllAabbs(false);
   _matrixVersion = Layers::MatrixVersion();
+  _near.reserve(64);  // a sphere is near a handful of boxes at most
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -642,7 +643,8 @@ void PhysicsWorldImpl::BuildBody(BodyProxy& body) {
   btTransform pose = ObjectPose(object);
   btTransform inverse = pose.inverse();
 
-  std::vector<ShapeProxy*> solids;
+  std::vector<ShapeProxy*>& solids = _solids;
+  solids.clear();
   std::uint32_t queryLayers = 0;
   for (ShapeProxy* s : body.shapes) {
     bool changed;
@@ -825,7 +827,7 @@ void PhysicsWorldImpl::Step(float seconds) {
     b->velocityBefore = r.getLinearVelocity();
   }
   _world->ClearSweepHits();
-  _world->stepSimulation(seconds, 0, seconds);
+  if (BulletHasWork()) _world->stepSimulation(seconds, 0, seconds);
   StepLatticeBodies(seconds);
   WriteBack();
   CollectPairs();
