@@ -7,7 +7,8 @@
 # Shared test and benchmark support (tests/support, bench/support) and fuzz/ sit above every layer.
 # Only platform/backends/ (and its tests) may include SDL or GL, only platform/physics/detail/ may
 # include Bullet. Benchmarks may include the bare libraries: they measure against them.
-# Among the engine layer's drawing, interface and data folders, no two include each other.
+# No two folders of the engine layer include each other (platform/render/ and platform/ui/, say): each
+# pair of folders stays one-way.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT DEFINED ZV_ROOT)
@@ -17,9 +18,8 @@ endif()
 set(layers platform core tools engine game app)
 set(sdl_gl_folders platform/backends/ tests/platform/backends/)
 set(bullet_folders platform/physics/detail/ tests/platform/physics/detail/)
-set(one_way_folders render ui feedback graphics data scene)
-# Pairs that still include each other while the scene's engine stops reaching into the data folder.
-set(one_way_pending "data<->scene")
+# Folders of platform/ whose files include another folder's headers, with one file per direction.
+set(platform_folders)
 # Index of a layer name in `layers`, -1 for anything else.
 function(layer_rank name out)
   list(FIND layers "${name}" rank)
@@ -86,9 +86,9 @@ foreach(file ${files})
       set(from "${CMAKE_MATCH_1}")
       string(REGEX MATCH "^platform/([a-z]+)/" to "${header}")
       set(to "${CMAKE_MATCH_1}")
-      if(NOT from STREQUAL to AND from IN_LIST one_way_folders AND to IN_LIST one_way_folders
-         AND NOT DEFINED "edge_${from}_${to}")
+      if(NOT from STREQUAL to AND NOT DEFINED "edge_${from}_${to}")
         set("edge_${from}_${to}" "${file}")
+        list(APPEND platform_folders ${from} ${to})
       endif()
     endif()
     if(header MATCHES "^([a-z]+)/")
@@ -115,10 +115,10 @@ foreach(file ${files})
   endforeach()
 endforeach()
 
-foreach(a ${one_way_folders})
-  foreach(b ${one_way_folders})
-    if(a STRLESS b AND DEFINED "edge_${a}_${b}" AND DEFINED "edge_${b}_${a}"
-       AND NOT "${a}<->${b}" IN_LIST one_way_pending)
+list(REMOVE_DUPLICATES platform_folders)
+foreach(a ${platform_folders})
+  foreach(b ${platform_folders})
+    if(a STRLESS b AND DEFINED "edge_${a}_${b}" AND DEFINED "edge_${b}_${a}")
       list(APPEND problems "platform/${a}/ and platform/${b}/ include each other (${edge_${a}_${b}} and ${edge_${b}_${a}})")
     endif()
   endforeach()

@@ -70,6 +70,23 @@ set(ZV_ALSO "platform/ui/Canvas.cpp|#include \"platform/render/RenderQueue.h\"\n
 check_case(folders_one_way pass platform/graphics/Material.cpp "#include \"platform/render/RenderQueue.h\"\n")
 check_case(folders_both_ways fail platform/render/RenderQueue.cpp
   "#include \"platform/ui/Canvas.h\"\n" "platform/render/ and platform/ui/ include each other")
+# The data folder reads files into the scene's objects; the scene must not reach back for them.
+set(ZV_ALSO "platform/data/SceneLoader.cpp|#include \"platform/scene/SceneHost.h\"\n")
+check_case(data_reads_into_scene pass platform/data/AssetLibrary.cpp "#include \"platform/scene/Template.h\"\n")
+check_case(scene_reaches_into_data fail platform/scene/Engine.cpp
+  "#include \"platform/data/AssetLibrary.h\"\n" "platform/data/ and platform/scene/ include each other")
+# Feedback plays sounds through the audio folder; audio must not reach back for feedback.
+set(ZV_ALSO "platform/feedback/FeedbackSystem.cpp|#include \"platform/audio/AudioSubsystem.h\"\n")
+check_case(audio_reaches_into_feedback fail platform/audio/AudioSubsystem.cpp
+  "#include \"platform/feedback/FeedbackSystem.h\"\n" "platform/audio/ and platform/feedback/ include each other")
+# The backends implement the render folder's device; the render folder must not pick one of them.
+set(ZV_ALSO "platform/backends/GlRenderDevice.h|#include \"platform/render/RenderDevice.h\"\n")
+check_case(render_reaches_into_backends fail platform/render/RenderSystem.cpp
+  "#include \"platform/backends/GlRenderDevice.h\"\n" "platform/backends/ and platform/render/ include each other")
+# Any two folders of platform/, not only the drawing ones: sounds are read through the resources cache.
+set(ZV_ALSO "platform/audio/AudioClip.cpp|#include \"platform/resources/Resources.h\"\n")
+check_case(resources_reaches_into_audio fail platform/resources/Resources.h
+  "#pragma once\n#include \"platform/audio/AudioClip.h\"\n" "platform/audio/ and platform/resources/ include each other")
 unset(ZV_ALSO)
 
 file(REMOVE_RECURSE "${ZV_WORK}")

@@ -8,6 +8,7 @@
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/graphics/Material.h"
 #include "platform/log/Log.h"
@@ -18,19 +19,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quiet.Clear();
   std::string_view text(reinterpret_cast<const char*>(data), size);
   Platform::Engine engine;
-  Platform::RegisterPlatformComponents(engine.GetRegistry());
+  Platform::RegisterPlatformComponents(Platform::GetRegistry(engine));
   // Asset names in the input resolve against an empty folder.
-  engine.GetAssets().SetRoot("/nonexistent-zentrovan-fuzz-assets");
+  Platform::GetAssets(engine).SetRoot("/nonexistent-zentrovan-fuzz-assets");
   Platform::LoadErrors errors;
   if (Platform::SceneLoader::LoadFromText(engine, text, "fuzz.json", Platform::SceneLoadMode::Single,
                                           &errors)) {
     engine.RunFrame();
   }
   errors.messages.clear();
-  Platform::SceneLoader::ReadTemplate(engine.GetAssets(), text, "fuzz.json", errors);
+  Platform::SceneLoader::ReadTemplate(Platform::GetAssets(engine), text, "fuzz.json", errors);
   errors.messages.clear();
-  Platform::SceneLoader::ReadDataAsset(engine.GetAssets(), text, "fuzz.json", errors);
+  Platform::SceneLoader::ReadDataAsset(Platform::GetAssets(engine), text, "fuzz.json", errors);
   errors.messages.clear();
-  engine.GetAssets().Read(Platform::Material::KindName, text, "fuzz.json", errors);
+  Platform::GetAssets(engine).Read(Platform::Material::KindName, text, "fuzz.json", errors);
   return 0;
 }

@@ -5,9 +5,9 @@
 #include "engine/input/InputManager.h"
 #include "game/GameComponents.h"
 #include "game/audio/AudioManager.h"
-#include "game/detail/NumberText.h"
 #include "game/balls/BallsManager.h"
 #include "game/data/GameDataManager.h"
+#include "game/detail/NumberText.h"
 #include "game/menu/InGameMenu.h"
 #include "game/pixels/ImageBlocksGenerator.h"
 #include "game/pixels/LevelManager.h"
@@ -16,6 +16,7 @@
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/feedback/FeedbackSystem.h"
 #include "platform/log/Log.h"
@@ -51,8 +52,8 @@ int CountSceneFiles(const std::filesystem::path& assetsDir) {
 
 Platform::Scene* Load(Platform::Engine& engine, const std::filesystem::path& assetsDir,
                       std::string_view sceneName) {
-  RegisterAll(engine.GetRegistry());
-  engine.GetAssets().SetRoot(assetsDir);
+  RegisterAll(Platform::GetRegistry(engine));
+  Platform::GetAssets(engine).SetRoot(assetsDir);
   Platform::Resources::SetAssetsRoot(assetsDir);
   Platform::FeedbackSystem::Of(engine).SetAmountFormatter(&GameDetail::AmountText);
   Korvane::Engine::GameManager::SetBuildSceneCount(CountSceneFiles(assetsDir));

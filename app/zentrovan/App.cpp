@@ -13,6 +13,8 @@
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/DataFiles.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
@@ -101,13 +103,13 @@ int RunModes(const AppOptions& options, SaveFolderGuard& saves) {
   // A scene's frames, without a window.
   if (!options.sceneGiven) run.scene = "demo";
   Platform::Engine engine(Platform::EngineSettings{run.frameTime, run.seed});
-  RegisterComponents(engine.GetRegistry());
-  if (!run.assetsDir.empty()) engine.GetAssets().SetRoot(run.assetsDir);
+  RegisterComponents(Platform::GetRegistry(engine));
+  if (!run.assetsDir.empty()) Platform::GetAssets(engine).SetRoot(run.assetsDir);
 
-  Platform::Scene* scene = engine.LoadScene(run.scene);
+  Platform::Scene* scene = Platform::SceneLoader::Load(engine, run.scene);
   if (scene == nullptr) {
     std::fprintf(stderr, "zentrovan: cannot load the scene '%s' (from %s); the problems are listed above\n",
-                 run.scene.c_str(), engine.GetAssets().GetRoot().string().c_str());
+                 run.scene.c_str(), Platform::GetAssets(engine).GetRoot().string().c_str());
     return 1;
   }
   std::string sceneName = scene->GetName();

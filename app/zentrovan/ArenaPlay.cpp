@@ -1,9 +1,9 @@
 #include "app/zentrovan/ArenaPlay.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "app/zentrovan/SummaryJson.h"
@@ -64,23 +64,15 @@ int RunArenaPlay(const RunSettings& run, const PlayOptions& options, std::FILE* 
                s.enemiesDefeated, s.enemies, s.shotsFired, s.hits);
   std::fflush(out);
 
-  if (!options.summaryJson.empty()) {
-    nlohmann::json summary = {{"scene", run.scene},
-                              {"seed", run.seed},
-                              {"seconds", std::round(s.gameSeconds * 1000.0) / 1000.0},
-                              {"result", s.result},
-                              {"playerHealth", s.playerHealth},
-                              {"enemies", s.enemies},
-                              {"enemiesDefeated", s.enemiesDefeated},
-                              {"shotsFired", s.shotsFired},
-                              {"hits", s.hits}};
-    std::string error;
-    if (!WriteSummaryJson(options.summaryJson, summary, error)) {
-      std::fprintf(stderr, "zentrovan: the summary was not written: %s\n", error.c_str());
-      return 1;
-    }
-  }
-  return 0;
+  return FinishWithSummary(options.summaryJson, {{"scene", run.scene},
+                                                 {"seed", run.seed},
+                                                 {"seconds", std::round(s.gameSeconds * 1000.0) / 1000.0},
+                                                 {"result", s.result},
+                                                 {"playerHealth", s.playerHealth},
+                                                 {"enemies", s.enemies},
+                                                 {"enemiesDefeated", s.enemiesDefeated},
+                                                 {"shotsFired", s.shotsFired},
+                                                 {"hits", s.hits}});
 }
 
 }  // namespace Zentrovan

@@ -7,6 +7,7 @@
 #include "platform/audio/SoundList.h"
 #include "platform/backends/SdlAudioDevice.h"
 #include "platform/data/AssetLibrary.h"
+#include "platform/data/DataFiles.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
@@ -32,7 +33,7 @@ Platform::Scene* LoadGameScene(Platform::Engine& engine, std::string_view scene,
   if (loaded == nullptr) return nullptr;
   // Feedback sets play the listed sounds by name, with each sound's spacing.
   if (auto* audio = engine.GetSubsystem<Platform::AudioSubsystem>()) {
-    auto sounds = engine.GetAssets().Get<Platform::SoundList>("sounds");
+    auto sounds = Platform::GetAssets(engine).Get<Platform::SoundList>("sounds");
     if (!sounds) Platform::Log::Warning("[Audio] No sound list (data/sounds.json): the game plays silent");
     audio->UseSoundList(sounds);
   }

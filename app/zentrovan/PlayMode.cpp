@@ -83,24 +83,17 @@ int RunPlay(const RunSettings& run, const PlayOptions& options, std::FILE* out) 
                  failures.lastFailed ? "the last one failed too, so this progress is NOT on disk"
                                      : "the last one was written");
   std::fflush(out);
-  if (!options.summaryJson.empty()) {
-    nlohmann::json summary = {{"scene", run.scene},
-                              {"seed", run.seed},
-                              {"seconds", std::round(s.gameSeconds * 1000.0) / 1000.0},
-                              {"artLevel", s.artLevel},
-                              {"picturesCompleted", s.picturesCompleted},
-                              {"currency", s.currency},
-                              {"balls", s.balls},
-                              {"purchases",
-                               {{"addBall", s.purchases[0]}, {"speed", s.purchases[1]}, {"merge", s.purchases[2]}}},
-                              {"taps", s.taps}};
-    std::string error;
-    if (!WriteSummaryJson(options.summaryJson, summary, error)) {
-      std::fprintf(stderr, "zentrovan: the summary was not written: %s\n", error.c_str());
-      return 1;
-    }
-  }
-  return 0;
+  return FinishWithSummary(
+      options.summaryJson,
+      {{"scene", run.scene},
+       {"seed", run.seed},
+       {"seconds", std::round(s.gameSeconds * 1000.0) / 1000.0},
+       {"artLevel", s.artLevel},
+       {"picturesCompleted", s.picturesCompleted},
+       {"currency", s.currency},
+       {"balls", s.balls},
+       {"purchases", {{"addBall", s.purchases[0]}, {"speed", s.purchases[1]}, {"merge", s.purchases[2]}}},
+       {"taps", s.taps}});
 }
 
 }  // namespace Zentrovan

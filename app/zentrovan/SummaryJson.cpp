@@ -36,4 +36,14 @@ bool WriteSummaryJson(const std::string& path, const nlohmann::json& summary, st
   return true;
 }
 
+int FinishWithSummary(const std::string& path, const nlohmann::json& summary) {
+  if (path.empty()) return 0;
+  std::string error;
+  if (!WriteSummaryJson(path, summary, error)) {
+    std::fprintf(stderr, "zentrovan: the summary was not written: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace Zentrovan

@@ -10,5 +10,8 @@ namespace Zentrovan {
 /// Writes `summary` to `path` (pretty-printed, one object). False with `error` set on failure; the
 /// file at `path` then keeps whatever it held before.
 bool WriteSummaryJson(const std::string& path, const nlohmann::json& summary, std::string& error);
+/// The end of a run: writes `summary` when `path` is not empty. Returns the run's exit status: 1
+/// (with the reason on stderr) when the file could not be written, 0 otherwise.
+int FinishWithSummary(const std::string& path, const nlohmann::json& summary);
 
 }  // namespace Zentrovan

@@ -22,6 +22,7 @@
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/DataFiles.h"
 #include "platform/log/Log.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/PhysicsBody.h"
@@ -62,7 +63,7 @@ struct Arena {
     if (!session.IsLoaded()) return;
     Platform::Engine& engine = session.GetEngine();
     ArenaReferee* referee = session.GetReferee();
-    FillArena(*referee, engine.GetAssets());
+    FillArena(*referee, Platform::GetAssets(engine));
     session.RunFrame();  // the round spawns
     // The player outlives the measurement, so the round never ends and the enemies keep fighting.
     if (auto* health = referee->GetPlayer()->GetComponent<Korvane::Engine::Health>())

@@ -5,7 +5,10 @@
 //            or off on both (0: the wrapper's own cost over Bullet's discrete step);
 //   Build    a 64 x 64 field of boxes as scene objects with box shapes, plus the first step
 //            (goal: at most 1.5 times inserting the same boxes into Bullet, plus its first step);
-//   Deactivate  one box of that field (goal: at most 2 times removing one body from Bullet).
+//   Deactivate  one box of that field (goal: at most 2 times removing one body from Bullet);
+//   LatticeStep the Step field with spheres that pass through one another, as the game's balls do
+//            (their layer ignores itself, so our world sweeps them against the boxes itself; bare
+//            Bullet's spheres get a filter group that meets only the statics).
 // The bare Bullet side uses what our world uses: a discrete dynamics world with the Dbvt
 // broadphase, static boxes as sleeping static collision objects sharing one box shape, spheres as
 // rigid bodies with the same continuous-collision thresholds, and no per-step bounds refresh for
@@ -19,13 +22,14 @@
 #include <string>
 #include <vector>
 
-#include "support/RatioReporter.h"
 #include "platform/physics/BoxShape.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereShape.h"
 #include "platform/scene/Engine.h"
+#include "support/RatioReporter.h"
 
 namespace {
 
@@ -110,6 +114,7 @@ struct BareWorld {
     return *statics.back();
   }
   bool continuous = true;
+  bool apart = false;  // spheres meet only the statics
   void AddSphere(Vector3 at, Vector3 v) {
     btVector3 inertia;
     sphere.calculateLocalInertia(1.0f, inertia);
@@ -124,7 +129,11 @@ struct BareWorld {
     b->setCcdMotionThreshold(continuous ? kRadius * 0.05f : 0.0f);
     b->setCcdSweptSphereRadius(kRadius);
     b->setLinearVelocity(btVector3(v.x, v.y, v.z));
-    world.addRigidBody(b.get());
+    if (apart) {
+      world.addRigidBody(b.get(), 1 << 6, btBroadphaseProxy::StaticFilter);
+    } else {
+      world.addRigidBody(b.get());
+    }
     b->setGravity(btVector3(0, 0, 0));
     bodies.push_back(std::move(b));
   }
@@ -149,7 +158,9 @@ struct ContactCounter final : Component {
   void OnContactStay(const Collision& c) override { g_contacts += static_cast<int>(c.GetContactCount()); }
 };
 
-void BuildOurs(Engine& engine, const Placement& p, bool continuous = true) {
+constexpr int kApartLayer = 9;
+
+void BuildOurs(Engine& engine, const Placement& p, bool continuous = true, int ballLayer = 0) {
   for (Vector3 at : p.boxes) {
     SceneObject& o = engine.CreateSceneObject("Block");
     o.GetTransform().SetPosition(at);
@@ -162,6 +173,7 @@ void BuildOurs(Engine& engine, const Placement& p, bool continuous = true) {
   }
   for (std::size_t i = 0; i < p.spheres.size(); ++i) {
     SceneObject& o = engine.CreateSceneObject("Ball");
+    o.SetLayer(ballLayer);
     o.GetTransform().SetPosition(p.spheres[i]);
     o.AddComponent<SphereShape>().SetRadius(kRadius);
     auto& body = o.AddComponent<PhysicsBody>();
@@ -176,12 +188,13 @@ void BuildOurs(Engine& engine, const Placement& p, bool continuous = true) {
   }
 }
 
-void BM_StepOurs(benchmark::State& state) {
+void StepOurs(benchmark::State& state, bool apart) {
   Placement p = MakeField(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   Engine engine;
   PhysicsWorld& world = PhysicsWorld::Of(engine);
   world.SetGravity({0, 0, 0});
-  BuildOurs(engine, p, state.range(2) != 0);
+  if (apart) Layers::SetCollides(kApartLayer, kApartLayer, false);
+  BuildOurs(engine, p, !apart ? state.range(2) != 0 : true, apart ? kApartLayer : 0);
   std::vector<PhysicsBody*> bodies;
   engine.FindObjectsOfType(bodies);
   // As the game does, every ball's speed is held after each step, so both sides keep their spheres
@@ -193,12 +206,15 @@ void BM_StepOurs(benchmark::State& state) {
   for (int i = 0; i < 50; ++i) step();  // settle: every object in, pairs formed
   for (auto _ : state) step();
   state.counters["pairs"] = static_cast<double>(world.GetTouchingPairCount());
+  state.counters["lattice_bodies"] = static_cast<double>(world.GetLatticeBodyCount());
+  Layers::ResetToDefaults();
 }
 
-void BM_StepBullet(benchmark::State& state) {
+void StepBullet(benchmark::State& state, bool apart) {
   Placement p = MakeField(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   BareWorld bare;
-  bare.continuous = state.range(2) != 0;
+  bare.continuous = apart || state.range(2) != 0;
+  bare.apart = apart;
   bare.Build(p);
   auto step = [&] {
     bare.world.stepSimulation(kStep, 0, kStep);
@@ -221,8 +237,28 @@ void StepArgs(benchmark::internal::Benchmark* b) {
     }
   }
 }
+void BM_StepOurs(benchmark::State& state) {
+  StepOurs(state, false);
+}
+void BM_StepBullet(benchmark::State& state) {
+  StepBullet(state, false);
+}
 BENCHMARK(BM_StepOurs)->Apply(StepArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepBullet)->Apply(StepArgs)->Unit(benchmark::kMicrosecond);
+
+void LatticeArgs(benchmark::internal::Benchmark* b) {
+  for (int w : {16, 64, 128}) {
+    for (int n : {16, 256, 1024}) b->Args({w, n});
+  }
+}
+void BM_LatticeStepOurs(benchmark::State& state) {
+  StepOurs(state, true);
+}
+void BM_LatticeStepBullet(benchmark::State& state) {
+  StepBullet(state, true);
+}
+BENCHMARK(BM_LatticeStepOurs)->Apply(LatticeArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LatticeStepBullet)->Apply(LatticeArgs)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildOurs64(benchmark::State& state) {
   Placement p = MakeField(64, 0);
@@ -321,6 +357,12 @@ int main(int argc, char** argv) {
         std::string args = "/" + std::to_string(w) + "/" + std::to_string(n) + "/" + std::to_string(ccd);
         pairs.emplace_back("BM_StepOurs" + args, "BM_StepBullet" + args);
       }
+    }
+  }
+  for (int w : {16, 64, 128}) {
+    for (int n : {16, 256, 1024}) {
+      std::string args = "/" + std::to_string(w) + "/" + std::to_string(n);
+      pairs.emplace_back("BM_LatticeStepOurs" + args, "BM_LatticeStepBullet" + args);
     }
   }
   pairs.emplace_back("BM_BuildOurs64", "BM_BuildBullet64");

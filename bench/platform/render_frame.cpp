@@ -13,18 +13,18 @@
 #include <memory>
 #include <string>
 
-#include "platform/backends/NullRenderDevice.h"
+#include "platform/backends/GlRenderDevice.h"
+#include "platform/backends/Window.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/log/Log.h"
-#include "platform/backends/GlRenderDevice.h"
+#include "platform/render/NullRenderDevice.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/TextLabel.h"
-#include "platform/backends/Window.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ void BuildScene(Engine& engine) {
     ball.GetTransform().SetPosition({std::cos(i * 0.7f) * 2.5f, -3.0f + std::sin(i * 1.3f) * 1.5f, -0.5f});
     ball.GetTransform().SetLocalScale(Vector3::One() * 0.3f);
     MeshRenderer& r = ball.AddComponent<MeshRenderer>();
-    r.mesh = MeshKind::Sphere;
+    r.SetMesh(MeshKind::Sphere);
     r.GetMaterial().SetMainColor(Color(0.9f, 0.5f, 0.4f));
     ball.AddComponent<TrailRenderer>();
     SceneObject& number = engine.CreateSceneObject("Number");

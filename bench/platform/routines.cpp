@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "support/RatioReporter.h"
-#include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/Engine.h"
+#include "support/RatioReporter.h"
+#include "platform/scene/detail/RoutineScheduler.h"
 
 namespace {
 

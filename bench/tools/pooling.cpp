@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/Template.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Template.h"
 #include "support/CountingNew.h"
 #include "support/RatioReporter.h"
 #include "tools/pooling/KVPoolableObject.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Korvane::Engine {
 

@@ -9,9 +9,9 @@
 #include "engine/health/DamageOnTouch.h"
 #include "engine/health/Health.h"
 #include "platform/animation/Animator.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/log/Log.h"
 #include "platform/math/Vector3.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Korvane::Engine {

@@ -5,8 +5,8 @@
 #include "engine/characters/Character.h"
 #include "engine/controllers/Controller.h"
 #include "platform/animation/Animator.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/log/Log.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Korvane::Engine {

@@ -1,7 +1,7 @@
 #include "engine/characters/CharacterMovement.h"
 
 #include "engine/controllers/Controller.h"
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Korvane::Engine {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/log/Log.h"
 #include "platform/physics/CollisionShape.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 

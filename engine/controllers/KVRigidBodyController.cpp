@@ -1,9 +1,9 @@
 #include "engine/controllers/KVRigidBodyController.h"
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/debug/Debug.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 

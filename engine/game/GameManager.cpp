@@ -2,9 +2,9 @@
 
 #include "engine/game/GameDataAccess.h"
 #include "platform/analytics/Analytics.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/log/Log.h"
 #include "platform/math/Int32Math.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/Time.h"
 
 namespace Korvane::Engine {

@@ -12,7 +12,7 @@
 #include "core/events/GameEvent.h"
 #include "core/events/GamePointsEvent.h"
 #include "core/singletons/KVPersistentSingleton.h"
-#include "platform/routine/Routine.h"
+#include "platform/scene/Routine.h"
 
 namespace Korvane::Engine {
 

@@ -12,11 +12,11 @@
 #include "engine/health/CharacterLinks.h"
 #include "platform/core/Delegate.h"
 #include "platform/core/Ref.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
 class BoxShape;

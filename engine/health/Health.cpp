@@ -5,10 +5,10 @@
 
 #include "core/events/KVDamageTakenEvent.h"
 #include "platform/animation/Animator.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/device/Vibration.h"
 #include "platform/log/Log.h"
 #include "platform/physics/CollisionShape.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "tools/helpers/KVImage.h"
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/log/Log.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Korvane::Engine {
 

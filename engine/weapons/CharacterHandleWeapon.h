@@ -20,7 +20,7 @@
 
 #include "engine/characters/CharacterAbility.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Template.h"
+#include "platform/scene/Template.h"
 
 namespace Platform {
 class Animator;

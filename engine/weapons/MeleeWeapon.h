@@ -21,7 +21,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
-#include "platform/routine/Routine.h"
+#include "platform/scene/Routine.h"
 
 namespace Platform {
 class BoxShape;

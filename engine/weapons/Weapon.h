@@ -18,8 +18,8 @@
 
 #include "core/state/KVStateMachine.h"
 #include "platform/core/Ref.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldVisitor.h"
 #include "tools/helpers/KVAnimatorExtensions.h"
 
 namespace Platform {

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "game/arena/ArenaReferee.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"

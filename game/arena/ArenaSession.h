@@ -1,8 +1,7 @@
 #pragma once
-// ArenaSession: one headless run of the arena, for the app's play mode, tests and benchmarks. It
-// creates the engine (fixed frame time, seeded random), attaches the input, user-interface and
-// (silent) audio systems a player's presses and the scene's sounds go through, loads the scene and
-// optionally adds an ArenaAutoplayer. The figures come from the scene's ArenaReferee.
+// ArenaSession: one headless run of the arena, for the app's play mode, tests and benchmarks. On a
+// HeadlessSession of an arena scene it optionally adds an ArenaAutoplayer; the figures come from
+// the scene's ArenaReferee.
 //
 //   ArenaSession arena({.seed = 7, .autoplay = true});
 //   if (!arena.IsLoaded()) return 1;                       // problems are in the log
@@ -12,12 +11,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
-namespace Platform {
-class Engine;
-}
+#include "game/HeadlessSession.h"
+
 class ArenaReferee;
 class ArenaAutoplayer;
 
@@ -40,7 +37,7 @@ struct ArenaStats {
   double realSeconds = 0.0;
 };
 
-class ArenaSession {
+class ArenaSession : public HeadlessSession {
  public:
   struct Options {
     std::uint32_t seed = 0;
@@ -58,22 +55,15 @@ class ArenaSession {
   };
 
   explicit ArenaSession(const Options& options);
-  ~ArenaSession();
-  ArenaSession(const ArenaSession&) = delete;
-  ArenaSession& operator=(const ArenaSession&) = delete;
 
-  /// True when the scene loaded and holds a referee; otherwise the session runs nothing.
-  bool IsLoaded() const { return _loaded; }
-  Platform::Engine& GetEngine() { return *_engine; }
   /// The scene's referee, or nullptr (also after Finish).
   ArenaReferee* GetReferee() const;
   /// The scripted player, or nullptr without autoplay.
   ArenaAutoplayer* GetAutoplayer() const;
 
-  /// One frame of the fixed frame time.
-  void RunFrame();
   /// Runs frames until `gameSeconds` of game time have passed since the session began, calling
-  /// `progress` every `progressEvery` game seconds (0: never).
+  /// `progress` every `progressEvery` game seconds (0: never). Stops early (with a warning) when
+  /// game time stands still for a minute of frames.
   void RunUntil(double gameSeconds, double progressEvery = 0.0,
                 const std::function<void(const ArenaStats&)>& progress = {});
   /// Runs frames until the round has a result or `gameSeconds` have passed; true on a result.
@@ -84,10 +74,5 @@ class ArenaSession {
   ArenaStats Finish();
 
  private:
-  std::unique_ptr<Platform::Engine> _engine;
-  float _frameTime;
-  bool _loaded = false;
-  bool _finished = false;
-  double _realSeconds = 0.0;
   ArenaStats _final;
 };

@@ -1,8 +1,8 @@
 #include "game/arena/HealthFeedback.h"
 
 #include "engine/health/Health.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/feedback/FeedbackSet.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 
 void HealthFeedback::OnEnable() {

@@ -6,11 +6,11 @@
 #include "game/data/GameDataManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/device/Vibration.h"
 #include "platform/audio/SoundList.h"
-#include "platform/data/FieldVisitor.h"
+#include "platform/device/Vibration.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/Time.h"
 
 namespace {

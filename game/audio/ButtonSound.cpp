@@ -1,7 +1,7 @@
 #include "game/audio/ButtonSound.h"
 
 #include "game/audio/AudioManager.h"
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 

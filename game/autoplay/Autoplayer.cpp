@@ -4,10 +4,10 @@
 
 #include "game/menu/InGameMenu.h"
 #include "game/menu/UpgradeButton.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"

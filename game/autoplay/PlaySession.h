@@ -1,10 +1,8 @@
 #pragma once
 // PlaySession: one headless run of the real game, for the app's play mode, soak tests and
-// benchmarks. It creates the engine (fixed frame time, seeded random), attaches the input and
-// user-interface systems a player's presses go through, loads the main scene, optionally adds an
-// Autoplayer, and keeps the figures of the run (pictures completed, purchases) by listening to the
-// event bus. Saves go wherever the data folder is ($ZENTROVAN_DATA_DIR when set), so the next
-// session continues from them.
+// benchmarks. On a HeadlessSession of the main scene it optionally adds an Autoplayer, and keeps
+// the figures of the run (pictures completed, purchases) by listening to the event bus. Saves go wherever the
+// data folder is ($ZENTROVAN_DATA_DIR when set), so the next session continues from them.
 //
 //   PlaySession session({.seed = 42, .autoplay = true});
 //   if (!session.IsLoaded()) return 1;                   // problems are in the log
@@ -15,17 +13,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/events/EventRegister.h"
 #include "core/events/GameEvent.h"
+#include "game/HeadlessSession.h"
 #include "game/events/UpgradeEvent.h"
 
-namespace Platform {
-class Engine;
-}
 class Autoplayer;
 
 /// Where a run stands.
@@ -47,7 +42,8 @@ struct PlayStats {
   double realSeconds = 0.0;
 };
 
-class PlaySession : public Korvane::Tools::KVEventListener<Korvane::Engine::GameEvent>,
+class PlaySession : public HeadlessSession,
+                    public Korvane::Tools::KVEventListener<Korvane::Engine::GameEvent>,
                     public Korvane::Tools::KVEventListener<UpgradeEvent> {
  public:
   struct Options {
@@ -64,17 +60,10 @@ class PlaySession : public Korvane::Tools::KVEventListener<Korvane::Engine::Game
 
   explicit PlaySession(const Options& options);
   ~PlaySession() override;
-  PlaySession(const PlaySession&) = delete;
-  PlaySession& operator=(const PlaySession&) = delete;
 
-  /// True when the scene loaded; otherwise the session runs nothing.
-  bool IsLoaded() const { return _loaded; }
-  Platform::Engine& GetEngine() { return *_engine; }
   /// The autoplayer, or nullptr without autoplay.
   Autoplayer* GetAutoplayer() const;
 
-  /// One frame of the fixed frame time.
-  void RunFrame();
   /// Runs frames until `gameSeconds` of game time have passed since the session began, calling
   /// `progress` every `progressEvery` game seconds (0: never). Stops early (with a warning) when
   /// game time stands still for a minute of frames, as when the game is paused.
@@ -90,11 +79,7 @@ class PlaySession : public Korvane::Tools::KVEventListener<Korvane::Engine::Game
   void OnKVEvent(UpgradeEvent upgradeEvent) override;
 
  private:
-  std::unique_ptr<Platform::Engine> _engine;
-  bool _loaded = false;
-  bool _finished = false;
   int _picturesCompleted = 0;
   std::array<int, 3> _purchases{};
-  double _realSeconds = 0.0;
   PlayStats _final;
 };

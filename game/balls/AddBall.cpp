@@ -1,8 +1,8 @@
 #include "game/balls/AddBall.h"
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldVisitor.h"
 
 void AddBall::OnFrame() {
   if (!Platform::Input::GetKeyDown(Platform::Key::A) || !BallPrefab) return;

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "platform/data/Template.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Template.h"
 
 class AddBall : public Platform::Component {
  public:

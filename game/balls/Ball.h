@@ -8,10 +8,10 @@
 #include <string>
 
 #include "platform/core/Ref.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/input/InputAction.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
 class TextLabel;

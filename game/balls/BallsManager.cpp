@@ -5,10 +5,10 @@
 #include "game/balls/Ball.h"
 #include "game/data/GameDataManager.h"
 #include "game/events/CheckMergeEvent.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/log/Log.h"
 #include "platform/math/Int32Math.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldVisitor.h"
 
 using Korvane::Engine::GameEvent;
 using Korvane::Engine::GameEventTypes;

@@ -16,8 +16,8 @@
 #include "core/singletons/KVPersistentSingleton.h"
 #include "game/events/UpgradeEvent.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Template.h"
 #include "platform/math/Vector3.h"
+#include "platform/scene/Template.h"
 
 class Ball;
 

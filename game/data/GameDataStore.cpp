@@ -1,6 +1,7 @@
 #include "game/data/GameDataStore.h"
 
 #include <chrono>
+#include <type_traits>
 
 #include "tools/save/KVSaveLoadManager.h"
 
@@ -53,7 +54,11 @@ bool GameDataStore::WriteRecord(const Record& record, std::string_view fileName,
                                 bool onlyChanged) {
   if (onlyChanged && written && *written == record) return true;
   auto start = std::chrono::steady_clock::now();
-  bool saved = KVSaveLoadManager::Save(record, fileName, FolderName);
+  Korvane::Tools::KVSaveObject* object = &_settingsObject;
+  if constexpr (std::is_same_v<Record, KVLevelData>) object = &_levelObject;
+  if constexpr (std::is_same_v<Record, KVPlayerData>) object = &_playerObject;
+  std::get<Record>(*object) = record;
+  bool saved = KVSaveLoadManager::Save(*object, fileName, FolderName);
   _writes.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ++_writes.files;
   if (saved) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "tools/save/records/KVLevelData.h"
+#include "tools/save/records/KVSaveObject.h"
 #include "tools/save/records/KVPlayerData.h"
 #include "tools/save/records/KVUserSettings.h"
 
@@ -74,5 +75,10 @@ class GameDataStore {
   std::optional<KVLevelData> _writtenLevel;
   std::optional<KVPlayerData> _writtenPlayer;
   std::optional<KVUserSettings> _writtenSettings;
+  // Each record as the save method takes it, copied in before a write: the copy keeps the room of
+  // the record's lists, so a frame's save allocates nothing.
+  Korvane::Tools::KVSaveObject _levelObject{std::in_place_type<KVLevelData>};
+  Korvane::Tools::KVSaveObject _playerObject{std::in_place_type<KVPlayerData>};
+  Korvane::Tools::KVSaveObject _settingsObject{std::in_place_type<KVUserSettings>};
   WriteStats _writes;
 };

@@ -66,9 +66,15 @@ std::optional<nlohmann::json> Read(std::string_view fileName) {
 }
 
 bool Write(std::string_view fileName, const nlohmann::json& content) {
-  const std::string path = PathOf(fileName);
+  return WriteText(fileName, content.dump());
+}
+
+bool WriteText(std::string_view fileName, std::string_view text) {
+  // Kept between writes: the game writes its progress file in frames of play.
+  thread_local std::string path;
+  KVSaveLoadManager::DetermineSavePath(KVSaveLoadManager::_defaultFolderName, path);
   if (path.empty()) return false;
-  const std::string text = content.dump();
+  path.append(fileName);
   KVSaveFile::WriteError error;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   // Reported like the records' writes: a failing disk is said once per file and kind, then counted.

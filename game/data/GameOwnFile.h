@@ -21,5 +21,8 @@ std::string PathOf(std::string_view fileName);
 std::optional<nlohmann::json> Read(std::string_view fileName);
 /// Replaces the file with `content` atomically. False (logged) when it cannot be written.
 bool Write(std::string_view fileName, const nlohmann::json& content);
+/// Replaces the file with `text` (the caller's JSON, already composed) atomically. False (logged)
+/// when it cannot be written.
+bool WriteText(std::string_view fileName, std::string_view text);
 
 }  // namespace GameOwnFile

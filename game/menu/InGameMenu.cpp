@@ -6,7 +6,7 @@
 #include "game/detail/NumberText.h"
 #include "game/menu/UpgradeButton.h"
 #include "game/upgrades/UpgradeManager.h"
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiButton.h"
 

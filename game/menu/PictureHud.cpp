@@ -7,9 +7,9 @@
 #include "game/data/GameDataManager.h"
 #include "game/pixels/LevelManager.h"
 #include "game/settings/GamePreferences.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/feedback/FeedbackSet.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/TextLabel.h"
@@ -93,9 +93,15 @@ void PictureHud::OnFrame() {
   if (!_level) return;
   const LevelManager& level = *_level;
   if (pictureText) {
+    // The title is composed again only when what it shows changed, not every frame.
     const int artLevel = GameDataManager::Instance()->LevelData.ArtLevel;
-    std::string title = PictureTitle(artLevel, level.PictureName());
-    if (title != pictureText->GetText()) pictureText->SetText(std::move(title));
+    if (!_titleKnown || artLevel != _titleLevel || level.PictureName() != _titleName) {
+      _title = PictureTitle(artLevel, level.PictureName());
+      _titleLevel = artLevel;
+      _titleName = level.PictureName();
+      _titleKnown = true;
+    }
+    if (_title != pictureText->GetText()) pictureText->SetText(_title);
   }
   if (progressFill && level.goal > 0) {
     const float broken = static_cast<float>(level.goal - level.BlocksLeft()) / static_cast<float>(level.goal);

@@ -60,6 +60,11 @@ class PictureHud : public Platform::Component,
 
   Platform::Ref<LevelManager> _level;
   float _bannerLeft = 0.0f;
+  // The title last composed and what it was composed from.
+  std::string _title;
+  std::string _titleName;
+  int _titleLevel = 0;
+  bool _titleKnown = false;
   bool _hintShown = false;
   bool _tapBound = false;
 };

@@ -4,7 +4,7 @@
 
 #include "game/balls/BallsManager.h"
 #include "game/detail/NumberText.h"
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiButton.h"

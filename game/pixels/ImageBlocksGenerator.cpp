@@ -6,11 +6,11 @@
 #include "game/pixels/PictureProgress.h"
 #include "game/pixels/PixelBlock.h"
 #include "platform/core/Random.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldVisitor.h"
 
 using Korvane::Engine::GameEvent;
 using Korvane::Engine::GameEventTypes;

@@ -13,10 +13,10 @@
 #include "core/events/EventRegister.h"
 #include "core/events/GameEvent.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Template.h"
 #include "platform/math/Vector3.h"
 #include "platform/resources/Image.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Template.h"
 
 class ImageBlocksGenerator : public Platform::Component,
                              public Korvane::Tools::KVEventListener<Korvane::Engine::GameEvent> {

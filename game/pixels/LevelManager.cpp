@@ -9,8 +9,8 @@
 #include "game/pixels/PictureProgress.h"
 #include "game/pixels/PixelBlock.h"
 #include "game/stats/StatisticsKeeper.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/math/Int32Math.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 
 using Korvane::Engine::GameEvent;
@@ -41,32 +41,47 @@ void LevelManager::BeginPicture(std::string name, Platform::SceneObject* blocks,
   goal = blockCount;
   currentDestroyedPixels = broken;
   _progressDirty = false;
+  // Taken whole once; from here on each block reports its own changes.
+  _progress.picture = _pictureName;
+  _progress.hitPoints.assign(static_cast<std::size_t>(std::max(goal, 0)), 0);
+  if (blocks == nullptr) return;
+  for (const Platform::Transform* child : blocks->GetTransform().GetChildren()) {
+    if (const auto* block = child->GetSceneObject().GetComponent<PixelBlock>()) BlockChanged(*block);
+  }
+}
+
+std::int32_t LevelManager::HitPointsOf(const PixelBlock& block) {
+  // A block that has died, even one still waiting to leave play, is broken.
+  const auto* health = block.BlockHealth.Get();
+  const std::int32_t left = health != nullptr ? health->CurrentHealth : 0;
+  return block.GetSceneObject().IsActiveInHierarchy() && left > 0 ? left : 0;
+}
+
+void LevelManager::BlockChanged(const PixelBlock& block) {
+  const Platform::SceneObject* picture = _pictureBlocks.Get();
+  if (picture == nullptr || block.PixelIndex < 0 ||
+      static_cast<std::size_t>(block.PixelIndex) >= _progress.hitPoints.size())
+    return;
+  const Platform::Transform* parent = block.GetTransform().GetParent();
+  if (parent == nullptr || &parent->GetSceneObject() != picture) return;
+  _progress.hitPoints[static_cast<std::size_t>(block.PixelIndex)] = HitPointsOf(block);
 }
 
 PictureProgress LevelManager::CurrentProgress() const {
-  PictureProgress progress;
+  PictureProgress progress = _progress;
   progress.artLevel = GameDataManager::Instance()->LevelData.ArtLevel;
   progress.picture = _pictureName;
-  progress.hitPoints.assign(static_cast<std::size_t>(std::max(goal, 0)), 0);
-  const Platform::SceneObject* parent = _pictureBlocks.Get();
-  if (parent == nullptr) return progress;
-  for (const Platform::Transform* child : parent->GetTransform().GetChildren()) {
-    const Platform::SceneObject& object = child->GetSceneObject();
-    const auto* block = object.GetComponent<PixelBlock>();
-    if (block == nullptr || block->PixelIndex < 0 || block->PixelIndex >= goal) continue;
-    // A block that has died, even one still waiting to leave play, is broken.
-    const auto* health = block->BlockHealth.Get();
-    const std::int32_t left = health != nullptr ? health->CurrentHealth : 0;
-    if (object.IsActiveInHierarchy() && left > 0)
-      progress.hitPoints[static_cast<std::size_t>(block->PixelIndex)] = left;
-  }
+  // Blocks leave with their picture: once it is gone, none is left to resume.
+  if (_pictureBlocks.Get() == nullptr) std::fill(progress.hitPoints.begin(), progress.hitPoints.end(), 0);
   return progress;
 }
 
 void LevelManager::SaveProgress() {
   _progressDirty = false;
   if (_pictureName.empty()) return;
-  CurrentProgress().Save();
+  _progress.artLevel = GameDataManager::Instance()->LevelData.ArtLevel;
+  if (_pictureBlocks.Get() == nullptr) std::fill(_progress.hitPoints.begin(), _progress.hitPoints.end(), 0);
+  _progress.Save(_progressText);
 }
 
 void LevelManager::OnLateFrame() {

@@ -2,7 +2,8 @@
 // LevelManager: sets the blocks' hit points from the number of pictures completed, counts destroyed
 // blocks against the goal of the current picture, announces the completed picture, and at the start
 // of a run re-creates the saved balls in saved order. It also keeps the picture's progress file
-// (PictureProgress) up to date: once per frame in which a block was hit.
+// (PictureProgress) up to date: its blocks report their changes as they happen, and the file is
+// written once per frame in which a block was hit.
 
 #include <cstdint>
 #include <string>
@@ -10,12 +11,13 @@
 #include "core/events/EventRegister.h"
 #include "core/events/GameEvent.h"
 #include "core/singletons/KVPersistentSingleton.h"
+#include "game/pixels/PictureProgress.h"
 #include "platform/core/Ref.h"
 
 namespace Platform {
 class SceneObject;
 }
-struct PictureProgress;
+class PixelBlock;
 
 class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
                      public Korvane::Tools::KVEventListener<Korvane::Engine::GameEvent> {
@@ -38,6 +40,9 @@ class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
                     std::int32_t broken);
   /// A block of the picture changed; the progress file is written at the end of the frame.
   void ProgressChanged() { _progressDirty = true; }
+  /// A block started, was hit, died, or left or rejoined play: its entry in the progress is taken
+  /// again (blocks of another picture are ignored). Does not ask for a write by itself.
+  void BlockChanged(const PixelBlock& block);
   /// The progress of the picture in play, as it would be saved now.
   PictureProgress CurrentProgress() const;
   /// Name of the picture in play (empty before the first) and the blocks still to break.
@@ -57,7 +62,14 @@ class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
  private:
   void SaveProgress();
 
+  // The hit points left of a block as the progress file keeps them: 0 once it died or left play.
+  static std::int32_t HitPointsOf(const PixelBlock& block);
+
   std::string _pictureName;
   Platform::Ref<Platform::SceneObject> _pictureBlocks;
+  // The picture's progress, kept up to date block by block; its text is composed in _progressText,
+  // which keeps its room between saves.
+  PictureProgress _progress;
+  std::string _progressText;
   bool _progressDirty = false;
 };

@@ -1,6 +1,7 @@
 #include "game/pixels/PictureProgress.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "game/data/GameOwnFile.h"
 #include "platform/log/Log.h"
@@ -58,6 +59,42 @@ std::optional<PictureProgress> PictureProgress::Load() {
   return progress;
 }
 
+namespace {
+
+void AppendNumber(std::string& out, std::int32_t value) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
+}  // namespace
+
+void PictureProgress::WriteText(std::string& out) const {
+  if (!_quoted || _quotedFrom != picture) {
+    // A name that is not UTF-8 is written with replacement characters rather than failing the save.
+    _quotedName = nlohmann::json(picture).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    _quotedFrom = picture;
+    _quoted = true;
+  }
+  // The keys in the order a JSON object dumps them (sorted).
+  out.assign("{\"artLevel\":");
+  AppendNumber(out, artLevel);
+  out.append(",\"hitPoints\":[");
+  for (std::size_t i = 0; i < hitPoints.size(); ++i) {
+    if (i > 0) out.push_back(',');
+    AppendNumber(out, hitPoints[i]);
+  }
+  out.append("],\"picture\":");
+  out.append(_quotedName);
+  out.push_back('}');
+}
+
 bool PictureProgress::Save() const {
-  return GameOwnFile::Write(FileName, ToJson());
+  std::string buffer;
+  return Save(buffer);
+}
+
+bool PictureProgress::Save(std::string& buffer) const {
+  WriteText(buffer);
+  return GameOwnFile::WriteText(FileName, buffer);
 }

@@ -28,6 +28,9 @@ struct PictureProgress {
   bool Resumes(std::int32_t level, std::string_view name, std::size_t blocks) const;
 
   nlohmann::json ToJson() const;
+  /// Replaces `out` with the file's text: ToJson() as compact JSON, byte for byte, written without
+  /// building a JSON tree (the game saves it in frames of play; `out` keeps its room between saves).
+  void WriteText(std::string& out) const;
   /// Nothing (the reason in `error`) when a field is missing, ill-typed or negative.
   static std::optional<PictureProgress> FromJson(const nlohmann::json& json, std::string& error);
 
@@ -35,4 +38,13 @@ struct PictureProgress {
   static std::optional<PictureProgress> Load();
   /// Writes the file atomically; false (logged) when it cannot.
   bool Save() const;
+  /// As Save, composing the text in `buffer` (reused by callers that save often).
+  bool Save(std::string& buffer) const;
+
+ private:
+  // The picture's name as a JSON string, kept for the name it was made from: it only changes with
+  // the picture.
+  mutable std::string _quotedName;
+  mutable std::string _quotedFrom;
+  mutable bool _quoted = false;
 };

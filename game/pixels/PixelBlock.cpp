@@ -27,12 +27,21 @@ void PixelBlock::OnStart() {
   BlockHealth->OnDeath.Add(this, &PixelBlock::OnDeath);
   // The health component's own start-up (which resets to InitialHealth) has run before this one:
   // it comes first on the block, so it was enabled, and started, first.
-  const std::int32_t health = LevelManager::Instance()->GetCurrentPixelHealth();
+  LevelManager* level = LevelManager::Instance();
+  _level = level;
+  const std::int32_t health = level->GetCurrentPixelHealth();
   BlockHealth->MaximumHealth = health;
   BlockHealth->CurrentHealth = StartHealth > 0 ? std::min(StartHealth, health) : health;
+  ReportChange();
+}
+
+void PixelBlock::OnEnable() {
+  // Back in play (the health has reset itself): after the first start only.
+  ReportChange();
 }
 
 void PixelBlock::OnDisable() {
+  ReportChange();
   if (!BlockHealth) return;
   BlockHealth->OnHit.Remove(this, &PixelBlock::HitFeedbackHandle);
   BlockHealth->OnHit.Remove(this, &PixelBlock::TriggerAddPoints);
@@ -57,7 +66,12 @@ void PixelBlock::TriggerAddPoints(float damage, float invincibilityDuration) {
   if (!(points >= static_cast<float>(std::numeric_limits<std::int32_t>::min()))) points = 0.0f;
   points = std::min(points, 2147483520.0f);  // the largest float below 2^31
   GamePointsEvent::Trigger(PointsMethods::Add, static_cast<std::int32_t>(points));
+  ReportChange();
   LevelManager::Instance()->ProgressChanged();
+}
+
+void PixelBlock::ReportChange() const {
+  if (LevelManager* level = _level.Get()) level->BlockChanged(*this);
 }
 
 void PixelBlock::OnDeath() {
@@ -75,6 +89,7 @@ void PixelBlock::OnDeath() {
       GetSceneObject().GetEngine().Destroy(effect, 1.0f);
     }
   }
+  ReportChange();
   LevelManager::Instance()->PixelDestroyed();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // PixelBlock: one block of a picture. It turns its Health's reports into the game's reactions: on
 // every hit a floating "$" text with the damage and the points for it; on death a burst in the
-// block's colour and one step of level progress.
+// block's colour and one step of level progress. It tells the level manager whenever its hit points
+// or its place in play change, so the picture's progress never has to be gathered block by block.
 
 #include <cstdint>
 
@@ -15,6 +16,7 @@ class FeedbackSet;
 namespace Korvane::Engine {
 class Health;
 }
+class LevelManager;
 
 class PixelBlock : public Platform::Component {
  public:
@@ -44,8 +46,13 @@ class PixelBlock : public Platform::Component {
  protected:
   /// Subscribes to the health's hit and death delegates, then sets the picture's hit points.
   void OnStart() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
   void HitFeedbackHandle(float damage, float invincibilityDuration);
+  // Tells the level manager met at start (none before it) that this block changed.
+  void ReportChange() const;
+
+  Platform::Ref<LevelManager> _level;
 };

@@ -1,6 +1,8 @@
 #include "game/stats/GameStatistics.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -75,6 +77,43 @@ GameStatistics GameStatistics::Load() {
   return json ? FromJson(*json) : GameStatistics{};
 }
 
+void GameStatistics::WriteText(std::string& out) const {
+  // The keys in the order a JSON object dumps them (sorted); the seconds as the JSON library
+  // writes a double (its shortest round-trip form, "null" when not finite).
+  auto number = [&out](std::int64_t value) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  };
+  out.assign("{\"addBallPurchases\":");
+  number(purchases[0]);
+  out.append(",\"blocksBroken\":");
+  number(blocksBroken);
+  out.append(",\"highestBall\":");
+  number(highestBall);
+  out.append(",\"mergePurchases\":");
+  number(purchases[2]);
+  out.append(",\"picturesCompleted\":");
+  number(picturesCompleted);
+  out.append(",\"secondsPlayed\":");
+  if (std::isfinite(secondsPlayed)) {
+    std::array<char, 64> digits;
+    out.append(digits.data(), nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), secondsPlayed));
+  } else {
+    out.append("null");
+  }
+  out.append(",\"speedPurchases\":");
+  number(purchases[1]);
+  out.append(",\"totalEarned\":");
+  number(totalEarned);
+  out.push_back('}');
+}
+
 bool GameStatistics::Save() const {
-  return GameOwnFile::Write(FileName, ToJson());
+  std::string buffer;
+  return Save(buffer);
+}
+
+bool GameStatistics::Save(std::string& buffer) const {
+  WriteText(buffer);
+  return GameOwnFile::WriteText(FileName, buffer);
 }

@@ -30,12 +30,17 @@ struct GameStatistics {
   static std::string DescribeDuration(double seconds);
 
   nlohmann::json ToJson() const;
+  /// Replaces `out` with ToJson() as compact JSON, byte for byte, written without building a JSON
+  /// tree (the game saves it during play; `out` keeps its room between saves).
+  void WriteText(std::string& out) const;
   /// Missing or ill-typed figures start at zero; negative ones are taken as zero.
   static GameStatistics FromJson(const nlohmann::json& json);
   /// The stored statistics, or zeros when the file is missing or unreadable (logged).
   static GameStatistics Load();
   /// Writes the file atomically; false (logged) when it cannot.
   bool Save() const;
+  /// As Save, composing the text in `buffer` (reused by callers that save often).
+  bool Save(std::string& buffer) const;
 
   friend bool operator==(const GameStatistics&, const GameStatistics&) = default;
 };

@@ -2,7 +2,7 @@
 
 #include "game/balls/Ball.h"
 #include "game/balls/BallsManager.h"
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/Time.h"
 
 using Korvane::Engine::GameEvent;
@@ -37,7 +37,7 @@ void StatisticsKeeper::BlockBroken() {
 }
 
 void StatisticsKeeper::Save() {
-  _statistics.Save();
+  _statistics.Save(_text);
   _dirty = false;
   _sinceSave = 0.0f;
 }

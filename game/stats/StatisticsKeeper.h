@@ -47,6 +47,7 @@ class StatisticsKeeper : public Korvane::Tools::KVSingleton<StatisticsKeeper>,
   void NoteHighestBall();
 
   GameStatistics _statistics;
+  std::string _text;  // the file's text, composed here at every save (it keeps its room)
   bool _dirty = false;
   float _sinceSave = 0.0f;
 };

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
 

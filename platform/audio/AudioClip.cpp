@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
 
 namespace Platform {
 
@@ -122,6 +123,13 @@ std::int64_t FrameCount(const WavLayout& wav, std::string& reason) {
   }
 }
 }  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
+  auto decode = [](std::string name, std::span<const std::uint8_t> bytes) -> std::shared_ptr<Asset> {
+    return FromWavBytes(std::move(name), bytes);
+  };
+  return std::dynamic_pointer_cast<AudioClip>(Resources::LoadFile("Sound", path, decode));
+}
 
 std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string name, std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) {

@@ -6,9 +6,10 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/data/Asset.h"
+#include "platform/scene/Asset.h"
 
 namespace Platform {
 
@@ -17,6 +18,9 @@ class AudioClip : public Asset {
   /// Reads WAV file bytes. Returns nullptr, logging the name and the reason, when they are not a
   /// WAV file that can be read. The name (GetName) is how the clip shows up in logs and look-ups.
   static std::shared_ptr<AudioClip> FromWavBytes(std::string name, std::span<const std::uint8_t> bytes);
+  /// The WAV sound at <assets>/<path>, e.g. Load("sounds/hit.wav"), as sound lists name them: read
+  /// once, then shared from the resources cache.
+  static std::shared_ptr<AudioClip> Load(std::string_view path);
 
   /// Length in seconds at pitch 1.
   float Length() const { return _length; }

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/Time.h"
 
 namespace Platform {
@@ -23,7 +23,7 @@ float ClampPitch(float p) {
 
 const std::shared_ptr<AudioClip>& AudioSource::GetClip() const {
   if (_clip == nullptr ? !_clipPath.empty() : _clip->GetPath() != _clipPath) {
-    _clip = _clipPath.empty() ? nullptr : Resources::LoadAudioClip(_clipPath);
+    _clip = _clipPath.empty() ? nullptr : AudioClip::Load(_clipPath);
   }
   return _clip;
 }

@@ -5,7 +5,7 @@
 // returns when the engine goes.
 //
 //   auto& audio = engine.AddSubsystem(std::make_unique<AudioSubsystem>(OpenSdlAudio));
-//   audio.UseSoundList(engine.GetAssets().Get<SoundList>("sounds"));  // feedback sets now sound
+//   audio.UseSoundList(GetAssets(engine).Get<SoundList>("sounds"));  // feedback sets now sound
 
 #include <memory>
 
@@ -21,8 +21,8 @@ class AudioSubsystem final : public Subsystem {
   /// No opener: the null device (headless runs and tests).
   explicit AudioSubsystem(AudioDeviceOpener open = {}) : _open(std::move(open)) {}
 
-  /// Makes the list's sounds playable by name through GetSoundBank(), and has the engine's feedback
-  /// sets play their sounds from it. A null list leaves an empty bank (every name unknown).
+  /// Makes the list's sounds playable by name through GetSoundBank(); the engine's feedback sets play
+  /// the sounds it names from it. A null list leaves an empty bank (every name unknown).
   void UseSoundList(const std::shared_ptr<SoundList>& list);
   SoundBank& GetSoundBank() { return _bank; }
 
@@ -31,7 +31,6 @@ class AudioSubsystem final : public Subsystem {
 
  private:
   AudioDeviceOpener _open;
-  Engine* _engine = nullptr;
   SoundBank _bank;
 };
 

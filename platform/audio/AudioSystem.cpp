@@ -1,6 +1,6 @@
 #include "platform/audio/AudioSystem.h"
 
-#include "platform/backends/NullAudioDevice.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/core/detail/FallbackSlot.h"
 #include "platform/log/Log.h"
 

@@ -5,7 +5,7 @@
 namespace Platform {
 
 std::shared_ptr<AudioClip> SoundEntry::LoadClip() const {
-  return Resources::LoadAudioClip(file);
+  return AudioClip::Load(file);
 }
 
 void SoundEntry::Describe(FieldVisitor& visitor) {

@@ -14,7 +14,7 @@
 
 #include "platform/data/DataAsset.h"
 #include "platform/data/LoadErrors.h"
-#include "platform/data/Template.h"
+#include "platform/scene/Template.h"
 
 namespace Platform {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/data/Asset.h"
 #include "platform/data/JsonValues.h"
 #include "platform/data/LoadErrors.h"
+#include "platform/scene/Asset.h"
 
 namespace Platform {
 

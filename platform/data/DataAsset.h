@@ -2,8 +2,8 @@
 // DataAsset: shared configuration loaded from assets/data/<name>.json (e.g. upgrade prices).
 // A subclass lists its fields in Describe and is registered with ComponentRegistry::RegisterDataAsset.
 
-#include "platform/data/Asset.h"
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/Asset.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
 

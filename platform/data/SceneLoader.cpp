@@ -7,6 +7,7 @@
 
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/detail/ObjectReader.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneHost.h"
@@ -54,7 +55,7 @@ bool BuildScene(SceneHost& host, std::string_view text, const std::string& file,
                 std::vector<NamedSetting>& settings) {
   Json j;
   if (!JsonValues::Parse(text, file, errors, j)) return false;
-  holder = std::make_unique<BuildContext>(host.GetAssets(), file, errors);
+  holder = std::make_unique<BuildContext>(GetAssets(host), file, errors);
   BuildContext& ctx = *holder;
   if (!j.is_object()) {
     ctx.Error("", "expected a scene object {\"name\": ..., \"objects\": [...]}, found " + Describe(j));
@@ -74,7 +75,7 @@ bool BuildScene(SceneHost& host, std::string_view text, const std::string& file,
       }
       for (std::size_t i = 0; i < value.size(); ++i)
         detail::BuildObject(ctx, value[i], JsonValues::Index("objects", i), nullptr, 0);
-    } else if (host.GetAssets().GetRegistry().FindSceneSetting(key) != nullptr) {
+    } else if (GetAssets(host).GetRegistry().FindSceneSetting(key) != nullptr) {
       if (!value.is_string() || !IsPlainName(value.get<std::string>())) {
         ctx.Error(key, "expected a file name (no folders), found " + Describe(value));
       } else {
@@ -82,7 +83,7 @@ bool BuildScene(SceneHost& host, std::string_view text, const std::string& file,
       }
     } else {
       std::string expected = "name, objects";
-      for (const auto& k : host.GetAssets().GetRegistry().SceneSettingKeys()) expected += ", " + k;
+      for (const auto& k : GetAssets(host).GetRegistry().SceneSettingKeys()) expected += ", " + k;
       ctx.Error(key, "unknown scene key (expected " + expected + ")");
     }
   }
@@ -108,7 +109,7 @@ Scene* LoadFromText(SceneHost& host, std::string_view text, std::string_view fil
     Log::Error("Scene '" + sceneName + "' was not loaded (" + file + ")");
     return nullptr;
   }
-  AssetLibrary& assets = host.GetAssets();
+  AssetLibrary& assets = GetAssets(host);
   for (const NamedSetting& s : settings) (*assets.GetRegistry().FindSceneSetting(s.key))(s.value, assets);
   return &host.AdoptScene(sceneName, file, std::move(ctx->objects), mode == SceneLoadMode::Single);
 }
@@ -123,7 +124,7 @@ bool Validate(SceneHost& host, std::string_view text, std::string_view fileLabel
 Scene* Load(SceneHost& host, std::string_view nameOrPath, SceneLoadMode mode, LoadErrors* errorsOut) {
   LoadErrors local;
   LoadErrors& errors = errorsOut != nullptr ? *errorsOut : local;
-  const auto& root = host.GetAssets().GetRoot();
+  const auto& root = GetAssets(host).GetRoot();
   std::filesystem::path path;
   std::string label;
   std::string value(nameOrPath);

@@ -1,7 +1,7 @@
 #include "platform/data/TemplateReader.h"
 
-#include "platform/data/Template.h"
 #include "platform/data/detail/ObjectReader.h"
+#include "platform/scene/Template.h"
 
 namespace Platform {
 

@@ -50,9 +50,18 @@ const std::string& PreferencePath() {
 }  // namespace
 
 std::string PersistentDataPath() {
-  if (const char* overridden = std::getenv("ZENTROVAN_DATA_DIR"); overridden && *overridden)
-    return WithoutTrailingSeparator(overridden);
-  return PreferencePath();
+  std::string path;
+  PersistentDataPath(path);
+  return path;
+}
+
+void PersistentDataPath(std::string& out) {
+  if (const char* overridden = std::getenv("ZENTROVAN_DATA_DIR"); overridden && *overridden) {
+    out.assign(overridden);
+    while (out.size() > 1 && (out.back() == '/' || out.back() == '\\')) out.pop_back();
+    return;
+  }
+  out.assign(PreferencePath());
 }
 
 }  // namespace Platform::DataFolder

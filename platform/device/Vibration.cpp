@@ -1,7 +1,7 @@
 #include "platform/device/Vibration.h"
 
-#include "platform/backends/NullVibrationDevice.h"
 #include "platform/core/detail/FallbackSlot.h"
+#include "platform/device/NullVibrationDevice.h"
 
 namespace Platform {
 

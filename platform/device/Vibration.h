@@ -1,7 +1,7 @@
 #pragma once
 // Device vibration: a short pulse through a game controller's rumble or an SDL haptic device where
 // the machine has one (platform/backends/SdlVibrationDevice.h); nothing otherwise. Headless runs use
-// the null device (platform/backends/NullVibrationDevice.h), which counts pulses.
+// the null device (platform/device/NullVibrationDevice.h), which counts pulses.
 
 #include <functional>
 #include <memory>

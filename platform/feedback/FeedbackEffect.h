@@ -18,9 +18,9 @@
 #include <string>
 
 #include "platform/core/Ref.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {

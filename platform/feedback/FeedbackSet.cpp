@@ -1,8 +1,8 @@
 #include "platform/feedback/FeedbackSet.h"
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/feedback/FeedbackSystem.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
 

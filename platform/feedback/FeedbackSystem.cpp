@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSubsystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
 #include "platform/device/Vibration.h"
@@ -47,7 +48,7 @@ void PlayOnAudioDevice(const FeedbackSound& sound) {
   // A clip that cannot be read is reported by Resources (once per name) and the effect goes on.
   const float volume = Mathf::Clamp01(sound.volume) * AudioMixer::Volume(AudioBus::Effects);
   if (volume <= 0.0f) return;  // sound effects are off
-  if (std::shared_ptr<AudioClip> clip = Resources::LoadAudioClip(path))
+  if (std::shared_ptr<AudioClip> clip = AudioClip::Load(path))
     AudioSystem::Device().Play(clip, volume, 1.0f, false);
 }
 
@@ -78,8 +79,11 @@ void FeedbackSystem::Fire(const FeedbackEffect& effect, Vector3 position, SceneO
     case FeedbackType::Sound: {
       if (effect.clip.empty()) return;
       const FeedbackSound sound{effect.clip, effect.volume, at};
+      AudioSubsystem* audio = _engine != nullptr ? _engine->GetSubsystem<AudioSubsystem>() : nullptr;
       if (_soundPlayer) {
         _soundPlayer(sound);
+      } else if (audio != nullptr && audio->GetSoundBank().Contains(sound.clip)) {
+        audio->GetSoundBank().Play(sound.clip, sound.volume);  // the sound list's volume and spacing
       } else {
         PlayOnAudioDevice(sound);
       }

@@ -3,9 +3,10 @@
 // Items belong to the system, not to the set that played them, so they outlive the set's object.
 //
 // Renderers read FloatingTexts() and Particles() each frame (world positions, colours with their
-// current alpha, sizes) and draw them; nothing here draws. Sounds play on the audio device
-// (AudioSystem::Device(); a bare clip name "hit" is sounds/hit.wav) unless a sound player hook is
-// set (SetSoundPlayer), and are also announced on `soundPlayed`.
+// current alpha, sizes) and draw them; nothing here draws. Sounds play from the engine's audio
+// subsystem's sound list when it names them, else on the audio device (AudioSystem::Device(); a bare
+// clip name "hit" is sounds/hit.wav), unless a sound player hook is set (SetSoundPlayer); they are
+// also announced on `soundPlayed`.
 
 #include <cstdint>
 #include <functional>
@@ -84,7 +85,12 @@ struct FeedbackSound {
 
 class FeedbackSystem : public Subsystem, public Drawable {
  public:
-  FeedbackSystem() : Drawable(DrawOrder::Effects) {}
+  FeedbackSystem() : Drawable(DrawOrder::Effects) {
+    // Room for a busy screen from the start, so texts and bursts piling up in play do not grow
+    // the lists frame after frame.
+    _texts.reserve(64);
+    _particles.reserve(512);
+  }
 
   /// The engine's feedback system, added to it when missing.
   static FeedbackSystem& Of(Engine& engine);
@@ -109,7 +115,7 @@ class FeedbackSystem : public Subsystem, public Drawable {
   /// How a floating text writes its amount (default: the shortest text that reads back the same).
   void SetAmountFormatter(std::function<std::string(double)> formatter) { _formatAmount = std::move(formatter); }
 
-  /// Replaces the audio device as the place sounds go (an empty hook restores it).
+  /// Replaces the sound list and the audio device as the place sounds go (an empty hook restores them).
   void SetSoundPlayer(std::function<void(const FeedbackSound&)> player) { _soundPlayer = std::move(player); }
   Delegate<const FeedbackSound&> soundPlayed;
 

@@ -4,16 +4,16 @@
 // over it, all growing from the left edge and drawn flat in their colours. A health display sets the
 // two values; the marker, left behind when the fill drops, shows the damage just taken.
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/math/Color.h"
 #include "platform/render/Drawable.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
 
 class BarRenderer : public Component, public Drawable {
  public:
-  BarRenderer() : Drawable(DrawOrder::Scene) {}
+  BarRenderer() : Drawable(DrawOrder::Scene, false) {}
 
   /// Filled fraction, 0..1 (values outside are clamped when drawn).
   float fillValue = 1.0f;
@@ -26,6 +26,10 @@ class BarRenderer : public Component, public Drawable {
   /// Queues the back, the marker and the fill as three flat quads, each a little nearer the viewer.
   void QueueItems(DrawContext& context) override;
   void Describe(FieldVisitor& visitor) override;
+
+ protected:
+  // Listed for drawing only while active and enabled.
+  void OnLiveChanged() override { SetListed(IsActiveAndEnabled()); }
 };
 
 }  // namespace Platform

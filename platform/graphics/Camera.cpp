@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 

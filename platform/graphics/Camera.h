@@ -6,18 +6,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/CameraView.h"
 #include "platform/render/Drawable.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
 
 class Camera : public Component, public Drawable {
  public:
-  Camera() : Drawable(DrawOrder::View) {}
+  Camera() : Drawable(DrawOrder::View, false) {}
   enum class Projection { Perspective, Orthographic };
   static constexpr const char* MainCameraTag = "MainCamera";
 
@@ -53,6 +53,8 @@ class Camera : public Component, public Drawable {
   void Describe(FieldVisitor& visitor) override;
 
  protected:
+  // Listed for drawing only while active and enabled.
+  void OnLiveChanged() override { SetListed(IsActiveAndEnabled()); }
   void OnEnable() override;
   void OnDisable() override;
 

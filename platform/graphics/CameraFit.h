@@ -5,10 +5,10 @@
 // and shifts it so the rectangle sits centred in the free part, whatever the window's shape.
 
 #include "platform/core/Ref.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
 

@@ -33,7 +33,7 @@ std::shared_ptr<Material> Material::Clone(std::string name) const {
 
 void Material::SetShader(std::string shader) {
   _shader = std::move(shader);
-  ++_version;
+  Changed();
 }
 
 bool Material::HasProperty(std::string_view name) const {
@@ -46,7 +46,7 @@ Color Material::GetColor(std::string_view name) const {
 
 void Material::SetColor(std::string_view name, Color color) {
   Put(_colors, name, color);
-  ++_version;
+  Changed();
 }
 
 float Material::GetFloat(std::string_view name) const {
@@ -55,7 +55,7 @@ float Material::GetFloat(std::string_view name) const {
 
 void Material::SetFloat(std::string_view name, float value) {
   Put(_floats, name, value);
-  ++_version;
+  Changed();
 }
 
 std::string Material::GetTexture(std::string_view name) const {
@@ -64,7 +64,31 @@ std::string Material::GetTexture(std::string_view name) const {
 
 void Material::SetTexture(std::string_view name, std::string resource) {
   Put(_textures, name, std::move(resource));
+  Changed();
+}
+
+void Material::Changed() {
   ++_version;
+  for (MaterialListener* l = _listeners.head; l != nullptr; l = l->_nextListener) l->OnMaterialChanged(*this);
+}
+
+void Material::AddListener(MaterialListener& listener) {
+  listener._previousListener = nullptr;
+  listener._nextListener = _listeners.head;
+  if (_listeners.head != nullptr) _listeners.head->_previousListener = &listener;
+  _listeners.head = &listener;
+}
+
+void Material::RemoveListener(MaterialListener& listener) {
+  if (listener._previousListener != nullptr) {
+    listener._previousListener->_nextListener = listener._nextListener;
+  } else if (_listeners.head == &listener) {
+    _listeners.head = listener._nextListener;
+  } else {
+    return;  // not listening here
+  }
+  if (listener._nextListener != nullptr) listener._nextListener->_previousListener = listener._previousListener;
+  listener._previousListener = listener._nextListener = nullptr;
 }
 
 }  // namespace Platform

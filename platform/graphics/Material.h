@@ -9,10 +9,27 @@
 #include <string>
 #include <string_view>
 
-#include "platform/data/Asset.h"
 #include "platform/math/Color.h"
+#include "platform/scene/Asset.h"
 
 namespace Platform {
+
+class Material;
+
+/// Internal: told when a material's shader or a property changes (renderers that keep what they
+/// drew from it). A listener listens to one material at a time.
+class MaterialListener {
+ public:
+  virtual void OnMaterialChanged(Material& material) = 0;
+
+ protected:
+  ~MaterialListener() = default;
+
+ private:
+  friend class Material;
+  MaterialListener* _previousListener = nullptr;
+  MaterialListener* _nextListener = nullptr;
+};
 
 class Material : public Asset {
  public:
@@ -54,12 +71,26 @@ class Material : public Asset {
   /// Increases on every change, so renderers can cache what they upload.
   std::uint32_t GetVersion() const { return _version; }
 
+  /// Internal: listeners told of every change; a copy of the material has none.
+  void AddListener(MaterialListener& listener);
+  void RemoveListener(MaterialListener& listener);
+
  private:
+  // Copies of a material start with no listeners of their own.
+  struct Listeners {
+    MaterialListener* head = nullptr;
+    Listeners() = default;
+    Listeners(const Listeners&) {}
+    Listeners& operator=(const Listeners&) { return *this; }
+  };
+  void Changed();
+
   std::string _shader = "lit";
   std::map<std::string, Color, std::less<>> _colors;
   std::map<std::string, float, std::less<>> _floats;
   std::map<std::string, std::string, std::less<>> _textures;
   std::uint32_t _version = 0;
+  Listeners _listeners;
 };
 
 }  // namespace Platform

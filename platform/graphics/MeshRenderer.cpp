@@ -2,38 +2,93 @@
 
 #include <cmath>
 
-#include "platform/render/RenderQueue.h"
+#include "platform/graphics/MeshBatches.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/scene/Transform.h"
 
 namespace Platform {
 
 std::span<const EnumEntry> EnumEntries(MeshKind) {
-  static constexpr EnumEntry entries[] = {{"Cube", 0}, {"Sphere", 1}, {"Quad", 2}};
+  static constexpr EnumEntry entries[] = {{"Cube", 0}, {"Sphere", 1}, {"Quad", 2}, {"SphereLow", 3}};
   return entries;
+}
+
+MeshRenderer::~MeshRenderer() {
+  // Destroyed without being disabled first (its engine torn down around it): leave no entry behind.
+  if (_entered) {
+    GetTransform().RemoveListener(*this);
+    MeshBatches::Get().Leave(*this);
+  }
+  if (_listened != nullptr) _listened->RemoveListener(*this);
+}
+
+void MeshRenderer::SetMesh(MeshKind mesh) {
+  if (mesh == _mesh) return;
+  _mesh = mesh;
+  Changed();
 }
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
   _shared = std::move(material);
   _instance.reset();
+  ListenToDrawnMaterial();
 }
 
 Material& MeshRenderer::GetMaterial() {
   if (!_instance) {
     _instance = _shared ? _shared->Clone(_shared->GetName() + " (Instance)") : std::make_shared<Material>();
     if (!_shared) _instance->SetMainColor(Color::White());
+    ListenToDrawnMaterial();
   }
   return *_instance;
 }
 
 void MeshRenderer::SetMaterial(std::shared_ptr<Material> material) {
   _instance = std::move(material);
+  ListenToDrawnMaterial();
+}
+
+void MeshRenderer::ListenToDrawnMaterial() {
+  Material* drawn = _entered ? const_cast<Material*>(GetDrawnMaterial()) : nullptr;
+  if (drawn != _listened) {
+    if (_listened != nullptr) _listened->RemoveListener(*this);
+    _listened = drawn;
+    if (_listened != nullptr) _listened->AddListener(*this);
+  }
+  Changed();
+}
+
+Color MeshRenderer::DrawnColor(Shading& shading) const {
+  const Material* material = GetDrawnMaterial();
+  if (material == nullptr) {
+    shading = Shading::Lit;
+    return Color::White();
+  }
+  shading = material->GetShader() == "unlit" ? Shading::Unlit : Shading::Lit;
+  return material->GetMainColor();
+}
+
+void MeshRenderer::Changed() {
+  if (_entered) MeshBatches::Get().MarkChanged(*this);
+}
+
+void MeshRenderer::OnLiveChanged() {
+  const bool live = IsActiveAndEnabled();
+  if (live == _entered) return;
+  _entered = live;
+  if (live) {
+    GetTransform().AddListener(*this);
+    MeshBatches::Get().Enter(*this);
+  } else {
+    GetTransform().RemoveListener(*this);
+    MeshBatches::Get().Leave(*this);
+  }
+  ListenToDrawnMaterial();
 }
 
 Bounds MeshRenderer::GetBounds() const {
-  Vector3 half = mesh == MeshKind::Quad ? Vector3{0.5f, 0.5f, 0.0f} : Vector3{0.5f, 0.5f, 0.5f};
+  Vector3 half = _mesh == MeshKind::Quad ? Vector3{0.5f, 0.5f, 0.0f} : Vector3{0.5f, 0.5f, 0.5f};
   const Transform& t = GetTransform();
-  Matrix4x4 m = t.LocalToWorldMatrix();
+  const Matrix4x4& m = t.LocalToWorldMatrix();
   Vector3 center = m.MultiplyPoint(Vector3::Zero());
   // Extent of a rotated, scaled box: sum of the absolute axis contributions.
   Vector3 extent;
@@ -45,22 +100,12 @@ Bounds MeshRenderer::GetBounds() const {
   return Bounds(center, extent * 2.0f);
 }
 
-void MeshRenderer::QueueItems(DrawContext& context) {
-  if (!context.Sees(*this)) return;
-  const Material* material = GetDrawnMaterial();
-  const Matrix4x4 model = GetTransform().LocalToWorldMatrix();
-  if (material == nullptr) {
-    context.queue.AddMesh(mesh, model, Color::White());
-    return;
-  }
-  context.queue.AddMesh(mesh, model, material->GetMainColor(),
-                        material->GetShader() == "unlit" ? Shading::Unlit : Shading::Lit);
-}
-
 void MeshRenderer::Describe(FieldVisitor& visitor) {
   Component::Describe(visitor);
-  visitor.Field("mesh", mesh);
+  visitor.Field("mesh", _mesh);
   visitor.Field("material", _shared);
+  // Fields written by a loader or a clone: draw what they say.
+  ListenToDrawnMaterial();
 }
 
 }  // namespace Platform

@@ -1,10 +1,10 @@
 #include "platform/input/PlayerInput.h"
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
 

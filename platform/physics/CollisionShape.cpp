@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/physics/BoxShape.h"
 #include "platform/physics/CapsuleShape.h"
 #include "platform/physics/CharacterMover.h"
@@ -11,6 +10,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereShape.h"
 #include "platform/physics/detail/PhysicsWorldImpl.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {

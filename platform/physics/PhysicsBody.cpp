@@ -1,9 +1,9 @@
 #include "platform/physics/PhysicsBody.h"
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/detail/PhysicsWorldImpl.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {

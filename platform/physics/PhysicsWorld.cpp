@@ -119,7 +119,12 @@ bool PhysicsWorld::CheckSphere(Vector3 center, float radius, std::uint32_t layer
 
 std::size_t PhysicsWorld::GetWorldObjectCount() {
   _impl->Sync();
-  return static_cast<std::size_t>(_impl->World().getNumCollisionObjects());
+  return _impl->ObjectCount();
+}
+
+std::size_t PhysicsWorld::GetLatticeBodyCount() {
+  _impl->Sync();
+  return _impl->LatticeBodyCount();
 }
 
 std::size_t PhysicsWorld::GetTouchingPairCount() const {

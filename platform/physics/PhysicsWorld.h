@@ -95,6 +95,9 @@ class PhysicsWorld final : public Subsystem {
   // ---- Figures, for tests and tools ----------------------------------------------------------
   /// Collision objects in the underlying world (bodies, static colliders, triggers, movers).
   std::size_t GetWorldObjectCount();
+  /// Bodies stepped outside the underlying world: dynamic spheres whose layer meets only static
+  /// axis-aligned boxes are swept against those boxes directly (they are still counted above).
+  std::size_t GetLatticeBodyCount();
   /// Pairs currently reported as touching (contacts and triggers).
   std::size_t GetTouchingPairCount() const;
 

@@ -1,6 +1,6 @@
 #include "platform/physics/SphereShape.h"
 
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
 

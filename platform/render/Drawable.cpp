@@ -8,8 +8,8 @@
 namespace Platform {
 namespace {
 
-// One list per order, in the order drawables were made. A destroyed drawable leaves a hole that the
-// next QueueAll closes, so destroying thousands of blocks at once costs one pass, not one each.
+// One list per order, in the order drawables were listed. An unlisted drawable leaves a hole that
+// the next QueueAll closes, so unlisting thousands at once costs one pass, not one each.
 struct OrderList {
   std::vector<Drawable*> items;
   std::size_t holes = 0;
@@ -47,8 +47,25 @@ void Drawable::CloseHoles(std::vector<Drawable*>& items) {
   for (std::size_t i = 0; i < items.size(); ++i) items[i]->_slot = i;
 }
 
-Drawable::Drawable(DrawOrder order) : _order(order) {
-  OrderList& list = Lists()[static_cast<int>(order)];
+Drawable::Drawable(DrawOrder order, bool listed) : _order(order) {
+  if (listed) SetListed(true);
+}
+
+Drawable::Drawable(const Drawable& other) : Drawable(other._order, other.IsListed()) {}
+
+Drawable::~Drawable() {
+  SetListed(false);
+}
+
+void Drawable::SetListed(bool listed) {
+  if (listed == IsListed()) return;
+  OrderList& list = Lists()[static_cast<int>(_order)];
+  if (!listed) {
+    list.items[_slot] = nullptr;
+    ++list.holes;
+    _slot = Unlisted;
+    return;
+  }
   // Runs that never render (headless play) still close their holes once they are half the list.
   if (!queueing && list.holes > 64 && list.holes * 2 > list.items.size()) {
     CloseHoles(list.items);
@@ -58,12 +75,9 @@ Drawable::Drawable(DrawOrder order) : _order(order) {
   list.items.push_back(this);
 }
 
-Drawable::Drawable(const Drawable& other) : Drawable(other._order) {}
-
-Drawable::~Drawable() {
-  OrderList& list = Lists()[static_cast<int>(_order)];
-  list.items[_slot] = nullptr;
-  ++list.holes;
+std::size_t Drawable::ListedCount(DrawOrder order) {
+  const OrderList& list = Lists()[static_cast<int>(order)];
+  return list.items.size() - list.holes;
 }
 
 void Drawable::QueueAll(DrawContext& context) {

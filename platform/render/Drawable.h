@@ -4,11 +4,14 @@
 // system's floating texts and particles, the user interface's canvases. The render subsystem knows
 // this interface and the queue, not the drawable types.
 //
-// A drawable is listed from its construction to its destruction, enabled or not; each one decides
-// every frame whether it draws (components: DrawContext::Sees). Drawables queue in ascending
-// DrawOrder; equal orders in the order they were made. Mesh and sprite batches do not depend on the
-// order; it fixes which of two items at the very same depth comes first, and that the camera speaks
-// before everything else.
+// Drawables are kept in one list per DrawOrder, so a frame visits only what may draw: a subsystem
+// (feedback, interface) is listed from its construction to its destruction; a component that draws
+// (renderers, labels, cameras) is listed only while it is active and enabled (SetListed from its
+// OnLiveChanged), and still checks each frame whether its camera sees it (DrawContext::Sees).
+// Drawables queue in ascending DrawOrder; equal orders in the order they were listed. Mesh and
+// sprite batches do not depend on the order; it fixes which of two items at the very same depth
+// comes first, and that the camera speaks before everything else. Mesh renderers are not listed
+// here: they keep their instances in mesh batches (platform/render/MeshBatches.h).
 
 #include <cstdint>
 #include <vector>
@@ -57,21 +60,30 @@ class Drawable {
   /// Puts this frame's items into context.queue, or nothing. Called once per collected frame.
   virtual void QueueItems(DrawContext& context) = 0;
 
-  /// Calls every live drawable's QueueItems, by DrawOrder, equal orders in the order they were made.
+  /// Calls every listed drawable's QueueItems, by DrawOrder, equal orders in the order listed.
   static void QueueAll(DrawContext& context);
+  /// Drawables listed now in that order (for tests and tools).
+  static std::size_t ListedCount(DrawOrder order);
+
+  bool IsListed() const { return _slot != Unlisted; }
 
  protected:
-  explicit Drawable(DrawOrder order);
-  // A copy is a drawable of its own, listed anew.
+  /// listed: listed from now on (subsystems); false: only once SetListed(true) is called.
+  explicit Drawable(DrawOrder order, bool listed = true);
+  // A copy is a drawable of its own, listed anew when the original was.
   Drawable(const Drawable& other);
   Drawable& operator=(const Drawable&) { return *this; }
 
+  /// Adds this drawable at the end of its order's list, or takes it out (nothing if already so).
+  void SetListed(bool listed);
+
  private:
-  // Closes the holes destroyed drawables left in a list and tells the rest their new indices.
+  static constexpr std::size_t Unlisted = static_cast<std::size_t>(-1);
+  // Closes the holes unlisted drawables left in a list and tells the rest their new indices.
   static void CloseHoles(std::vector<Drawable*>& items);
 
   DrawOrder _order;
-  std::size_t _slot = 0;  // index in its order's list
+  std::size_t _slot = Unlisted;  // index in its order's list
 };
 
 }  // namespace Platform

@@ -1,10 +1,16 @@
 #include "platform/render/RenderDevice.h"
 
+#include "platform/render/MeshBatch.h"
+
 namespace Platform {
 
 RenderDevice::RenderDevice() {
   static std::uint64_t next = 1;
   _serial = next++;
+}
+
+void RenderDevice::DrawMeshBatch(const MeshBatch& batch) {
+  DrawMeshes(batch.GetMesh(), batch.GetShading(), batch.Instances(), false);
 }
 
 std::array<std::uint8_t, 4> FrameCapture::At(int x, int y) const {

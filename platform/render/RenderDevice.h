@@ -1,8 +1,8 @@
 #pragma once
-// The drawing interface behind the renderer. Its implementations live in platform/backends/: the GL
-// device for windows and offscreen frames, and a null twin for headless runs that draws nothing but
-// counts what it was asked to draw. Every call here is one draw call at most, so the stats show
-// exactly what a frame costs.
+// The drawing interface behind the renderer. The GL device for windows and offscreen frames lives in
+// platform/backends/; its null twin for headless runs (NullRenderDevice.h, beside this file) draws
+// nothing but counts what it was asked to draw. Every call here is one draw call at most, so the
+// stats show exactly what a frame costs.
 
 #include <array>
 #include <cstdint>
@@ -13,9 +13,12 @@
 
 namespace Platform {
 
-/// The built-in meshes: a unit cube (side 1), a sphere of diameter 1, a 1x1 quad in the XY plane.
-enum class MeshKind : std::uint8_t { Cube, Sphere, Quad };
-inline constexpr int MeshKindCount = 3;
+class MeshBatch;
+
+/// The built-in meshes: a unit cube (side 1), a sphere of diameter 1, a 1x1 quad in the XY plane,
+/// and the same sphere with a quarter of the triangles (what spheres small on screen are drawn with).
+enum class MeshKind : std::uint8_t { Cube, Sphere, Quad, SphereLow };
+inline constexpr int MeshKindCount = 4;
 
 /// How a mesh batch is shaded: lit by the frame's light, or flat in its own colour.
 enum class Shading : std::uint8_t { Lit, Unlit };
@@ -106,6 +109,10 @@ class RenderDevice {
   /// Draws every instance of one mesh in one draw call. Translucent colours blend over what is drawn.
   virtual void DrawMeshes(MeshKind mesh, Shading shading, std::span<const MeshInstance> instances,
                           bool translucent) = 0;
+  /// Draws a mesh batch kept from frame to frame (platform/render/MeshBatch.h), opaque, in one draw
+  /// call. A device that keeps its own copy of the instances uploads only the slots changed since it
+  /// last drew the batch; by default this is DrawMeshes of all its instances.
+  virtual void DrawMeshBatch(const MeshBatch& batch);
   /// Draws sprite quads (4 vertices each) with one texture in one draw call, blended, without
   /// writing depth. World sprites are depth-tested against the meshes; screen sprites lie on top.
   virtual void DrawSprites(SpriteSpace space, TextureId texture, std::span<const SpriteVertex> vertices) = 0;

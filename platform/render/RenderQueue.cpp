@@ -71,6 +71,7 @@ void RenderQueue::Clear() {
     for (auto& list : perMesh) list.clear();
   }
   for (auto& list : _translucent) list.clear();
+  _batches.clear();
   _worldItems.clear();
   _worldShapes.clear();
   _worldTexts.clear();
@@ -88,7 +89,36 @@ std::size_t RenderQueue::MeshCount() const {
   std::size_t n = 0;
   for (int k = 0; k < MeshKindCount; ++k)
     n += _opaque[k][0].size() + _opaque[k][1].size() + _translucent[k].size();
+  for (const MeshBatch* b : _batches) n += b->Size();
   return n;
+}
+
+void RenderQueue::AddMeshBatch(const MeshBatch& batch) {
+  if (batch.Size() > 0) _batches.push_back(&batch);
+}
+
+void RenderQueue::DrawSpheres(RenderDevice& device, Shading shading, std::span<const MeshInstance> instances,
+                              const CameraView& camera, int height) const {
+  if (instances.empty()) return;
+  // Pixels across per unit of size at unit depth (perspective) or at any depth (orthographic).
+  const float pixelsPerUnit =
+      camera.orthographic
+          ? static_cast<float>(height) / (2.0f * std::max(camera.orthographicSize, 1e-6f))
+          : static_cast<float>(height) / (2.0f * std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f));
+  const Vector3 forward = camera.rotation * Vector3::Forward();
+  const float limit = LowDetailSpherePixels / pixelsPerUnit;  // size / depth below which it is small
+  for (auto& list : _scratchSpheres) list.clear();
+  for (const MeshInstance& instance : instances) {
+    const float* m = instance.model;
+    auto sqr = [](float a, float b, float c) { return a * a + b * b + c * c; };
+    const float size2 = std::max({sqr(m[0], m[1], m[2]), sqr(m[4], m[5], m[6]), sqr(m[8], m[9], m[10])});
+    float depth = 1.0f;
+    if (!camera.orthographic) depth = Vector3::Dot(Vector3{m[12], m[13], m[14]} - camera.position, forward);
+    const bool small = depth > 0.0f && size2 < limit * limit * depth * depth;
+    _scratchSpheres[small ? 1 : 0].push_back(instance);
+  }
+  device.DrawMeshes(MeshKind::Sphere, shading, _scratchSpheres[0], false);
+  device.DrawMeshes(MeshKind::SphereLow, shading, _scratchSpheres[1], false);
 }
 
 void RenderQueue::AddMesh(MeshKind mesh, const Matrix4x4& model, Color color, Shading shading) {
@@ -207,10 +237,23 @@ void RenderQueue::Submit(RenderDevice& device, const CameraView& camera, int wid
   const Vector3 up = camera.rotation * Vector3::Up();
   auto depthOf = [&](Vector3 p) { return Vector3::Dot(p - camera.position, forward); };
 
-  // Opaque meshes: one instanced draw per mesh kind and shading.
+  // Opaque meshes: one instanced draw per mesh kind and shading, then one per kept batch.
   for (int k = 0; k < MeshKindCount; ++k) {
     for (int s = 0; s < 2; ++s) {
-      device.DrawMeshes(static_cast<MeshKind>(k), static_cast<Shading>(s), _opaque[k][s], false);
+      if (static_cast<MeshKind>(k) == MeshKind::Sphere) {
+        DrawSpheres(device, static_cast<Shading>(s), _opaque[k][s], camera, height);
+      } else {
+        device.DrawMeshes(static_cast<MeshKind>(k), static_cast<Shading>(s), _opaque[k][s], false);
+      }
+    }
+  }
+  // Spheres move (balls), so their batches are sorted by size on screen anew each frame; the
+  // others are drawn from the device's kept copy.
+  for (const MeshBatch* batch : _batches) {
+    if (batch->GetMesh() == MeshKind::Sphere) {
+      DrawSpheres(device, batch->GetShading(), batch->Instances(), camera, height);
+    } else {
+      device.DrawMeshBatch(*batch);
     }
   }
 
@@ -305,7 +348,6 @@ void RenderQueue::Submit(RenderDevice& device, const CameraView& camera, int wid
 
   DrawRuns(device, SpriteSpace::Screen, _screenVertices, _screenRuns);
   (void)width;
-  (void)height;
 }
 
 void RenderQueue::RenderFrame(RenderDevice& device, const CameraView& camera, const SceneLighting& lighting,

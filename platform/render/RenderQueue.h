@@ -1,8 +1,10 @@
 #pragma once
 // One frame's drawing, collected from anywhere (scene renderers, trails, particles, text, the UI)
 // and submitted in a few batched draw calls: one per mesh kind and shading for opaque meshes, one per
-// mesh kind for translucent ones, one per texture run for world sprites (sorted far to near) and for
-// screen sprites (in the order added). Shapes and text of one font share a run.
+// mesh batch kept from frame to frame (mesh renderers), one per mesh kind for translucent ones, one
+// per texture run for world sprites (sorted far to near) and for screen sprites (in the order added).
+// Shapes and text of one font share a run. Opaque spheres smaller on screen than
+// LowDetailSpherePixels are drawn with the low-detail sphere.
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/render/CameraView.h"
 #include "platform/render/Font.h"
+#include "platform/render/MeshBatch.h"
 #include "platform/render/RenderDevice.h"
 
 namespace Platform {
@@ -46,11 +49,16 @@ struct TextStyle {
 
 class RenderQueue {
  public:
+  /// Opaque spheres less than this many pixels across are drawn with MeshKind::SphereLow.
+  static constexpr float LowDetailSpherePixels = 12.0f;
+
   /// Empties the queue, keeping its memory for the next frame.
   void Clear();
 
   /// A built-in mesh; colours with alpha below 1 are blended after the opaque meshes.
   void AddMesh(MeshKind mesh, const Matrix4x4& model, Color color, Shading shading = Shading::Lit);
+  /// A batch of opaque instances kept by its owner from frame to frame; it must outlive the submit.
+  void AddMeshBatch(const MeshBatch& batch);
   /// A camera-facing rounded rectangle in the world (particles, glows); radius and softness in world
   /// units (radius of half the smaller side makes a disc).
   void AddWorldShape(Vector3 center, Vector2 size, Color color, float cornerRadius, float softness = 0.0f);
@@ -113,11 +121,15 @@ class RenderQueue {
 
   static void AddToRuns(std::vector<SpriteRun>& runs, std::size_t firstVertex, std::size_t vertexCount,
                         Font* font, TextureId texture, bool anyTexture);
+  // Draws opaque sphere instances, those small on screen with the low-detail sphere.
+  void DrawSpheres(RenderDevice& device, Shading shading, std::span<const MeshInstance> instances,
+                   const CameraView& camera, int height) const;
   static void DrawRuns(RenderDevice& device, SpriteSpace space, const std::vector<SpriteVertex>& vertices,
                        const std::vector<SpriteRun>& runs);
 
   std::vector<MeshInstance> _opaque[MeshKindCount][2];  // [mesh][shading]
   std::vector<Translucent> _translucent[MeshKindCount];
+  std::vector<const MeshBatch*> _batches;
   std::vector<WorldItem> _worldItems;
   std::vector<WorldShape> _worldShapes;
   std::vector<WorldText> _worldTexts;
@@ -135,6 +147,7 @@ class RenderQueue {
   mutable std::vector<WorldItem> _scratchItems;
   mutable std::vector<std::pair<float, std::size_t>> _scratchOrder;
   mutable std::vector<MeshInstance> _scratchInstances[2];
+  mutable std::vector<MeshInstance> _scratchSpheres[2];  // [low detail]
 };
 
 }  // namespace Platform

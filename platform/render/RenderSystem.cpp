@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/backends/NullRenderDevice.h"
 #include "platform/log/Log.h"
 #include "platform/render/Drawable.h"
+#include "platform/render/NullRenderDevice.h"
 #include "platform/render/Screenshot.h"
 #include "platform/scene/Engine.h"
 

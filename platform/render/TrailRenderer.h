@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Drawable.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
 
@@ -18,7 +18,7 @@ class RenderQueue;
 
 class TrailRenderer : public Component, public Drawable {
  public:
-  TrailRenderer() : Drawable(DrawOrder::Trails) {}
+  TrailRenderer() : Drawable(DrawOrder::Trails, false) {}
 
   bool emitting = true;
   /// Seconds a point stays in the trail.
@@ -41,6 +41,8 @@ class TrailRenderer : public Component, public Drawable {
   void Describe(FieldVisitor& visitor) override;
 
  protected:
+  // Listed for drawing only while active and enabled.
+  void OnLiveChanged() override { SetListed(IsActiveAndEnabled()); }
   void OnLateFrame() override;
   void OnDisable() override { Clear(); }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/Asset.h"
 #include "platform/math/Color.h"
+#include "platform/scene/Asset.h"
 
 namespace Platform {
 

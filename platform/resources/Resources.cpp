@@ -22,7 +22,7 @@ struct Cache {
   std::mutex mutex;
   std::optional<std::filesystem::path> root;
   std::map<std::string, std::shared_ptr<Image>, std::less<>> images;
-  std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
+  std::map<std::string, std::shared_ptr<Asset>, std::less<>> files;  // by path
 };
 
 Cache& TheCache() {
@@ -75,7 +75,7 @@ void Resources::SetAssetsRoot(std::filesystem::path root) {
   std::lock_guard lock(cache.mutex);
   cache.root = std::move(root);
   cache.images.clear();
-  cache.clips.clear();
+  cache.files.clear();
 }
 
 std::filesystem::path Resources::Folder() {
@@ -103,37 +103,37 @@ std::shared_ptr<Image> Resources::LoadImage(std::string_view name) {
   return cache.images.emplace(std::string(name), std::move(image)).first->second;
 }
 
-std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {
+std::shared_ptr<Asset> Resources::LoadFile(std::string_view what, std::string_view path, Decoder decode) {
   Cache& cache = TheCache();
   {
     std::lock_guard lock(cache.mutex);
-    if (auto it = cache.clips.find(path); it != cache.clips.end()) return it->second;
+    if (auto it = cache.files.find(path); it != cache.files.end()) return it->second;
   }
   const std::filesystem::path relative{std::string(path)};
   if (!StaysInside(relative)) {
-    Log::Error("Resources", "Sound path \"" + std::string(path) + "\" leaves the assets folder");
+    Log::Error("Resources", std::string(what) + " path \"" + std::string(path) + "\" leaves the assets folder");
     return nullptr;
   }
-  auto bytes = ReadWhole(AssetsRoot() / relative, "Sound", path);
+  auto bytes = ReadWhole(AssetsRoot() / relative, what, path);
   if (!bytes) return nullptr;
-  auto clip = AudioClip::FromWavBytes(relative.stem().string(), *bytes);
-  if (clip == nullptr) return nullptr;
-  clip->SetPath(relative.generic_string());
+  std::shared_ptr<Asset> asset = decode(relative.stem().string(), *bytes);
+  if (asset == nullptr) return nullptr;
+  asset->SetPath(relative.generic_string());
   std::lock_guard lock(cache.mutex);
-  return cache.clips.emplace(std::string(path), std::move(clip)).first->second;
+  return cache.files.emplace(std::string(path), std::move(asset)).first->second;
 }
 
 void Resources::ClearCache() {
   Cache& cache = TheCache();
   std::lock_guard lock(cache.mutex);
   cache.images.clear();
-  cache.clips.clear();
+  cache.files.clear();
 }
 
 std::size_t Resources::CachedCount() {
   Cache& cache = TheCache();
   std::lock_guard lock(cache.mutex);
-  return cache.images.size() + cache.clips.size();
+  return cache.images.size() + cache.files.size();
 }
 
 }  // namespace Platform

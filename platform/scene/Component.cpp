@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "platform/log/Log.h"
-#include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/ComponentTypes.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/detail/EngineAccess.h"
 #include "platform/scene/detail/HookCall.h"
 #include "platform/scene/detail/InvokeTable.h"
+#include "platform/scene/detail/RoutineScheduler.h"
 
 namespace Platform {
 
@@ -56,11 +56,14 @@ void Component::UpdateLive() {
   SyncRunnable();
   Engine& engine = _sceneObject->GetEngine();
   if (shouldLive) {
+    OnLiveChanged();
     detail::CallHook(*this, "OnEnable", [this] { OnEnable(); });
     if (_live && !_started && !_startQueued) detail::EngineAccess::QueueStart(engine, *this);
   } else {
     if (_invokeCount > 0) CancelInvoke();
     detail::CallHook(*this, "OnDisable", [this] { OnDisable(); });
+    // An OnDisable that enabled it again has already brought it back to life.
+    if (!_live) OnLiveChanged();
   }
 }
 

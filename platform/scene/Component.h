@@ -45,7 +45,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/TypeId.h"
-#include "platform/routine/Routine.h"
+#include "platform/scene/Routine.h"
 #include "platform/scene/detail/HookMask.h"
 
 namespace Platform {
@@ -129,6 +129,9 @@ class Component : public Object {
   void RegisterInvoke(std::string name, std::function<void()> call);
 
   virtual void OnCreate() {}
+  /// Internal, for the engine layer's own bookkeeping (drawable lists): called as
+  /// IsActiveAndEnabled() changes, right before OnEnable and right after OnDisable. Must not throw.
+  virtual void OnLiveChanged() {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnStart() {}

@@ -5,18 +5,15 @@
 #include <cmath>
 
 #include "platform/core/Random.h"
-#include "platform/data/AssetLibrary.h"
-#include "platform/data/ComponentRegistry.h"
-#include "platform/data/FieldCopy.h"
-#include "platform/data/SceneLoader.h"
-#include "platform/data/Template.h"
 #include "platform/log/Log.h"
-#include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/ComponentTypes.h"
+#include "platform/scene/FieldCopy.h"
+#include "platform/scene/Template.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/detail/EngineAccess.h"
 #include "platform/scene/detail/HookCall.h"
 #include "platform/scene/detail/InvokeTable.h"
+#include "platform/scene/detail/RoutineScheduler.h"
 
 namespace Platform {
 
@@ -90,8 +87,7 @@ struct Engine::Data {
   Scene* _activeScene = nullptr;
   std::vector<std::unique_ptr<Subsystem>> _subsystems;
   std::unique_ptr<detail::RoutineScheduler> _routines;
-  std::unique_ptr<ComponentRegistry> _registry;
-  std::unique_ptr<AssetLibrary> _assets;
+  std::vector<std::pair<TypeId, std::unique_ptr<HostExtension>>> _extensions;
 
   std::vector<Component*> _frameOrder;   // every component, scene order
   std::vector<HookEntry> _physicsOrder;  // those overriding OnPhysicsStep
@@ -120,8 +116,6 @@ Engine::Engine(EngineSettings settings) : _data(std::make_unique<Data>(*this, se
   Random::SetSeed(settings.randomSeed);
   _data->_persistent.reset(new Scene(*this, "Persistent", {}, true));
   _data->_routines = std::make_unique<detail::RoutineScheduler>();
-  _data->_registry = std::make_unique<ComponentRegistry>();
-  _data->_assets = std::make_unique<AssetLibrary>(*this, *_data->_registry);
 }
 
 Engine::~Engine() {
@@ -145,8 +139,7 @@ Engine::~Engine() {
     CallSubsystem(**it, "OnDetach", &Subsystem::OnDetach);
   }
   _data->_subsystems.clear();
-  _data->_assets.reset();  // templates' objects go before the registry that made them
-  _data->_registry.reset();
+  _data->_extensions.clear();  // the data files' templates and assets
   _data->_routines.reset();
   _current = nullptr;
 }
@@ -183,11 +176,16 @@ std::size_t Engine::GetSceneCount() const {
 Scene& Engine::GetSceneAt(std::size_t index) const {
   return *_data->_scenes[index];
 }
-ComponentRegistry& Engine::GetRegistry() {
-  return *_data->_registry;
+HostExtension* Engine::FindExtension(TypeId type) {
+  for (auto& [key, extension] : _data->_extensions) {
+    if (key == type) return extension.get();
+  }
+  return nullptr;
 }
-AssetLibrary& Engine::GetAssets() {
-  return *_data->_assets;
+HostExtension& Engine::AddExtension(TypeId type, std::unique_ptr<HostExtension> extension) {
+  HostExtension& ref = *extension;
+  _data->_extensions.emplace_back(type, std::move(extension));
+  return ref;
 }
 void Engine::AttachSubsystem(std::unique_ptr<Subsystem> subsystem) {
   Subsystem& ref = *subsystem;
@@ -820,10 +818,6 @@ SceneObject& Engine::Instantiate(const Template& original) {
 SceneObject& Engine::Instantiate(const Template& original, Vector3 position, Quaternion rotation,
                                  Transform* parent) {
   return Instantiate(original.GetRoot(), position, rotation, parent);
-}
-
-Scene* Engine::LoadScene(std::string_view nameOrPath, bool additive) {
-  return SceneLoader::Load(*this, nameOrPath, additive ? SceneLoadMode::Additive : SceneLoadMode::Single);
 }
 
 Scene& Engine::AdoptScene(std::string name, std::string path,

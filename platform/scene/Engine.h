@@ -2,6 +2,7 @@
 // Engine: the running world. It owns the scenes and their objects, runs the frame loop (order in
 // Component.h), defers destruction to the end of the frame and hosts the subsystems.
 // One engine exists at a time, reachable through Engine::Current(); tests create one per test.
+// Its component registry and asset library, and loading scenes, are in platform/data/DataFiles.h.
 //
 //   Platform::Engine engine;                               // headless: fixed frame time 1/60 s
 //   auto& obj = engine.CreateSceneObject("Player");
@@ -26,8 +27,6 @@
 
 namespace Platform {
 
-class ComponentRegistry;
-class AssetLibrary;
 class Template;
 
 namespace detail {
@@ -123,14 +122,6 @@ class Engine final : public SceneHost {
   SceneObject& Instantiate(const Template& original, Vector3 position, Quaternion rotation,
                            Transform* parent = nullptr);
 
-  // ---- Data files ---------------------------------------------------------------------------
-  /// The component, data-asset and asset-reader kinds data files may name (register before loading).
-  ComponentRegistry& GetRegistry();
-  /// Templates, data assets and materials by name, from the assets folder.
-  AssetLibrary& GetAssets() override;
-  /// Loads assets/scenes/<name>.json or a .json path (see SceneLoader::Load); nullptr on failure.
-  Scene* LoadScene(std::string_view nameOrPath, bool additive = false);
-
   // ---- Subsystems ---------------------------------------------------------------------------
   /// Adds a subsystem (owned by the engine) and calls its OnAttach.
   template <class T>
@@ -151,6 +142,8 @@ class Engine final : public SceneHost {
  private:
   Scene& AdoptScene(std::string name, std::string path, std::vector<std::unique_ptr<SceneObject>> objects,
                     bool replaceOthers) override;
+  HostExtension* FindExtension(TypeId type) override;
+  HostExtension& AddExtension(TypeId type, std::unique_ptr<HostExtension> extension) override;
   void AttachSubsystem(std::unique_ptr<Subsystem> subsystem);
   std::size_t SubsystemCount() const;
   Subsystem& SubsystemAt(std::size_t index) const;

@@ -22,6 +22,7 @@ void SceneObject::SetLayer(int layer) {
   if (layer == _layer) return;
   _layer = layer;
   if (_transform._watch != nullptr) _transform._watch->OnLayerChanged(*this);
+  _transform.NotifyLayerChanged();
 }
 
 void SceneObject::SetActive(bool active) {
@@ -89,7 +90,8 @@ void SceneObject::OnParentChanged() {
       parent->GetSceneObject()._scene != nullptr) {
     detail::EngineAccess::MoveToScene(*_engine, *this, *parent->GetSceneObject()._scene);
   }
-  detail::EngineAccess::NoteStructureChanged(*_engine);
+  // The frame order follows the scenes' object lists, not the hierarchy: re-parenting within a
+  // scene (a block's death feedback leaving it) leaves it as it is.
   UpdateActiveState();
 }
 

@@ -10,20 +10,17 @@ namespace Platform {
 
 void Transform::SetLocalPosition(Vector3 p) {
   _localPosition = p;
-  ++_version;
-  if (_watchedInSubtree != 0) NotifyChanged();
+  Changed();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
   _localRotation = q.Normalized();
-  ++_version;
-  if (_watchedInSubtree != 0) NotifyChanged();
+  Changed();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
   _localScale = s;
-  ++_version;
-  if (_watchedInSubtree != 0) NotifyChanged();
+  Changed();
 }
 
 Vector3 Transform::GetPosition() const {
@@ -72,12 +69,46 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
   if (d.SqrLength() > 1e-12f) SetRotation(Quaternion::LookRotation(d, up));
 }
 
-Matrix4x4 Transform::LocalToWorldMatrix() const {
-  Matrix4x4 m = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-  for (const Transform* t = _parent; t != nullptr; t = t->_parent) {
-    m = Matrix4x4::TRS(t->_localPosition, t->_localRotation, t->_localScale) * m;
+const Matrix4x4& Transform::LocalToWorldMatrix() const {
+  if (_worldStale) {
+    const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    _world = _parent != nullptr ? _parent->LocalToWorldMatrix() * local : local;
+    _worldStale = false;
   }
-  return m;
+  return _world;
+}
+
+void Transform::Changed() {
+  ++_version;
+  if (!_worldStale) MarkStale();
+  if (_watchedInSubtree != 0) NotifyChanged();
+}
+
+void Transform::MarkStale() {
+  _worldStale = true;
+  for (TransformListener* l = _listeners; l != nullptr; l = l->_nextListener) l->OnWorldMatrixStale(*this);
+  for (Transform* child : _children) {
+    if (!child->_worldStale) child->MarkStale();
+  }
+}
+
+void Transform::NotifyLayerChanged() {
+  for (TransformListener* l = _listeners; l != nullptr; l = l->_nextListener) l->OnLayerChanged(*this);
+}
+
+void Transform::AddListener(TransformListener& listener) {
+  listener._nextListener = _listeners;
+  _listeners = &listener;
+}
+
+void Transform::RemoveListener(TransformListener& listener) {
+  for (TransformListener** l = &_listeners; *l != nullptr; l = &(*l)->_nextListener) {
+    if (*l == &listener) {
+      *l = listener._nextListener;
+      listener._nextListener = nullptr;
+      return;
+    }
+  }
 }
 
 Transform& Transform::GetRoot() {
@@ -136,8 +167,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
                      ps.z != 0.0f ? worldScale.z / ps.z : 0.0f};
     }
   }
-  ++_version;
-  if (_watchedInSubtree != 0) NotifyChanged();
+  Changed();
   _owner->OnParentChanged();
 }
 

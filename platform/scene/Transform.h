@@ -15,6 +15,22 @@ namespace Platform {
 class SceneObject;
 class Transform;
 
+/// Internal: told when a transform's cached world matrix goes stale (it, a parent or its parenting
+/// changed) or its object's layer changes, so a renderer refreshes what it keeps only then. Told
+/// once per staleness: not again until someone reads LocalToWorldMatrix().
+class TransformListener {
+ public:
+  virtual void OnWorldMatrixStale(Transform& transform) = 0;
+  virtual void OnLayerChanged(Transform& transform) = 0;
+
+ protected:
+  ~TransformListener() = default;
+
+ private:
+  friend class Transform;
+  TransformListener* _nextListener = nullptr;
+};
+
 /// Internal: told when a watched object's world placement or layer changes, so a subsystem (the
 /// physics world) can keep up without scanning every object each step.
 class TransformWatch {
@@ -71,7 +87,9 @@ class Transform {
   /// Turns by Euler degrees about the local axes.
   void Rotate(Vector3 eulerDegrees) { SetLocalRotation(_localRotation * Quaternion::Euler(eulerDegrees)); }
 
-  Matrix4x4 LocalToWorldMatrix() const;
+  /// Cached: rebuilt from the parent's (cached) matrix only after this transform, a parent or the
+  /// parenting changed.
+  const Matrix4x4& LocalToWorldMatrix() const;
   Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
   Vector3 TransformPoint(Vector3 localPoint) const { return LocalToWorldMatrix().MultiplyPoint(localPoint); }
   Vector3 InverseTransformPoint(Vector3 worldPoint) const {
@@ -100,6 +118,9 @@ class Transform {
   /// world's); nullptr removes it.
   void SetWatch(TransformWatch* watch);
   TransformWatch* GetWatch() const { return _watch; }
+  /// Internal: listeners told when the world matrix goes stale (renderers); each listens once.
+  void AddListener(TransformListener& listener);
+  void RemoveListener(TransformListener& listener);
 
  private:
   friend class SceneObject;
@@ -114,7 +135,16 @@ class Transform {
   // Watched transforms in this subtree (itself included): changes walk only towards them.
   std::uint32_t _watchedInSubtree = 0;
   TransformWatch* _watch = nullptr;
+  TransformListener* _listeners = nullptr;
+  // The world matrix, valid while not stale. A stale transform's descendants are all stale, so
+  // marking stops at the first one already stale.
+  mutable Matrix4x4 _world;
+  mutable bool _worldStale = true;
   void NotifyChanged();
+  // Marks this subtree's world matrices stale after a change of this transform.
+  void Changed();
+  void MarkStale();
+  void NotifyLayerChanged();
   void AddWatchedCount(std::int64_t delta);
 };
 

@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
 

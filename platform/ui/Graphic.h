@@ -3,9 +3,9 @@
 // colour, whether the element catches pointer events, and a tint that buttons set for their states
 // (kept apart from the colour, so game code may change the colour freely).
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/math/Color.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
 

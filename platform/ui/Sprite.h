@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/data/Asset.h"
 #include "platform/math/Color.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/scene/Asset.h"
 
 namespace Platform {
 

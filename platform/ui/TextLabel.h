@@ -13,7 +13,7 @@ namespace Platform {
 
 class TextLabel : public Graphic, public Drawable {
  public:
-  TextLabel() : Drawable(DrawOrder::WorldText) { raycastTarget = false; }
+  TextLabel() : Drawable(DrawOrder::WorldText, false) { raycastTarget = false; }
 
   std::string text;
   /// Line height: canvas units on a canvas, world units in the world (times the object's scale).
@@ -38,6 +38,10 @@ class TextLabel : public Graphic, public Drawable {
   bool IsOnCanvas() const;
 
   void Describe(FieldVisitor& visitor) override;
+
+ protected:
+  // Listed for drawing only while active and enabled.
+  void OnLiveChanged() override { SetListed(IsActiveAndEnabled()); }
 };
 
 std::span<const EnumEntry> EnumEntries(TextAlign);

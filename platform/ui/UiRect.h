@@ -7,10 +7,10 @@
 // bottom-left corner. For an overlay canvas the screen is the user interface's world space, so a
 // position in pixels is also the element's world position.
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/math/Vector2.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/data/LoadProblems.h"
 #include "platform/log/Log.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 

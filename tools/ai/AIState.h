@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/Ref.h"
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 #include "tools/ai/AIActionsList.h"
 
 namespace Korvane::Tools {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/Ref.h"
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 #include "tools/ai/AIDecision.h"
 
 namespace Korvane::Tools {

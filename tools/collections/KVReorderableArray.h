@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Korvane::Tools {
 

@@ -1,8 +1,8 @@
 #include "tools/health/KVHealthBar.h"
 
 #include "core/events/EventRegister.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/log/Log.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 

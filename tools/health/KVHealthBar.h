@@ -14,8 +14,8 @@
 #include "core/events/KVEventListener.h"
 #include "platform/core/Ref.h"
 #include "platform/graphics/BarRenderer.h"
-#include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Routine.h"
 
 namespace Korvane::Tools {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/events/EventRegister.h"
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Korvane::Tools {

@@ -2,7 +2,7 @@
 // Waiting routines to co_await inside another routine: `co_await KVCoroutine::WaitFor(0.5f);`.
 // Each finishes at once, without waiting a frame, when there is nothing to wait.
 
-#include "platform/routine/Routine.h"
+#include "platform/scene/Routine.h"
 
 namespace Korvane::Tools::KVCoroutine {
 

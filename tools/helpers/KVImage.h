@@ -5,8 +5,8 @@
 #include "platform/core/Ref.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/math/Color.h"
-#include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Routine.h"
 
 namespace Korvane::Tools {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Korvane::Tools {
 

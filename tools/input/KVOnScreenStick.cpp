@@ -3,8 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/log/Log.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/ui/UiRect.h"
 
 namespace Korvane::Tools {

@@ -1,7 +1,7 @@
 #include "tools/pooling/KVObjectPooler.h"
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldVisitor.h"
 #include "tools/helpers/GameObjectExtensions.h"
 #include "tools/pooling/KVObjectPool.h"
 

@@ -1,6 +1,6 @@
 #include "tools/pooling/KVPoolableObject.h"
 
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Korvane::Tools {

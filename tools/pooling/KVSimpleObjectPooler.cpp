@@ -1,8 +1,8 @@
 #include "tools/pooling/KVSimpleObjectPooler.h"
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldVisitor.h"
 #include "tools/pooling/KVObjectPool.h"
 
 namespace Korvane::Tools {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
-#include "platform/data/Template.h"
+#include "platform/scene/Template.h"
 #include "tools/pooling/KVObjectPooler.h"
 
 namespace Korvane::Tools {

@@ -216,7 +216,9 @@ std::string MoveAside(const std::string& path, std::string_view suffix, std::str
 }
 
 bool Write(const std::string& path, std::span<const std::uint8_t> bytes, WriteError& error) {
-  const std::string swap = path + std::string(SwapSuffix);
+  // Kept between writes, so a save allocates nothing for its companion's name.
+  thread_local std::string swap;
+  swap.assign(path).append(SwapSuffix);
   int raw = OpenCompanion(swap);
   if (raw < 0 && errno == ENOENT) {
     std::error_code ec;

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace Korvane::Tools::KVSaveFlusher {
 namespace {
@@ -30,6 +32,23 @@ bool SyncPath(const std::string& path, bool folder, std::string& error) {
   ::close(fd);
   return ok;
 }
+
+// Distinct file names, in the order first noted; `count` of `names` are in use, the rest keep
+// their room for later rounds.
+struct Names {
+  std::vector<std::string> names;
+  std::size_t count = 0;
+
+  void Add(const std::string& path) {
+    for (std::size_t i = 0; i < count; ++i)
+      if (names[i] == path) return;
+    if (count < names.size())
+      names[count].assign(path);
+    else
+      names.push_back(path);
+    ++count;
+  }
+};
 
 class Flusher {
  public:
@@ -70,8 +89,8 @@ class Flusher {
       if (!_enabled || _stop) return;
       // Only the first note of a round wakes the worker; later ones wait for the same flush, so a
       // save costs no context switch.
-      wake = _pending.empty();
-      _pending.insert(path);
+      wake = _pending.count == 0;
+      _pending.Add(path);
       if (_worker == nullptr) _worker = new std::thread([this] { Run(); });
     }
     if (wake) _wake.notify_one();
@@ -79,12 +98,12 @@ class Flusher {
 
   bool Flush() {
     std::lock_guard flushing(_flushing);
-    std::set<std::string> files;
     {
       std::lock_guard lock(_mutex);
-      files.swap(_pending);
+      std::swap(_syncing, _pending);
+      _pending.count = 0;
     }
-    return Sync(files);
+    return Sync(_syncing);
   }
 
   std::string TakeError() {
@@ -103,7 +122,7 @@ class Flusher {
   void Run() {
     std::unique_lock lock(_mutex);
     for (;;) {
-      _wake.wait(lock, [this] { return _stop || !_pending.empty(); });
+      _wake.wait(lock, [this] { return _stop || _pending.count > 0; });
       if (_stop) return;
       // At most one flush per period: the writes of the next two seconds share it.
       _wake.wait_until(lock, _lastFlush + std::chrono::duration_cast<Clock::duration>(
@@ -113,12 +132,12 @@ class Flusher {
       lock.unlock();
       {
         std::lock_guard flushing(_flushing);
-        std::set<std::string> files;
         {
           std::lock_guard again(_mutex);
-          files.swap(_pending);
+          std::swap(_syncing, _pending);
+          _pending.count = 0;
         }
-        Sync(files);
+        Sync(_syncing);
       }
       lock.lock();
       _lastFlush = Clock::now();
@@ -127,12 +146,13 @@ class Flusher {
   }
 
   // Files first, then each folder once, so the renames that made them live are durable too.
-  bool Sync(const std::set<std::string>& files) {
-    if (files.empty()) return true;
+  bool Sync(const Names& names) {
+    if (names.count == 0) return true;
     std::set<std::string> folders;
     bool ok = true;
     std::string error;
-    for (const std::string& file : files) {
+    for (std::size_t i = 0; i < names.count; ++i) {
+      const std::string& file = names.names[i];
       ok &= SyncPath(file, false, error);
       std::string folder = std::filesystem::path(file).parent_path().string();
       folders.insert(folder.empty() ? "." : folder);
@@ -157,7 +177,7 @@ class Flusher {
   }
   void AfterForkInChild() {
     _worker = nullptr;  // leaked on purpose: the thread object names a thread of the parent
-    _pending.clear();
+    _pending.count = 0;
     _mutex.unlock();
     _flushing.unlock();
   }
@@ -165,7 +185,11 @@ class Flusher {
   std::mutex _flushing;  // held while syncing, by the worker or FlushNow
   std::mutex _mutex;     // guards everything below
   std::condition_variable _wake;
-  std::set<std::string> _pending;
+  // Names noted since the last flush, and the ones a flush is syncing (guarded by _flushing). The
+  // two swap at every flush and keep their strings, so noting a name allocates nothing once the
+  // game's few save names have been seen.
+  Names _pending;
+  Names _syncing;
   std::thread* _worker = nullptr;
   Clock::time_point _lastFlush{};
   std::string _error;

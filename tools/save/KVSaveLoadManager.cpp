@@ -175,21 +175,30 @@ std::unique_ptr<IKVSaveLoadManagerMethod> KVSaveLoadManager::saveLoadMethod =
     std::make_unique<KVSaveLoadManagerMethodBinary>();
 
 std::string KVSaveLoadManager::DetermineSavePath(std::string_view folderName) {
-  const std::string root = Platform::DataFolder::PersistentDataPath();
-  if (root.empty()) return {};
-  return root + std::string(_baseFolderName) + std::string(folderName) + "/";
+  std::string path;
+  DetermineSavePath(folderName, path);
+  return path;
+}
+
+void KVSaveLoadManager::DetermineSavePath(std::string_view folderName, std::string& out) {
+  Platform::DataFolder::PersistentDataPath(out);
+  if (out.empty()) return;
+  out.append(_baseFolderName).append(folderName).push_back('/');
 }
 
 bool KVSaveLoadManager::Save(const KVSaveObject& saveObject, std::string_view fileName,
                              std::string_view foldername) {
-  const std::string folder = DetermineSavePath(foldername);
-  if (folder.empty()) {
+  // The path and the bytes keep their room from one save to the next: a game saves every frame
+  // in which it changes, and these are the same few names and sizes.
+  thread_local std::string path;
+  thread_local KVSaveBytes bytes;
+  DetermineSavePath(foldername, path);
+  if (path.empty()) {
     SaveFailed(std::string(fileName), "no data folder", "no persistent data folder");
     return false;
   }
-  const std::string path = folder + DetermineSaveFileName(fileName);
-  KVSaveBytes bytes;
-  bytes.reserve(1024);
+  path.append(fileName);
+  bytes.clear();
   try {
     saveLoadMethod->Save(saveObject, bytes);
   } catch (const std::exception& e) {
@@ -211,7 +220,7 @@ std::optional<KVSaveObject> KVSaveLoadManager::Load(KVSaveObjectType objectType,
                                                     std::string_view foldername) {
   const std::string folder = DetermineSavePath(foldername);
   if (folder.empty()) return std::nullopt;
-  const std::string path = folder + DetermineSaveFileName(fileName);
+  const std::string path = folder + std::string(fileName);
   Decoded live = Decode(objectType, path);
   if (live.missing) return std::nullopt;
   if (live.object) {
@@ -258,7 +267,7 @@ void KVSaveLoadManager::ResetFailures() {
 void KVSaveLoadManager::DeleteSave(std::string_view fileName, std::string_view folderName) {
   const std::string folder = DetermineSavePath(folderName);
   if (folder.empty()) return;
-  const std::string path = folder + DetermineSaveFileName(fileName);
+  const std::string path = folder + std::string(fileName);
   std::error_code ec;
   std::filesystem::remove(path, ec);
   if (ec) Platform::Log::Error(std::string(Tag) + "Cannot delete " + path + ": " + ec.message());

@@ -74,9 +74,8 @@ class KVSaveLoadManager {
 
   /// Persistent data folder + "/KVData/" + folderName + "/" (empty if there is no data folder).
   static std::string DetermineSavePath(std::string_view folderName = _defaultFolderName);
-
- private:
-  static std::string DetermineSaveFileName(std::string_view fileName) { return std::string(fileName); }
+  /// The same into `out`, reusing its room (saves build their paths on every write without allocating).
+  static void DetermineSavePath(std::string_view folderName, std::string& out);
 };
 
 }  // namespace Korvane::Tools

@@ -11,8 +11,9 @@
 namespace Korvane::Tools {
 namespace {
 
-void AppendJson(const KVSaveObject& object, KVSaveBytes& out) {
-  std::string text;
+// `text` is the caller's scratch, kept between saves.
+void AppendJson(const KVSaveObject& object, std::string& text, KVSaveBytes& out) {
+  text.clear();
   KVJsonRecord::Write(object, text);
   out.insert(out.end(), text.begin(), text.end());
 }
@@ -28,7 +29,7 @@ void LogDecryptionFailure(const std::string& error) {
 }  // namespace
 
 void KVSaveLoadManagerMethodJson::Save(const KVSaveObject& objectToSave, KVSaveBytes& saveFile) {
-  AppendJson(objectToSave, saveFile);
+  AppendJson(objectToSave, _text, saveFile);
   Platform::Log::Information(TypeName(TypeOf(objectToSave)));
 }
 
@@ -51,9 +52,9 @@ std::optional<KVSaveObject> KVSaveLoadManagerMethodBinary::Load(KVSaveObjectType
 }
 
 void KVSaveLoadManagerMethodJsonEncrypted::Save(const KVSaveObject& objectToSave, KVSaveBytes& saveFile) {
-  KVSaveBytes plain;
-  AppendJson(objectToSave, plain);
-  Encrypt(plain, saveFile, Key);
+  _plain.clear();
+  AppendJson(objectToSave, _text, _plain);
+  Encrypt(_plain, saveFile, Key);
 }
 
 std::optional<KVSaveObject> KVSaveLoadManagerMethodJsonEncrypted::Load(
@@ -68,10 +69,9 @@ std::optional<KVSaveObject> KVSaveLoadManagerMethodJsonEncrypted::Load(
 }
 
 void KVSaveLoadManagerMethodBinaryEncrypted::Save(const KVSaveObject& objectToSave, KVSaveBytes& saveFile) {
-  KVSaveBytes plain;
-  plain.reserve(1024);
-  KVBinaryStream::Write(objectToSave, plain);
-  Encrypt(plain, saveFile, Key);
+  _plain.clear();
+  KVBinaryStream::Write(objectToSave, _plain);
+  Encrypt(_plain, saveFile, Key);
 }
 
 std::optional<KVSaveObject> KVSaveLoadManagerMethodBinaryEncrypted::Load(

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "tools/save/IKVSaveLoadManagerMethod.h"
@@ -25,6 +26,9 @@ class KVSaveLoadManagerMethodJson : public IKVSaveLoadManagerMethod {
   /// Logs the text read, then parses it into an object of `objectType`.
   std::optional<KVSaveObject> Load(KVSaveObjectType objectType,
                                    std::span<const std::uint8_t> saveFile) override;
+
+ private:
+  std::string _text;  // scratch of Save, kept between saves
 };
 
 class KVSaveLoadManagerMethodBinary : public IKVSaveLoadManagerMethod {
@@ -41,6 +45,11 @@ class KVSaveLoadManagerMethodJsonEncrypted : public KVSaveLoadManagerEncrypter,
   /// Nothing (and the error line "[KVSaveLoadManager] Encryption key error: ...") when decryption fails.
   std::optional<KVSaveObject> Load(KVSaveObjectType objectType,
                                    std::span<const std::uint8_t> saveFile) override;
+
+ private:
+  // Scratch of Save, kept between saves.
+  std::string _text;
+  KVSaveBytes _plain;
 };
 
 class KVSaveLoadManagerMethodBinaryEncrypted : public KVSaveLoadManagerEncrypter,
@@ -50,6 +59,9 @@ class KVSaveLoadManagerMethodBinaryEncrypted : public KVSaveLoadManagerEncrypter
   /// Nothing (and the error line "[KVSaveLoadManager] Encryption key error: ...") when decryption fails.
   std::optional<KVSaveObject> Load(KVSaveObjectType objectType,
                                    std::span<const std::uint8_t> saveFile) override;
+
+ private:
+  KVSaveBytes _plain;  // scratch of Save, kept between saves
 };
 
 /// A new method object of the kind; encrypted ones take `key` as their pass phrase.

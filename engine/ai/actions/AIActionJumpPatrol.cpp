@@ -5,9 +5,9 @@
 #include "engine/characters/Character.h"
 #include "engine/characters/CharacterMovement.h"
 #include "engine/controllers/Controller.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/debug/Debug.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 

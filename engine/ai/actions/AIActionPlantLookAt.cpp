@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/debug/Debug.h"
 #include "platform/math/Quaternion.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 #include "tools/ai/AIBrain.h"

@@ -1,6 +1,6 @@
 #include "engine/ai/actions/AIActionSetVelocity.h"
 
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Korvane::Engine {
 

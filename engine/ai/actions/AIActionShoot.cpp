@@ -2,7 +2,7 @@
 
 #include "engine/characters/Character.h"
 #include "engine/weapons/CharacterHandleWeapon.h"
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "tools/ai/AIBrain.h"
 

@@ -1,8 +1,8 @@
 #include "engine/ai/decisions/AIDecisionColliderHit.h"
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/CollisionShape.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 #include "tools/helpers/LayerExtensions.h"

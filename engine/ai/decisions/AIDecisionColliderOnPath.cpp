@@ -1,10 +1,10 @@
 #include "engine/ai/decisions/AIDecisionColliderOnPath.h"
 
 #include "engine/characters/Character.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Korvane::Engine {

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "engine/characters/Character.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "tools/ai/AIBrain.h"
 

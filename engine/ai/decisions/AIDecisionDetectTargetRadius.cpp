@@ -2,9 +2,9 @@
 
 #include "engine/ai/detail/BrainTarget.h"
 #include "engine/characters/Character.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/physics/CollisionShape.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/Time.h"
 
 namespace Korvane::Engine {

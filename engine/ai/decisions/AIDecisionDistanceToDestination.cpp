@@ -1,6 +1,6 @@
 #include "engine/ai/decisions/AIDecisionDistanceToDestination.h"
 
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "tools/ai/AIBrain.h"
 

@@ -1,7 +1,7 @@
 #include "engine/ai/decisions/AIDecisionDistanceToTarget.h"
 
 #include "engine/ai/detail/BrainTarget.h"
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Korvane::Engine {
 

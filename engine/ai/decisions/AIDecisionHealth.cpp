@@ -1,6 +1,6 @@
 #include "engine/ai/decisions/AIDecisionHealth.h"
 
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 namespace Korvane::Engine {
 
 void AIDecisionHealth::Describe(Platform::FieldVisitor& visitor) {

@@ -1,6 +1,6 @@
 #include "engine/ai/decisions/AIDecisionHit.h"
 
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Korvane::Engine {
 

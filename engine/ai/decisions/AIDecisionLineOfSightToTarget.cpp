@@ -1,8 +1,8 @@
 #include "engine/ai/decisions/AIDecisionLineOfSightToTarget.h"
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/physics/CollisionShape.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "tools/ai/AIBrain.h"
 

@@ -1,8 +1,8 @@
 #include "engine/ai/decisions/AIDecisionRotationDifferenceToTarget.h"
 
 #include "engine/ai/detail/BrainTarget.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/debug/Debug.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/Time.h"
 
 namespace Korvane::Engine {

@@ -1,8 +1,8 @@
 #include "engine/ai/decisions/AIDecisionSetRandomDestination.h"
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/log/Log.h"
 #include "platform/math/VectorText.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "tools/ai/AIBrain.h"
 #include "tools/helpers/KVMaths.h"

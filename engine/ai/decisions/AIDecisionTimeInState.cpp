@@ -1,7 +1,7 @@
 #include "engine/ai/decisions/AIDecisionTimeInState.h"
 
 #include "platform/core/Random.h"
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 #include "tools/ai/AIBrain.h"
 
 namespace Korvane::Engine {

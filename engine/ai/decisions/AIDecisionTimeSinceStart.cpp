@@ -1,6 +1,6 @@
 #include "engine/ai/decisions/AIDecisionTimeSinceStart.h"
 
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/Time.h"
 
 namespace Korvane::Engine {

@@ -3,8 +3,8 @@
 #include "engine/characters/Character.h"
 #include "engine/controllers/Controller.h"
 #include "platform/animation/Animator.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/input/Input.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Korvane::Engine::detail {
 

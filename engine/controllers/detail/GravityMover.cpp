@@ -1,7 +1,7 @@
 #include "engine/controllers/detail/GravityMover.h"
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/math/Quaternion.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 

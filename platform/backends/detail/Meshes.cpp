@@ -80,6 +80,8 @@ const MeshData& BuiltInMesh(MeshKind kind) {
   static const MeshData cube = MakeCube();
   static const MeshData sphere = MakeSphere(24, 14);
   static const MeshData quad = MakeQuad();
+  // Half the slices and stacks: seen at a few pixels across, it reads as round as the full one.
+  static const MeshData sphereLow = MakeSphere(12, 7);
   switch (kind) {
     case MeshKind::Cube:
       return cube;
@@ -87,6 +89,8 @@ const MeshData& BuiltInMesh(MeshKind kind) {
       return sphere;
     case MeshKind::Quad:
       return quad;
+    case MeshKind::SphereLow:
+      return sphereLow;
   }
   return cube;
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/data/AssetReader.h"
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
 class Component;

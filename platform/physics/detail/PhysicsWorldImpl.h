@@ -2,7 +2,15 @@
 // Internal: the physics world's state over Bullet: proxies for shapes and bodies, the pending work
 // that enters the world at the next step or query, contact tracking and the queries. Its code is
 // split by concern: PhysicsWorldSync.cpp (bodies and shapes, the step), PhysicsWorldReports.cpp
-// (contact and trigger reports), PhysicsWorldQueries.cpp (rays, sweeps, overlaps).
+// (contact and trigger reports), PhysicsWorldQueries.cpp (rays, sweeps, overlaps),
+// PhysicsWorldLattice.cpp (bodies stepped outside Bullet against the static boxes).
+//
+// Lattice bodies: a dynamic body made of one sphere whose layer meets nothing in the world but
+// static axis-aligned solid boxes (its layer does not meet itself, and no other body, trigger, mover
+// or other static shape is on a layer it meets) has nothing for Bullet's broadphase or solver to do
+// but find those boxes. Such a body is kept out of Bullet and swept against the boxes here (the
+// BoxLattice), with the same bounce, contact points, sleep and queries it had in Bullet. The choice
+// is made again whenever the layers in use or the layer matrix change.
 
 #include <cstdint>
 #include <deque>
@@ -13,6 +21,7 @@
 #include "platform/core/Ref.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/detail/BoxLattice.h"
 #include "platform/physics/detail/Bullet.h"
 #include "platform/physics/detail/DynamicsWorld.h"
 #include "platform/scene/Transform.h"
@@ -100,6 +109,9 @@ struct ShapeProxy {
   bool isMover = false;
   bool trigger = false;
   int layer = 0;
+  int latticeHandle = -1;      // its box in the lattice, while it is one
+  int countedLayer = -1;       // the layer its world object is counted on (see LayerUse)
+  bool countedMoving = false;  // its world object moves (a mover, or a trigger following a body)
 };
 
 struct BodyProxy {
@@ -118,6 +130,17 @@ struct BodyProxy {
   Quaternion writtenRotation;
   Vector3 scale{1, 1, 1};
   int layer = 0;
+  bool onLattice = false;  // stepped against the lattice, not in Bullet
+  int countedLayer = -1;
+};
+
+// A contact of a lattice body with a box in one step: near it at the start, or reached by the sweep.
+struct LatticeContact {
+  ShapeProxy* body;
+  ShapeProxy* box;
+  btVector3 point;
+  btVector3 normal;  // from the box towards the body
+  float separation;
 };
 
 // One per scene object with physics components; watches its transform and layer.
@@ -206,6 +229,9 @@ class PhysicsWorldImpl {
   std::uint32_t MoveCharacter(CharacterMover& mover, Vector3 displacement);
 
   btDiscreteDynamicsWorld& World() { return *_world; }
+  /// Collision objects: Bullet's and the lattice bodies.
+  std::size_t ObjectCount() const;
+  std::size_t LatticeBodyCount() const { return _latticeBodies.size(); }
   std::size_t TouchingPairCount() const { return _pairs.size(); }
   ShapeProxy* ResolveShape(const btCollisionObject* object, int childIndex) const;
   void MarkDirty(ObjectRecord& record);
@@ -239,6 +265,27 @@ class PhysicsWorldImpl {
   int GroupOf(int layer) const;
   int MaskOf(int layer, bool detect) const;
 
+  // Lattice bodies (PhysicsWorldLattice.cpp).
+  void CountLayer(int& counted, int layer);
+  void UncountLayer(int& counted);
+  std::uint32_t LayersInUse() const { return _layersInUse; }
+  bool IsLatticeBox(const ShapeProxy& shape, const btTransform& pose) const;
+  void TrackOwnObject(ShapeProxy& shape);
+  void UntrackOwnObject(ShapeProxy& shape);
+  bool LatticeEligible(const BodyProxy& body) const;
+  void PlaceBody(BodyProxy& body, bool onLattice);
+  void ReviewLatticeBodies();
+  bool BulletHasWork() const;
+  void StepLatticeBodies(float seconds);
+  void SweepLatticeBody(BodyProxy& body, float seconds);
+  void LatticeRaycast(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb,
+                      std::uint32_t mask, bool triggers);
+  void LatticeConvexCast(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                         btCollisionWorld::ConvexResultCallback& cb, std::uint32_t mask, bool triggers,
+                         const btCollisionObject* ignore);
+  void LatticeOverlap(btCollisionObject& probe, btCollisionWorld::ContactResultCallback& cb,
+                      std::uint32_t mask, bool triggers);
+
   friend struct ObjectRecord;
 
   // Bullet, in construction order.
@@ -265,6 +312,19 @@ class PhysicsWorldImpl {
   std::vector<BodyProxy*> _bodyQueue;
   std::vector<ObjectRecord*> _dirty;
   std::vector<BodyProxy*> _movingBodies;  // dynamic and kinematic bodies in the world
+
+  // Lattice bodies and what they meet.
+  BoxLattice _lattice;
+  std::vector<BodyProxy*> _latticeBodies;
+  // Per layer: world objects on it other than lattice boxes (bodies of every kind, triggers, movers,
+  // other static shapes); a lattice body's layer may meet none of them.
+  int _layerUse[32] = {};
+  std::uint32_t _layersInUse = 0;
+  std::uint32_t _latticeLayers = 0;  // layers of lattice bodies, for queries
+  bool _reviewLattice = false;       // layer use, the matrix or a body changed since the last review
+  int _movingOwnObjects = 0;         // movers and triggers following moving bodies, in Bullet
+  std::vector<LatticeContact> _latticeContacts;
+  std::vector<BoxLattice::Near> _near;
   std::uint64_t _matrixVersion = 0;
   bool _writingBack = false;
   bool _reporting = false;
@@ -276,6 +336,7 @@ class PhysicsWorldImpl {
   std::vector<ContactPoint> _points;   // points of _current, in pair-canonical form (normal towards a)
   std::vector<ContactPoint> _scratch;  // one side's view, for a report
   std::vector<PendingEnd> _pendingEnds;
+  std::vector<PendingEnd> _deliveringEnds;  // swapped with _pendingEnds while they are delivered
   struct RawPoint {
     ShapeProxy* a;
     ShapeProxy* b;
@@ -284,6 +345,12 @@ class PhysicsWorldImpl {
     bool trigger;
   };
   std::vector<RawPoint> _raw;
+  int _deliveringDepth = 0;
+  int _destroyDepth = 0;
+  std::vector<PendingEnd> _destroyedEnds;
+  std::vector<CollisionShape*> _childShapes;  // scratch of AddBody
+  std::vector<ShapeProxy*> _detachedShapes;   // scratch of RemoveBody
+  std::vector<ShapeProxy*> _solids;           // scratch of BuildBody
   std::vector<ReportEvent> _events;
 
   friend class ::Platform::CollisionShape;

@@ -145,6 +145,7 @@ bool PhysicsWorldImpl::Raycast(Vector3 origin, Vector3 direction, float maxDista
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
   RayCollector cb(*this, {mask, triggers == QueryTriggers::Collide, nullptr}, false);
   _world->rayTest(from, to, cb);
+  LatticeRaycast(from, to, cb, mask, triggers == QueryTriggers::Collide);
   if (cb.hits.empty()) return false;
   if (hit != nullptr) {
     const auto& h = cb.hits.front();
@@ -163,7 +164,9 @@ std::size_t PhysicsWorldImpl::RaycastAll(Vector3 origin, Vector3 direction, floa
   Sync();
   maxDistance = std::min(maxDistance, 1e8f);
   RayCollector cb(*this, {mask, triggers == QueryTriggers::Collide, nullptr}, true);
-  _world->rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), cb);
+  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+  _world->rayTest(from, to, cb);
+  LatticeRaycast(from, to, cb, mask, triggers == QueryTriggers::Collide);
   std::stable_sort(cb.hits.begin(), cb.hits.end(),
                    [](const RayCollector::Hit& x, const RayCollector::Hit& y) {
                      return x.fraction != y.fraction ? x.fraction < y.fraction : x.shape->id < y.shape->id;
@@ -187,6 +190,7 @@ bool PhysicsWorldImpl::ConvexCast(const btConvexShape& shape, Vector3 origin, Qu
   btTransform to = MakeTransform(origin + dir * maxDistance, rotation);
   SweepCollector cb(*this, {mask, triggers == QueryTriggers::Collide, ignore}, ToBt(dir));
   _world->convexSweepTest(&shape, from, to, cb, 0.0f);
+  LatticeConvexCast(shape, from, to, cb, mask, triggers == QueryTriggers::Collide, ignore);
   if (cb.shape == nullptr) return false;
   if (hit != nullptr) {
     FillHit(*hit, *cb.shape, FromBt(cb.point), FromBt(cb.normal), maxDistance * cb.m_closestHitFraction);
@@ -204,6 +208,7 @@ std::size_t PhysicsWorldImpl::Overlap(btCollisionShape& shape, Vector3 center, Q
   probe.setWorldTransform(MakeTransform(center, rotation));
   OverlapCollector cb(*this, {mask, triggers == QueryTriggers::Collide, nullptr}, probe);
   _world->contactTest(&probe, cb);
+  LatticeOverlap(probe, cb, mask, triggers == QueryTriggers::Collide);
   std::sort(cb.shapes.begin(), cb.shapes.end(),
             [](const ShapeProxy* x, const ShapeProxy* y) { return x->id < y->id; });
   if (out != nullptr) {

@@ -69,6 +69,11 @@ void PhysicsWorldImpl::CollectPairs() {
     }
     add(mine, ResolveShape(h.other, h.otherChild), FromBt(h.point), FromBt(h.normal), 0.0f, false);
   }
+  // Lattice bodies: what was near them at the start of the step (as Bullet's manifolds are), then
+  // what their sweeps reached.
+  for (const LatticeContact& c : _latticeContacts) {
+    add(c.body, c.box, FromBt(c.point), FromBt(c.normal), c.separation, false);
+  }
   std::sort(_raw.begin(), _raw.end(), [](const RawPoint& x, const RawPoint& y) {
     if (x.a->id != y.a->id) return x.a->id < y.a->id;
     if (x.b->id != y.b->id) return x.b->id < y.b->id;
@@ -150,7 +155,11 @@ void SendToSide(const Side& self, int kind, bool trigger, const Collision& colli
 
 void PhysicsWorldImpl::DeliverPendingEnds() {
   if (_pendingEnds.empty()) return;
-  std::vector<PendingEnd> ends;
+  // The two lists trade places, so neither gives up its capacity; a delivery within a delivery (a
+  // hook destroying a shape) takes a list of its own.
+  std::vector<PendingEnd> nested;
+  std::vector<PendingEnd>& ends = _deliveringDepth++ == 0 ? _deliveringEnds : nested;
+  ends.clear();
   ends.swap(_pendingEnds);
   for (const PendingEnd& e : ends) {
     CollisionShape* self = e.thisShape.Get();
@@ -163,6 +172,8 @@ void PhysicsWorldImpl::DeliverPendingEnds() {
     Send(contact, kEnd, e.trigger, collision);
     if (&own != &contact) Send(own, kEnd, e.trigger, collision);
   }
+  ends.clear();
+  --_deliveringDepth;
 }
 
 void PhysicsWorldImpl::Report() {

@@ -189,6 +189,7 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   // Only moving objects need new bounds each step; static ones are updated when they move.
   _world->setForceUpdateAllAabbs(false);
   _matrixVersion = Layers::MatrixVersion();
+  _near.reserve(64);  // a sphere is near a handful of boxes at most
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -301,6 +302,7 @@ void PhysicsWorldImpl::Detach(ShapeProxy& shape) {
 
 void PhysicsWorldImpl::RemoveOwnObject(ShapeProxy& shape) {
   if (!shape.inWorld) return;
+  UntrackOwnObject(shape);
   _world->removeCollisionObject(shape.object);
   shape.inWorld = false;
 }
@@ -379,7 +381,9 @@ void PhysicsWorldImpl::ShapeChanged(CollisionShape& component) {
 void PhysicsWorldImpl::ShapeDestroyed(CollisionShape& component) {
   // Ends this shape caused are delivered now, while it still exists for the other side to see.
   if (_pendingEnds.empty()) return;
-  std::vector<PendingEnd> now;
+  std::vector<PendingEnd> nested;
+  std::vector<PendingEnd>& now = _destroyDepth++ == 0 ? _destroyedEnds : nested;
+  now.clear();
   for (auto it = _pendingEnds.begin(); it != _pendingEnds.end();) {
     if (it->otherShape.Get() == &component) {
       now.push_back(std::move(*it));
@@ -393,6 +397,10 @@ void PhysicsWorldImpl::ShapeDestroyed(CollisionShape& component) {
   std::swap(now, _pendingEnds);
   DeliverPendingEnds();
   std::swap(now, _pendingEnds);
+  // Ends the hooks caused meanwhile wait with the others.
+  for (PendingEnd& e : now) _pendingEnds.push_back(std::move(e));
+  now.clear();
+  --_destroyDepth;
 }
 
 void PhysicsWorldImpl::AddBody(PhysicsBody& component) {
@@ -422,7 +430,7 @@ void PhysicsWorldImpl::AddBody(PhysicsBody& component) {
   record.body = b;
   component._proxy = b;
   // Shapes below that moved with a farther body (or none) move with this one now.
-  std::vector<CollisionShape*> shapes;
+  std::vector<CollisionShape*>& shapes = _childShapes;
   object.GetComponentsInChildren<CollisionShape>(shapes);
   for (CollisionShape* c : shapes) {
     ShapeProxy* s = c->_proxy;
@@ -444,7 +452,9 @@ void PhysicsWorldImpl::RemoveBody(PhysicsBody& component) {
   if (b->queued) std::erase(_bodyQueue, b);
   ObjectRecord& record = *b->record;
   record.body = nullptr;
-  std::vector<ShapeProxy*> shapes = std::move(b->shapes);
+  // Through a copy, keeping the proxy's own list (and its capacity) for its next body.
+  std::vector<ShapeProxy*>& shapes = _detachedShapes;
+  shapes.assign(b->shapes.begin(), b->shapes.end());
   b->shapes.clear();
   for (ShapeProxy* s : shapes) {
     RemoveOwnObject(*s);
@@ -452,6 +462,7 @@ void PhysicsWorldImpl::RemoveBody(PhysicsBody& component) {
     s->childIndex = -1;
     Attach(*s, FindBodyFor(s->component->GetSceneObject()));
   }
+  shapes.clear();
   component._proxy = nullptr;
   b->component = nullptr;
   b->record = nullptr;
@@ -475,7 +486,14 @@ void PhysicsWorldImpl::BodyChanged(PhysicsBody& component, std::uint32_t) {
 void PhysicsWorldImpl::RemoveBodyFromWorld(BodyProxy& body) {
   for (ShapeProxy* s : body.shapes) RemoveOwnObject(*s);
   if (!body.inWorld) return;
-  _world->removeRigidBody(body.rigid.get());
+  if (body.onLattice) {
+    std::erase(_latticeBodies, &body);
+    body.onLattice = false;
+    _reviewLattice = true;
+  } else {
+    _world->removeRigidBody(body.rigid.get());
+  }
+  UncountLayer(body.countedLayer);
   body.inWorld = false;
   std::erase(_movingBodies, &body);
 }
@@ -546,8 +564,10 @@ void PhysicsWorldImpl::BuildShape(ShapeProxy& shape) {
       o.forceActivationState(ISLAND_SLEEPING);
     }
   } else {
+    UntrackOwnObject(shape);
     _world->updateSingleAabb(&o);
   }
+  TrackOwnObject(shape);
 }
 
 void PhysicsWorldImpl::ApplyBodyProperties(BodyProxy& body) {
@@ -623,7 +643,8 @@ void PhysicsWorldImpl::BuildBody(BodyProxy& body) {
   btTransform pose = ObjectPose(object);
   btTransform inverse = pose.inverse();
 
-  std::vector<ShapeProxy*> solids;
+  std::vector<ShapeProxy*>& solids = _solids;
+  solids.clear();
   std::uint32_t queryLayers = 0;
   for (ShapeProxy* s : body.shapes) {
     bool changed;
@@ -670,8 +691,16 @@ void PhysicsWorldImpl::BuildBody(BodyProxy& body) {
   r.setInterpolationAngularVelocity(r.getAngularVelocity());
   body.hasTarget = false;
   bool detect = body.component->_detectCollisions;
-  _world->addRigidBody(&r, GroupOf(body.layer), MaskOf(body.layer, detect));
+  // Counted before the choice: a body whose layer meets itself is no lattice body.
+  CountLayer(body.countedLayer, body.layer);
+  if (LatticeEligible(body)) {
+    body.onLattice = true;
+    _latticeBodies.push_back(&body);
+  } else {
+    _world->addRigidBody(&r, GroupOf(body.layer), MaskOf(body.layer, detect));
+  }
   body.inWorld = true;
+  _reviewLattice = true;
   if (body.tag.motion != Motion::Static) _movingBodies.push_back(&body);
   body.writtenPosition = t.GetPosition();
   body.writtenRotation = t.GetRotation();
@@ -692,6 +721,7 @@ void PhysicsWorldImpl::BuildBody(BodyProxy& body) {
     _world->addCollisionObject(&o, GroupOf(s->layer), MaskOf(s->layer, detect));
     o.forceActivationState(DISABLE_DEACTIVATION);
     s->inWorld = true;
+    TrackOwnObject(*s);
   }
 }
 
@@ -712,7 +742,7 @@ void PhysicsWorldImpl::UpdateRecord(ObjectRecord& record) {
       r.setInterpolationWorldTransform(pose);
       b->hasTarget = false;
       if (b->tag.motion == Motion::Dynamic) r.activate(true);
-      _world->updateSingleAabb(&r);
+      if (!b->onLattice) _world->updateSingleAabb(&r);
       PlaceFollowers(*b);
       b->writtenPosition = object.GetTransform().GetPosition();
       b->writtenRotation = object.GetTransform().GetRotation();
@@ -766,6 +796,7 @@ void PhysicsWorldImpl::Sync() {
   if (_matrixVersion != Layers::MatrixVersion()) {
     _matrixVersion = Layers::MatrixVersion();
     RefreshAllFilters();
+    _reviewLattice = true;
   }
   // By index: updating one record may queue work but never adds records.
   for (std::size_t i = 0; i < _dirty.size(); ++i) UpdateRecord(*_dirty[i]);
@@ -774,6 +805,7 @@ void PhysicsWorldImpl::Sync() {
   _bodyQueue.clear();
   for (std::size_t i = 0; i < _shapeQueue.size(); ++i) BuildShape(*_shapeQueue[i]);
   _shapeQueue.clear();
+  if (_reviewLattice) ReviewLatticeBodies();
 }
 
 // ---- The step -------------------------------------------------------------------------------------
@@ -795,7 +827,8 @@ void PhysicsWorldImpl::Step(float seconds) {
     b->velocityBefore = r.getLinearVelocity();
   }
   _world->ClearSweepHits();
-  _world->stepSimulation(seconds, 0, seconds);
+  if (BulletHasWork()) _world->stepSimulation(seconds, 0, seconds);
+  StepLatticeBodies(seconds);
   WriteBack();
   CollectPairs();
   Report();

@@ -18,7 +18,7 @@
 #include "game/menu/InGameMenu.h"
 #include "game/menu/UpgradeButton.h"
 #include "platform/audio/AudioSubsystem.h"
-#include "platform/backends/NullVibrationDevice.h"
+#include "platform/device/NullVibrationDevice.h"
 #include "platform/device/Vibration.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"

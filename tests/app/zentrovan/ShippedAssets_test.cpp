@@ -12,6 +12,7 @@
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/graphics/Material.h"
 #include "platform/log/Log.h"
@@ -49,20 +50,21 @@ TEST(ShippedAssets, EveryJsonFileLoads) {
     std::string label = rel.generic_string();
     std::string text = Read(entry.path());
     Platform::Engine engine;
-    RegisterEverything(engine.GetRegistry());
-    engine.GetAssets().SetRoot(root);
+    RegisterEverything(Platform::GetRegistry(engine));
+    Platform::GetAssets(engine).SetRoot(root);
     Platform::LoadErrors errors;
     bool ok = false;
     if (folder == "scenes") {
       ok = Platform::SceneLoader::Validate(engine, text, label, errors);
     } else if (folder == "templates") {
-      ok = Platform::SceneLoader::ReadTemplate(engine.GetAssets(), text, label, errors) != nullptr;
+      ok = Platform::SceneLoader::ReadTemplate(Platform::GetAssets(engine), text, label, errors) != nullptr;
     } else if (folder == "materials") {
-      ok = engine.GetAssets().Read(Platform::Material::KindName, text, label, errors) != nullptr;
+      ok = Platform::GetAssets(engine).Read(Platform::Material::KindName, text, label, errors) != nullptr;
     } else if (folder == "data") {
       auto json = nlohmann::json::parse(text, nullptr, false);
       if (json.is_object() && json.contains("type")) {
-        ok = Platform::SceneLoader::ReadDataAsset(engine.GetAssets(), text, label, errors) != nullptr;
+        ok =
+            Platform::SceneLoader::ReadDataAsset(Platform::GetAssets(engine), text, label, errors) != nullptr;
       } else {
         // A plain document read by its own layer (such as the sound list): it must be valid JSON.
         ok = !json.is_discarded();

@@ -12,6 +12,7 @@
 #include "engine/health/Health.h"
 #include "platform/PlatformComponents.h"
 #include "platform/animation/Animator.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/log/Log.h"
 #include "support/EventRecorder.h"
@@ -194,9 +195,9 @@ TEST_F(CharacterTest, MovementChangesAreAnnouncedWithTheCharactersObject) {
 }
 
 TEST_F(CharacterTest, SceneFileCharacterWalksWhateverItsComponentOrder) {
-  RegisterPlatformComponents(engine.GetRegistry());
-  Korvane::Tools::RegisterToolsComponents(engine.GetRegistry());
-  Korvane::Engine::RegisterEngineComponents(engine.GetRegistry());
+  RegisterPlatformComponents(Platform::GetRegistry(engine));
+  Korvane::Tools::RegisterToolsComponents(Platform::GetRegistry(engine));
+  Korvane::Engine::RegisterEngineComponents(Platform::GetRegistry(engine));
   LoadErrors errors;
   Scene* scene = SceneLoader::LoadFromText(engine, R"({"name": "kit", "objects": [
     {"name": "Walker", "layer": 9, "position": [0, 1.05, 3], "components": [

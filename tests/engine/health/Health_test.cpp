@@ -10,6 +10,7 @@
 #include "engine/health/DamageOnTouch.h"
 #include "platform/animation/Animator.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxShape.h"
@@ -385,7 +386,7 @@ TEST_F(HealthTest, PermanentInvulnerabilityRefusesEveryHit) {
 }
 
 TEST_F(HealthTest, SceneFilesSetHealthAndDamageFieldsByName) {
-  Korvane::Engine::RegisterEngineComponents(engine.GetRegistry());
+  Korvane::Engine::RegisterEngineComponents(Platform::GetRegistry(engine));
   Platform::LogCapture log;
   Platform::Scene* scene = Platform::SceneLoader::LoadFromText(engine, R"({"objects": [
       {"name": "Block", "components": [{"type": "Health", "InitialHealth": 4, "MaximumHealth": 6,

@@ -8,6 +8,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/input/InputManager.h"
 #include "platform/PlatformComponents.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
@@ -162,9 +163,9 @@ TEST_F(ManagerFixture, DestructionLeavesNoSubscribersAndLaterRemovalsAreHarmless
 }
 
 TEST_F(ManagerFixture, ASceneFileSetsUpTheManagerAndItsPlayerInput) {
-  Platform::RegisterPlatformComponents(engine.GetRegistry());
-  Tools::RegisterToolsComponents(engine.GetRegistry());
-  Engine::RegisterEngineComponents(engine.GetRegistry());
+  Platform::RegisterPlatformComponents(Platform::GetRegistry(engine));
+  Tools::RegisterToolsComponents(Platform::GetRegistry(engine));
+  Engine::RegisterEngineComponents(Platform::GetRegistry(engine));
   Platform::LogCapture log;
   Platform::Scene* scene = Platform::SceneLoader::LoadFromText(engine, R"({"objects": [{"name": "Input",
     "components": [{"type": "PlayerInput"}, {"type": "KVInput"},

@@ -11,6 +11,7 @@
 #include "engine/controllers/Controller.h"
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Layers.h"
@@ -82,10 +83,10 @@ TEST(LayerManager, TheKitsLayerFileAgreesWithTheTable) {
 TEST(LayerManager, AKitSceneLoadsTheKitsLayersAndItsCharactersStandOnPlatforms) {
   Platform::Engine engine{Platform::EngineSettings{0.02f, 1}};
   Platform::Time::SetFixedStep(0.02f);
-  Platform::RegisterPlatformComponents(engine.GetRegistry());
-  Korvane::Tools::RegisterToolsComponents(engine.GetRegistry());
-  Korvane::Engine::RegisterEngineComponents(engine.GetRegistry());
-  engine.GetAssets().SetRoot(ZV_ASSETS_DIR);
+  Platform::RegisterPlatformComponents(Platform::GetRegistry(engine));
+  Korvane::Tools::RegisterToolsComponents(Platform::GetRegistry(engine));
+  Korvane::Engine::RegisterEngineComponents(Platform::GetRegistry(engine));
+  Platform::GetAssets(engine).SetRoot(ZV_ASSETS_DIR);
   Layers::SetName(9, "Balls");  // whatever a scene before left: the kit's file replaces it
   Platform::LoadErrors errors;
   ASSERT_NE(Platform::SceneLoader::LoadFromText(engine, R"({"name": "kit", "layers": "kit", "objects": [

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "WeaponsFixture.h"
 #include "engine/EngineComponents.h"
 #include "engine/weapons/CharacterHandleWeapon.h"
 #include "engine/weapons/MeleeWeapon.h"
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
+#include "platform/data/DataFiles.h"
 #include "tools/ToolsComponents.h"
 #include "tools/pooling/KVObjectPool.h"
-#include "WeaponsFixture.h"
 
 namespace {
 
@@ -23,10 +24,10 @@ using WeaponsTest::kWallLayer;
 class ShippedWeapons : public WeaponsTest::Arena {
  protected:
   ShippedWeapons() {
-    Platform::RegisterPlatformComponents(engine.GetRegistry());
-    Korvane::Tools::RegisterToolsComponents(engine.GetRegistry());
-    Korvane::Engine::RegisterEngineComponents(engine.GetRegistry());
-    engine.GetAssets().SetRoot(ZV_ASSETS_DIR);
+    Platform::RegisterPlatformComponents(Platform::GetRegistry(engine));
+    Korvane::Tools::RegisterToolsComponents(Platform::GetRegistry(engine));
+    Korvane::Engine::RegisterEngineComponents(Platform::GetRegistry(engine));
+    Platform::GetAssets(engine).SetRoot(ZV_ASSETS_DIR);
   }
 
   // A player facing +x armed with the named template, and an enemy `distance` ahead of it.
@@ -35,7 +36,7 @@ class ShippedWeapons : public WeaponsTest::Arena {
     hero.GetTransform().SetRotation(Platform::Quaternion::LookRotation({1, 0, 0}));
     enemy = &Fighter("Enemy", {distance, 0, 0}, kEnemyLayer, Layers::Bit(kPlayerLayer)).GetSceneObject();
     auto& handler = hero.GetSceneObject().AddComponent<CharacterHandleWeapon>();
-    handler.InitialWeapon = engine.GetAssets().GetTemplate(weapon);
+    handler.InitialWeapon = Platform::GetAssets(engine).GetTemplate(weapon);
     handler.Setup();
     return handler;
   }
@@ -56,7 +57,7 @@ TEST_F(ShippedWeapons, TheBlastersBulletsReachAnEnemyAhead) {
 
 TEST_F(ShippedWeapons, ReplacedBlastersTakeTheirPoolsWithThem) {
   CharacterHandleWeapon& handler = Armed("Blaster", 5.0f);
-  auto blaster = engine.GetAssets().GetTemplate("Blaster");
+  auto blaster = Platform::GetAssets(engine).GetTemplate("Blaster");
   for (int i = 0; i < 3; ++i) {
     handler.ChangeWeapon(blaster->GetRoot().GetComponent<Korvane::Engine::Weapon>(), "blaster", false);
     engine.RunFrame();

@@ -14,12 +14,12 @@
 #include "engine/health/Health.h"
 #include "engine/weapons/Projectile.h"
 #include "engine/weapons/ProjectileWeapon.h"
-#include "platform/data/Template.h"
 #include "platform/physics/BoxShape.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Template.h"
 #include "platform/scene/Time.h"
 #include "tools/pooling/KVSimpleObjectPooler.h"
 

@@ -17,6 +17,7 @@
 #include "game/arena/ArenaAutoplayer.h"
 #include "game/arena/ArenaReferee.h"
 #include "platform/data/AssetLibrary.h"
+#include "platform/data/DataFiles.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
@@ -64,7 +65,7 @@ TEST(ArenaSession, TheSceneAndEveryArenaTemplateLoadWithoutAProblem) {
     const std::string name = entry.path().stem().string();
     if (name.rfind("Arena", 0) != 0) continue;
     ++templates;
-    EXPECT_NE(arena.GetEngine().GetAssets().GetTemplate(name), nullptr) << name;
+    EXPECT_NE(Platform::GetAssets(arena.GetEngine()).GetTemplate(name), nullptr) << name;
   }
   EXPECT_GE(templates, 5);
   EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u) << log.Entries().front().message;

@@ -8,6 +8,7 @@
 #include "game/support/GameWorld.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundList.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 
 namespace {
@@ -26,7 +27,7 @@ class AudioManagerTest : public ::testing::Test {
       entry.loop = true;
       list->sounds.push_back(entry);
     }
-    world.engine.GetAssets().Add(std::shared_ptr<Platform::DataAsset>(list));
+    Platform::GetAssets(world.engine).Add(std::shared_ptr<Platform::DataAsset>(list));
     const char* scene = R"({ "objects": [
       { "name": "Audio", "components": [ { "type": "AudioManager", "soundList": "testsounds" } ] } ] })";
     ASSERT_NE(Platform::SceneLoader::LoadFromText(world.engine, scene, "audio test"), nullptr)

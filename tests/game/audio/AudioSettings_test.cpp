@@ -9,7 +9,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/support/GameWorld.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/backends/NullVibrationDevice.h"
+#include "platform/device/NullVibrationDevice.h"
 #include "platform/device/Vibration.h"
 
 namespace {

@@ -6,9 +6,10 @@
 
 #include "game/pixels/PixelBlock.h"
 #include "game/support/GameWorld.h"
-#include "platform/data/Template.h"
+#include "platform/data/DataFiles.h"
 #include "platform/feedback/FeedbackSet.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/scene/Template.h"
 #include "support/EventRecorder.h"
 
 namespace {
@@ -114,7 +115,7 @@ TEST_F(GeneratorTest, AnEmptyPictureMakesOnlyTheParent) {
 }
 
 TEST_F(GeneratorTest, ThePictureIsChosenByTheArtLevelAndItsBlocksBecomeTheGoal) {
-  generator->BlockPrefab = world.engine.GetAssets().GetTemplate("block");
+  generator->BlockPrefab = Platform::GetAssets(world.engine).GetTemplate("block");
   generator->ImageNames = {"heart", "cherry", "star"};
   world.data->LevelData.ArtLevel = 5;
   GameEvent::Trigger(GameEventTypes::LevelStart);
@@ -143,7 +144,7 @@ TEST_F(GeneratorTest, ThePictureIsChosenByTheArtLevelAndItsBlocksBecomeTheGoal) 
 }
 
 TEST_F(GeneratorTest, AFinishedPictureIsRemovedWhenTheNextIsBuilt) {
-  generator->BlockPrefab = world.engine.GetAssets().GetTemplate("block");
+  generator->BlockPrefab = Platform::GetAssets(world.engine).GetTemplate("block");
   generator->ImageNames = {"heart", "cherry"};
   GameEvent::Trigger(GameEventTypes::LevelStart);
   Platform::Ref<Platform::SceneObject> first = world.engine.FindSceneObject("PixelBlocks");
@@ -160,7 +161,7 @@ TEST_F(GeneratorTest, AFinishedPictureIsRemovedWhenTheNextIsBuilt) {
 }
 
 TEST_F(GeneratorTest, EachBlockWorksOnItsOwnMaterial) {
-  generator->BlockPrefab = world.engine.GetAssets().GetTemplate("block");
+  generator->BlockPrefab = Platform::GetAssets(world.engine).GetTemplate("block");
   generator->ImageNames = {"heart"};
   GameEvent::Trigger(GameEventTypes::LevelStart);
   std::vector<Platform::MeshRenderer*> renderers;
@@ -179,7 +180,7 @@ TEST_F(GeneratorTest, EachBlockWorksOnItsOwnMaterial) {
 }
 
 TEST_F(GeneratorTest, AMissingPictureIsReportedAndBuildsNothing) {
-  generator->BlockPrefab = world.engine.GetAssets().GetTemplate("block");
+  generator->BlockPrefab = Platform::GetAssets(world.engine).GetTemplate("block");
   generator->ImageNames = {"no such picture"};
   level->goal = 7;
   GameEvent::Trigger(GameEventTypes::LevelStart);
@@ -188,7 +189,7 @@ TEST_F(GeneratorTest, AMissingPictureIsReportedAndBuildsNothing) {
 }
 
 TEST_F(GeneratorTest, APictureThatCannotBePlayedIsSkippedForTheNextName) {
-  generator->BlockPrefab = world.engine.GetAssets().GetTemplate("block");
+  generator->BlockPrefab = Platform::GetAssets(world.engine).GetTemplate("block");
   generator->ImageNames = {"no such picture", "heart"};
   level->goal = 7;
   GameEvent::Trigger(GameEventTypes::LevelStart);

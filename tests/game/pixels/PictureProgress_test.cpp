@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <map>
 
@@ -124,6 +125,104 @@ TEST(PictureProgress, AnUnreadableFileFallsBackToThePreviousVersion) {
   const std::map<int, int> live = LiveBlocks(world.engine);
   EXPECT_LT(live.size(), 132u) << "the previous version still had broken blocks";
   EXPECT_TRUE(world.log.Contains(Platform::LogLevel::Warning, "cannot be read"));
+}
+
+// Hit points by block index as the progress file holds them (the blocks left in play).
+std::map<int, int> FileBlocks(const TestSupport::TempDataDir& dir, std::string* picture = nullptr) {
+  std::string error;
+  const std::vector<std::uint8_t> bytes =
+      TestSupport::ReadBytes(dir.SaveFolder() / std::string(PictureProgress::FileName));
+  auto progress = PictureProgress::FromJson(nlohmann::json::parse(bytes.begin(), bytes.end()), error);
+  EXPECT_TRUE(progress) << error;
+  std::map<int, int> live;
+  if (!progress) return live;
+  if (picture != nullptr) *picture = progress->picture;
+  for (std::size_t i = 0; i < progress->hitPoints.size(); ++i)
+    if (progress->hitPoints[i] > 0) live[static_cast<int>(i)] = progress->hitPoints[i];
+  return live;
+}
+
+TEST(PictureProgress, TheTextIsTheCompactJsonOfTheProgress) {
+  struct Case {
+    const char* what;
+    PictureProgress progress;
+  };
+  auto make = [](std::int32_t level, std::string name, std::vector<std::int32_t> points) {
+    PictureProgress p;
+    p.artLevel = level;
+    p.picture = std::move(name);
+    p.hitPoints = std::move(points);
+    return p;
+  };
+  const Case cases[] = {
+      {"no blocks", make(0, "heart", {})},
+      {"ordinary", make(3, "cherry", {0, 8, 8, 0, 1, 2147483647})},
+      {"negative level", make(INT_MIN, "x", {0})},
+      {"quotes, controls and UTF-8", make(7, "a \"b\" \\ c\n\t\x01 \xC3\xA9\xE2\x82\xAC", {5})},
+      {"not UTF-8", make(1, "bad \xFF name", {1, 0})},
+  };
+  std::string text = "left over from an earlier save, longer than some of the texts";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.progress.WriteText(text);
+    EXPECT_EQ(text, c.progress.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
+  // The same object again after its name changed: the quoted name follows it.
+  PictureProgress p = make(1, "first", {1});
+  p.WriteText(text);
+  p.picture = "second";
+  p.WriteText(text);
+  EXPECT_EQ(text, p.ToJson().dump());
+}
+
+// The file follows the blocks frame by frame through hits and deaths, over a picture completing
+// and into the next one, and a restart resumes exactly the blocks it names.
+TEST(PictureProgress, TheFileFollowsEveryHitAndDeathAcrossAPictureCompletingAndARestart) {
+  std::map<int, int> lastLive;
+  Files files;
+  {
+    GameTest::GameWorld world;
+    world.Seed([](GameDataStore& s) {
+      s.LevelData.ArtLevel = 0;
+      s.LevelData.ballNumbers.Clear();
+      for (int i = 0; i < 12; ++i) s.LevelData.ballNumbers.Add(64);
+      s.LevelData.SpeedUpLevel = 5;
+    });
+    // The first picture with three blocks left, so it completes within the run.
+    PictureProgress nearlyDone;
+    nearlyDone.picture = "heart";
+    nearlyDone.hitPoints.assign(140, 0);
+    nearlyDone.hitPoints[3] = nearlyDone.hitPoints[70] = nearlyDone.hitPoints[139] = 2;
+    ASSERT_TRUE(nearlyDone.Save());
+    ASSERT_NE(Game::Load(world.engine, ZV_ASSETS_DIR), nullptr) << world.LogText();
+    Game::Handles game = Game::Find();
+    int checked = 0, checkedAfter = 0;
+    bool completed = false;
+    for (int frame = 0; frame < 60 * 20 && checkedAfter < 60; ++frame) {
+      world.engine.RunFrame();
+      if (game.level->PictureName() != "heart") completed = true;
+      const auto path = world.dataDir.SaveFolder() / std::string(PictureProgress::FileName);
+      if (!std::filesystem::exists(path)) continue;
+      std::string picture;
+      const std::map<int, int> inFile = FileBlocks(world.dataDir, &picture);
+      // Before the next picture's first hit, the file still holds the completed one.
+      if (picture != game.level->PictureName()) continue;
+      lastLive = LiveBlocks(world.engine);
+      ASSERT_EQ(inFile, lastLive) << "frame " << frame;
+      ASSERT_EQ(game.level->CurrentProgress().hitPoints.size(), static_cast<std::size_t>(game.level->goal));
+      ++checked;
+      if (completed) ++checkedAfter;
+    }
+    ASSERT_TRUE(completed) << "the first picture completes";
+    ASSERT_GE(checkedAfter, 60) << checked;
+    ASSERT_LT(lastLive.size(), static_cast<std::size_t>(game.level->goal)) << "the next picture is dented";
+    files = SaveFiles(world.dataDir);
+  }
+  GameTest::GameWorld world;
+  Restore(world.dataDir, files);
+  ASSERT_NE(Game::Load(world.engine, ZV_ASSETS_DIR), nullptr) << world.LogText();
+  world.engine.RunFrame();
+  EXPECT_EQ(LiveBlocks(world.engine), lastLive);
 }
 
 }  // namespace

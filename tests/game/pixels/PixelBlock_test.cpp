@@ -5,6 +5,7 @@
 #include "engine/health/Health.h"
 #include "game/pixels/ImageBlocksGenerator.h"
 #include "game/support/GameWorld.h"
+#include "platform/data/DataFiles.h"
 #include "platform/feedback/FeedbackSet.h"
 #include "platform/feedback/FeedbackSystem.h"
 #include "support/EventRecorder.h"
@@ -26,7 +27,7 @@ class PixelBlockTest : public ::testing::Test {
   }
   // A block of the shipped template, through its first frame.
   PixelBlock& NewBlock(Vector3 at = Vector3::Zero()) {
-    auto prefab = world.engine.GetAssets().GetTemplate("block");
+    auto prefab = Platform::GetAssets(world.engine).GetTemplate("block");
     auto& object = world.engine.Instantiate(prefab->GetRoot(), at, Platform::Quaternion::Identity());
     world.engine.RunFrame();
     return *object.GetComponent<PixelBlock>();

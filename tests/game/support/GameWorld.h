@@ -19,6 +19,7 @@
 #include "game/pixels/LevelManager.h"
 #include "game/upgrades/UpgradeManager.h"
 #include "platform/data/AssetLibrary.h"
+#include "platform/data/DataFiles.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/PlayerInput.h"
 #include "platform/log/Log.h"
@@ -39,8 +40,8 @@ inline Platform::EngineSettings FixedSettings() {
 class GameWorld {
  public:
   GameWorld() : engine(FixedSettings()) {
-    Game::RegisterAll(engine.GetRegistry());
-    engine.GetAssets().SetRoot(ZV_ASSETS_DIR);
+    Game::RegisterAll(Platform::GetRegistry(engine));
+    Platform::GetAssets(engine).SetRoot(ZV_ASSETS_DIR);
     Platform::Resources::SetAssetsRoot(ZV_ASSETS_DIR);
     Game::ConfigureLayers();
   }
@@ -68,9 +69,9 @@ class GameWorld {
     input.AddComponent<Platform::PlayerInput>();
     inputManager = &input.AddComponent<Korvane::Engine::InputManager>();
     upgrades = &engine.CreateSceneObject("UpgradeManager").AddComponent<UpgradeManager>();
-    upgrades->UpgradesInfoSO = engine.GetAssets().Get<UpgradesInfo>("upgrades");
+    upgrades->UpgradesInfoSO = Platform::GetAssets(engine).Get<UpgradesInfo>("upgrades");
     balls = &engine.CreateSceneObject("BallsManager").AddComponent<BallsManager>();
-    balls->BallPrefab = engine.GetAssets().GetTemplate("ball");
+    balls->BallPrefab = Platform::GetAssets(engine).GetTemplate("ball");
     EXPECT_NE(balls->BallPrefab, nullptr) << LogText();
     balls->InstantiatePosition = {0.0f, -6.5f, 0.0f};
   }

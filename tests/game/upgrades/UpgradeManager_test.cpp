@@ -11,6 +11,7 @@
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/DataFiles.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "support/EventRecorder.h"
@@ -163,10 +164,10 @@ TEST_F(UpgradeManagerTest, AMissingColourListIsReportedNotFatal) {
 }
 
 TEST_F(UpgradeManagerTest, TheShippedDataAssetHoldsTheDefaultsAndTwelveColours) {
-  Platform::RegisterPlatformComponents(engine.GetRegistry());  // the colours are materials
-  engine.GetRegistry().RegisterDataAsset<UpgradesInfo>("UpgradesInfo");
-  engine.GetAssets().SetRoot(ZV_ASSETS_DIR);
-  auto shipped = engine.GetAssets().Get<UpgradesInfo>("upgrades");
+  Platform::RegisterPlatformComponents(Platform::GetRegistry(engine));  // the colours are materials
+  Platform::GetRegistry(engine).RegisterDataAsset<UpgradesInfo>("UpgradesInfo");
+  Platform::GetAssets(engine).SetRoot(ZV_ASSETS_DIR);
+  auto shipped = Platform::GetAssets(engine).Get<UpgradesInfo>("upgrades");
   ASSERT_NE(shipped, nullptr) << (log.Entries().empty() ? "" : log.Entries().back().message);
   const UpgradesInfo defaults;
   EXPECT_EQ(shipped->addBallCurrencyStartValue, defaults.addBallCurrencyStartValue);

@@ -7,7 +7,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/backends/NullAudioDevice.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/backends/SdlAudioDevice.h"
 #include "platform/log/Log.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/audio/AudioSubsystem.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/backends/NullAudioDevice.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/backends/SdlAudioDevice.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
@@ -23,8 +23,8 @@ class AudioSourceTest : public ::testing::Test {
     auto device = std::make_unique<NullAudioDevice>();
     _device = device.get();
     AudioSystem::SetDevice(std::move(device));
-    _merge = Resources::LoadAudioClip("sounds/merge.wav");  // 0.7 s
-    _hit = Resources::LoadAudioClip("sounds/hit.wav");      // 0.09 s
+    _merge = AudioClip::Load("sounds/merge.wav");  // 0.7 s
+    _hit = AudioClip::Load("sounds/hit.wav");      // 0.09 s
   }
   ~AudioSourceTest() override { AudioSystem::Close(); }
 
@@ -145,7 +145,7 @@ TEST(AudioSourceOnSdl, TheDummyDriverPlaysWhatTheSourceStartsAndTimingIsTheSame)
   engine.AddSubsystem(std::make_unique<AudioSubsystem>(OpenSdlAudio));
   ASSERT_FALSE(AudioSystem::Device().IsSilent()) << AudioSystem::Device().Name();
   auto& source = engine.CreateSceneObject("Speaker").AddComponent<AudioSource>();
-  source.SetClip(Resources::LoadAudioClip("sounds/boost.wav"));  // 0.42 s
+  source.SetClip(AudioClip::Load("sounds/boost.wav"));  // 0.42 s
   source.SetPitch(1.5f);
   source.Play();
   int frames = 0;

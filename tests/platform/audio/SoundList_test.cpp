@@ -6,10 +6,11 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSubsystem.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/backends/NullAudioDevice.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/feedback/FeedbackEffect.h"
 #include "platform/feedback/FeedbackSystem.h"
@@ -22,7 +23,7 @@ namespace {
 class ShippedSounds : public ::testing::Test {
  protected:
   ShippedSounds() : _engine(EngineSettings{0.01f, 1}) {
-    RegisterPlatformComponents(_engine.GetRegistry());
+    RegisterPlatformComponents(Platform::GetRegistry(_engine));
     auto device = std::make_unique<NullAudioDevice>();
     _device = device.get();
     AudioSystem::SetDevice(std::move(device));
@@ -35,7 +36,7 @@ class ShippedSounds : public ::testing::Test {
 }  // namespace
 
 TEST_F(ShippedSounds, TheSoundListNamesEveryShippedSoundAndEachClipLoads) {
-  auto list = _engine.GetAssets().Get<SoundList>("sounds");
+  auto list = Platform::GetAssets(_engine).Get<SoundList>("sounds");
   ASSERT_NE(list, nullptr);
   for (const char* name : {"hit", "break", "purchase", "merge", "boost", "click"}) {
     const SoundEntry* entry = list->Find(name);
@@ -102,7 +103,7 @@ TEST_F(ShippedSounds, FeedbackSoundsGoThroughTheListWithItsVolumesAndSpacing) {
   auto device = std::make_unique<NullAudioDevice>();  // the subsystem put a fresh null device in place
   NullAudioDevice* counting = device.get();
   AudioSystem::SetDevice(std::move(device));
-  audio.UseSoundList(_engine.GetAssets().Get<SoundList>("sounds"));
+  audio.UseSoundList(Platform::GetAssets(_engine).Get<SoundList>("sounds"));
   ASSERT_TRUE(audio.GetSoundBank().Contains("hit"));
 
   FeedbackEffect hit;

@@ -12,6 +12,7 @@
 
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
@@ -72,14 +73,14 @@ class AssetReaderTest : public ::testing::Test {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "palettes");
     std::ofstream(root / "palettes" / "warm.json") << R"(["#FF0000", [1, 0.5, 0]])";
-    engine.GetRegistry().Register<Painter>("Painter");
-    engine.GetAssets().SetRoot(root);
+    Platform::GetRegistry(engine).Register<Painter>("Painter");
+    Platform::GetAssets(engine).SetRoot(root);
   }
   void TearDown() override { std::filesystem::remove_all(root); }
   PaletteReader& RegisterReader() {
     auto reader = std::make_unique<PaletteReader>();
     PaletteReader& ref = *reader;
-    engine.GetRegistry().RegisterAssetReader(std::move(reader));
+    Platform::GetRegistry(engine).RegisterAssetReader(std::move(reader));
     return ref;
   }
   Scene* Load(const std::string& palette, LoadErrors& errors) {
@@ -100,7 +101,7 @@ TEST_F(AssetReaderTest, AKindWithoutAReaderCannotBeReadAndTheSceneDoesNotLoad) {
   EXPECT_EQ(
       errors.Joined(),
       "scenes/test.json: objects[0].components[0].palette: this kind of asset cannot be read from a file");
-  EXPECT_EQ(engine.GetAssets().Get<Palette>("warm"), nullptr);
+  EXPECT_EQ(Platform::GetAssets(engine).Get<Palette>("warm"), nullptr);
 }
 
 TEST_F(AssetReaderTest, ARegisteredKindIsReadFromItsFolderOnceAndShared) {
@@ -113,7 +114,7 @@ TEST_F(AssetReaderTest, ARegisteredKindIsReadFromItsFolderOnceAndShared) {
   EXPECT_EQ(painter->palette->GetPath(), "palettes/warm.json");
   ASSERT_EQ(painter->palette->colors.size(), 2u);
   EXPECT_EQ(painter->palette->colors[1], Color(1, 0.5f, 0));
-  EXPECT_EQ(engine.GetAssets().Get<Palette>("warm"), painter->palette);
+  EXPECT_EQ(Platform::GetAssets(engine).Get<Palette>("warm"), painter->palette);
   EXPECT_EQ(reader.filesRead, 1);
 }
 

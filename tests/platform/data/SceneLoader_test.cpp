@@ -10,6 +10,7 @@
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -82,10 +83,10 @@ class SceneLoaderTest : public ::testing::Test {
     std::filesystem::remove_all(root);
     for (const char* d : {"scenes", "templates", "data", "materials"})
       std::filesystem::create_directories(root / d);
-    RegisterPlatformComponents(engine.GetRegistry());
-    engine.GetRegistry().Register<Mover>("Mover");
-    engine.GetRegistry().RegisterDataAsset<Tuning>("Tuning");
-    engine.GetAssets().SetRoot(root);
+    RegisterPlatformComponents(Platform::GetRegistry(engine));
+    Platform::GetRegistry(engine).Register<Mover>("Mover");
+    Platform::GetRegistry(engine).RegisterDataAsset<Tuning>("Tuning");
+    Platform::GetAssets(engine).SetRoot(root);
   }
   void TearDown() override { std::filesystem::remove_all(root); }
   void Write(const std::string& relative, const std::string& text) { std::ofstream(root / relative) << text; }
@@ -120,7 +121,7 @@ TEST_F(SceneLoaderTest, LoadsObjectsFieldsReferencesAndAssets) {
         "prefab": "Ball", "tuning": "Tuning"}]}
     ]})");
 
-  Scene* scene = engine.LoadScene("main");
+  Scene* scene = Platform::SceneLoader::Load(engine, "main");
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(scene->GetName(), "Main");
   EXPECT_EQ(engine.GetActiveScene(), scene);
@@ -152,7 +153,7 @@ TEST_F(SceneLoaderTest, LoadsObjectsFieldsReferencesAndAssets) {
   ASSERT_EQ(m->tuning->colors.size(), 2u);
   EXPECT_EQ(m->tuning->colors[0]->GetMainColor(), Color::Red());
   EXPECT_EQ(m->tuning->colors[1]->GetMainColor(), Color::Blue());
-  EXPECT_EQ(m->tuning->colors[0], engine.GetAssets().Get<Material>("Red"));  // shared, loaded once
+  EXPECT_EQ(m->tuning->colors[0], Platform::GetAssets(engine).Get<Material>("Red"));  // shared, loaded once
 
   // The template clones with references into the clone, and each clone's material can be its own.
   ASSERT_TRUE(m->prefab);
@@ -162,10 +163,10 @@ TEST_F(SceneLoaderTest, LoadsObjectsFieldsReferencesAndAssets) {
   EXPECT_EQ(bm->target.Get(), &ball);
   EXPECT_EQ(bm->buddy.Get(), bm);
   auto* renderer = ball.GetComponent<MeshRenderer>();
-  EXPECT_EQ(renderer->mesh, MeshKind::Sphere);
+  EXPECT_EQ(renderer->GetMesh(), MeshKind::Sphere);
   renderer->GetMaterial().SetMainColor(Color::Green());
-  EXPECT_EQ(engine.GetAssets().Get<Material>("Red")->GetMainColor(), Color::Red());
-  EXPECT_FLOAT_EQ(engine.GetAssets().Get<Material>("Red")->GetFloat("_FillValue"), 0.5f);
+  EXPECT_EQ(Platform::GetAssets(engine).Get<Material>("Red")->GetMainColor(), Color::Red());
+  EXPECT_FLOAT_EQ(Platform::GetAssets(engine).Get<Material>("Red")->GetFloat("_FillValue"), 0.5f);
 }
 
 struct BrokenCase {
@@ -210,7 +211,7 @@ TEST_F(SceneLoaderTest, BrokenScenesAreReportedWithFileAndPathAndCreateNothing) 
   for (const auto& c : cases) {
     LogCapture capture;
     Write("scenes/broken.json", c.scene);
-    EXPECT_EQ(engine.LoadScene("broken"), nullptr) << c.scene;
+    EXPECT_EQ(Platform::SceneLoader::Load(engine, "broken"), nullptr) << c.scene;
     EXPECT_TRUE(capture.Contains(LogLevel::Error, c.expected))
         << "missing: " << c.expected << "\nfor " << c.scene;
     EXPECT_EQ(ObjectCount(), 0u) << c.scene;
@@ -222,9 +223,9 @@ TEST_F(SceneLoaderTest, FailedLoadKeepsTheScenesAlreadyLoaded) {
   Write("scenes/good.json", R"({"objects": [{"name": "Keep"}]})");
   Write("scenes/bad.json",
         R"({"objects": [{"name": "Half"}, {"components": [{"type": "Mover", "speed": null}]}]})");
-  ASSERT_NE(engine.LoadScene("good"), nullptr);
+  ASSERT_NE(Platform::SceneLoader::Load(engine, "good"), nullptr);
   LogCapture capture;
-  EXPECT_EQ(engine.LoadScene("bad"), nullptr);
+  EXPECT_EQ(Platform::SceneLoader::Load(engine, "bad"), nullptr);
   EXPECT_EQ(engine.GetSceneCount(), 1u);
   EXPECT_NE(engine.GetSceneAt(0).FindObject("Keep"), nullptr);
   EXPECT_EQ(engine.FindSceneObject("Half"), nullptr);
@@ -233,11 +234,11 @@ TEST_F(SceneLoaderTest, FailedLoadKeepsTheScenesAlreadyLoaded) {
 TEST_F(SceneLoaderTest, SingleLoadReplacesScenesAdditiveKeepsThem) {
   Write("scenes/a.json", R"({"objects": [{"name": "A"}]})");
   Write("scenes/b.json", R"({"objects": [{"name": "B"}]})");
-  engine.LoadScene("a");
-  engine.LoadScene("b", true);
+  Platform::SceneLoader::Load(engine, "a");
+  Platform::SceneLoader::Load(engine, "b", Platform::SceneLoadMode::Additive);
   engine.RunFrame();
   EXPECT_EQ(engine.GetSceneCount(), 2u);
-  engine.LoadScene("a");
+  Platform::SceneLoader::Load(engine, "a");
   engine.RunFrame();
   EXPECT_EQ(engine.GetSceneCount(), 1u);
   EXPECT_EQ(engine.FindSceneObject("B"), nullptr);
@@ -248,14 +249,14 @@ TEST_F(SceneLoaderTest, BrokenAssetsAreReportedOnceAndSelfReferenceIsCaught) {
   Write("data/Untyped.json", R"({"level": 1})");
   Write("templates/Loop.json", R"({"components": [{"type": "Mover", "prefab": "Loop"}]})");
   LogCapture capture;
-  EXPECT_EQ(engine.GetAssets().GetDataAsset("Bad"), nullptr);
+  EXPECT_EQ(Platform::GetAssets(engine).GetDataAsset("Bad"), nullptr);
   EXPECT_TRUE(
       capture.Contains(LogLevel::Error, "data/Bad.json: level: expected a whole number, found a string"));
-  EXPECT_EQ(engine.GetAssets().GetDataAsset("Bad"), nullptr);
+  EXPECT_EQ(Platform::GetAssets(engine).GetDataAsset("Bad"), nullptr);
   EXPECT_EQ(capture.Count(LogLevel::Error), 1u);  // not read and reported again
-  EXPECT_EQ(engine.GetAssets().GetDataAsset("Untyped"), nullptr);
+  EXPECT_EQ(Platform::GetAssets(engine).GetDataAsset("Untyped"), nullptr);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "data/Untyped.json: type: missing"));
-  EXPECT_EQ(engine.GetAssets().GetTemplate("Loop"), nullptr);
+  EXPECT_EQ(Platform::GetAssets(engine).GetTemplate("Loop"), nullptr);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "refers to itself"));
 }
 

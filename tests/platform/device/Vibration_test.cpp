@@ -1,7 +1,7 @@
 #include "platform/device/Vibration.h"
 
-#include "platform/backends/NullVibrationDevice.h"
 #include "platform/backends/SdlVibrationDevice.h"
+#include "platform/device/NullVibrationDevice.h"
 
 #include <gtest/gtest.h>
 

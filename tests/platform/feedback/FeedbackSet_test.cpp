@@ -5,7 +5,8 @@
 
 #include "platform/PlatformComponents.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/backends/NullAudioDevice.h"
+#include "platform/audio/NullAudioDevice.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/feedback/FeedbackSet.h"
 #include "platform/feedback/FeedbackSystem.h"
@@ -176,7 +177,7 @@ TEST_F(FeedbackFixture, EffectsAreFoundByKindAndLabel) {
 }
 
 TEST_F(FeedbackFixture, SetsLoadFromSceneFilesAndBareSoundNamesPlayTheShippedClips) {
-  RegisterPlatformComponents(engine.GetRegistry());
+  RegisterPlatformComponents(Platform::GetRegistry(engine));
   auto device = std::make_unique<NullAudioDevice>();
   NullAudioDevice* null = device.get();
   std::unique_ptr<AudioDevice> previous = AudioSystem::SetDevice(std::move(device));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/PlatformComponents.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderQueue.h"
@@ -16,7 +17,7 @@ namespace {
 
 TEST(BarRenderer, LoadsFromASceneFileAndQueuesBackMarkerAndFill) {
   Engine engine;
-  RegisterPlatformComponents(engine.GetRegistry());
+  RegisterPlatformComponents(Platform::GetRegistry(engine));
   RenderSystem& render = engine.AddSubsystem(std::make_unique<RenderSystem>(64, 64));
   LogCapture quiet;
   ASSERT_NE(SceneLoader::LoadFromText(engine, R"({"objects": [

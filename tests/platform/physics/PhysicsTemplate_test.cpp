@@ -1,7 +1,7 @@
 // Physics components configured from data files: a ball template loads its shape and body fields
 // by name and its clones bounce.
 
-#include "platform/data/Template.h"
+#include "platform/scene/Template.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +10,7 @@
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/DataFiles.h"
 
 namespace PhysicsTest {
 namespace {
@@ -22,9 +23,9 @@ TEST_F(PhysicsScene, ABallTemplateLoadsItsPhysicsFieldsAndItsClonesBounce) {
       {"type": "SphereShape", "radius": 0.25, "center": [0, 0, 0]},
       {"type": "PhysicsBody", "bodyType": "Dynamic", "useGravity": false, "restitution": 1, "friction": 0,
        "linearFactor": [1, 1, 0], "angularFactor": [0, 0, 0], "mass": 2}]})";
-  RegisterPlatformComponents(engine.GetRegistry());
-  engine.GetAssets().SetRoot(root);
-  auto ballTemplate = engine.GetAssets().GetTemplate("Ball");
+  RegisterPlatformComponents(Platform::GetRegistry(engine));
+  Platform::GetAssets(engine).SetRoot(root);
+  auto ballTemplate = Platform::GetAssets(engine).GetTemplate("Ball");
   std::filesystem::remove_all(root);
   ASSERT_TRUE(ballTemplate);
 

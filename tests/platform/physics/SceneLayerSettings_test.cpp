@@ -11,6 +11,7 @@
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Layers.h"
@@ -34,8 +35,8 @@ class SceneLayerSettings : public ::testing::Test {
           R"({"names": {"8": "Platforms", "9": "Player", "12": "Projectiles"}, "ignore": [[9, 12]]})");
     Write("scenes/balls.json", R"({"name": "balls", "layers": "balls", "objects": [{"name": "A"}]})");
     Write("scenes/arena.json", R"({"name": "arena", "layers": "arena", "objects": [{"name": "B"}]})");
-    RegisterPlatformComponents(engine.GetRegistry());
-    engine.GetAssets().SetRoot(root);
+    RegisterPlatformComponents(Platform::GetRegistry(engine));
+    Platform::GetAssets(engine).SetRoot(root);
     Layers::ResetToDefaults();
   }
   void TearDown() override {
@@ -50,12 +51,12 @@ class SceneLayerSettings : public ::testing::Test {
 };
 
 TEST_F(SceneLayerSettings, EachSceneBringsItsOwnTable) {
-  ASSERT_NE(engine.LoadScene("balls"), nullptr);
+  ASSERT_NE(Platform::SceneLoader::Load(engine, "balls"), nullptr);
   EXPECT_EQ(Layers::NameToLayer("Balls"), 9);
   EXPECT_FALSE(Layers::Collides(9, 9));
   EXPECT_TRUE(Layers::Collides(9, 12));
 
-  ASSERT_NE(engine.LoadScene("arena"), nullptr);
+  ASSERT_NE(Platform::SceneLoader::Load(engine, "arena"), nullptr);
   EXPECT_EQ(Layers::Name(9), "Player");
   EXPECT_EQ(Layers::NameToLayer("Walls"), -1) << "the last scene's names are gone";
   EXPECT_TRUE(Layers::Collides(9, 9)) << "and so is its matrix";
@@ -68,7 +69,7 @@ TEST_F(SceneLayerSettings, EachSceneBringsItsOwnTable) {
 TEST_F(SceneLayerSettings, ABadFileIsReportedByFileAndFieldAndTheSceneStillLoads) {
   Write("layers/balls.json",
         R"({"names": {"9": "Balls", "40": "Far"}, "ignore": [["Balls", "Nowhere"]], "matrix": 1})");
-  ASSERT_NE(engine.LoadScene("balls"), nullptr);
+  ASSERT_NE(Platform::SceneLoader::Load(engine, "balls"), nullptr);
   EXPECT_EQ(Layers::NameToLayer("Balls"), 9) << "what is valid still applies";
   EXPECT_TRUE(log.Contains(LogLevel::Error, "layers/balls.json: names.40: expected a layer number 0..31"));
   EXPECT_TRUE(
@@ -77,11 +78,11 @@ TEST_F(SceneLayerSettings, ABadFileIsReportedByFileAndFieldAndTheSceneStillLoads
 
   // A file that cannot be used at all leaves the table as it was.
   Write("layers/arena.json", "{ not json");
-  ASSERT_NE(engine.LoadScene("arena"), nullptr);
+  ASSERT_NE(Platform::SceneLoader::Load(engine, "arena"), nullptr);
   EXPECT_EQ(Layers::NameToLayer("Balls"), 9);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "layers/arena.json: not a JSON object"));
   std::filesystem::remove(root / "layers" / "arena.json");
-  ASSERT_NE(engine.LoadScene("arena"), nullptr);
+  ASSERT_NE(Platform::SceneLoader::Load(engine, "arena"), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "layers/arena.json: cannot be read"));
 }
 

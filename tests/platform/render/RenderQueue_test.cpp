@@ -6,13 +6,13 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/backends/NullRenderDevice.h"
-#include "platform/log/Log.h"
 #include "platform/backends/GlRenderDevice.h"
+#include "platform/backends/Window.h"
+#include "platform/log/Log.h"
+#include "platform/render/NullRenderDevice.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/Screenshot.h"
 #include "platform/support/GlTestSupport.h"
-#include "platform/backends/Window.h"
 
 namespace Platform {
 namespace {

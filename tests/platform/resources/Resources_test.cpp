@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/log/Log.h"
 
 using namespace Platform;
@@ -208,17 +209,17 @@ TEST(Resources, NamesThatLeaveTheirFolderAreRefused) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "leaves the resources folder")) << name;
   }
   LogCapture log;
-  EXPECT_EQ(Resources::LoadAudioClip("../sounds/hit.wav"), nullptr);
+  EXPECT_EQ(AudioClip::Load("../sounds/hit.wav"), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "leaves the assets folder"));
 }
 
 TEST(Resources, SoundsLoadByTheirPathInTheAssetsFolderAndAreShared) {
-  auto hit = Resources::LoadAudioClip("sounds/hit.wav");
+  auto hit = AudioClip::Load("sounds/hit.wav");
   ASSERT_NE(hit, nullptr);
   EXPECT_EQ(hit->GetName(), "hit");
   EXPECT_NEAR(hit->Length(), 0.09f, 1e-4);
-  EXPECT_EQ(Resources::LoadAudioClip("sounds/hit.wav"), hit);
+  EXPECT_EQ(AudioClip::Load("sounds/hit.wav"), hit);
   LogCapture log;
-  EXPECT_EQ(Resources::LoadAudioClip("sounds/none.wav"), nullptr);
+  EXPECT_EQ(AudioClip::Load("sounds/none.wav"), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "\"sounds/none.wav\" not found"));
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/detail/HookMask.h"
@@ -66,7 +67,7 @@ constexpr Expected ExpectedOf() {
 class FrameHooksTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto& r = engine.GetRegistry();
+    auto& r = Platform::GetRegistry(engine);
     r.Register<ProtectedHooks>("ProtectedHooks");
     r.Register<PrivateLate>("PrivateLate");
     r.Register<Inherits>("Inherits");
@@ -105,23 +106,24 @@ const Way Ways[] = {
     {"template clone",
      [](Engine& e, const std::string& type) -> SceneObject& {
        LoadErrors errors;
-       auto t = SceneLoader::ReadTemplate(
-           e.GetAssets(), R"({"name": "O", "components": [{"type": ")" + type + R"("}]})", "O.json", errors);
+       auto t = SceneLoader::ReadTemplate(Platform::GetAssets(e),
+                                          R"({"name": "O", "components": [{"type": ")" + type + R"("}]})",
+                                          "O.json", errors);
        EXPECT_TRUE(errors.Empty()) << errors.Joined();
        return e.Instantiate(*t);
      }},
     {"clone of a live object",
      [](Engine& e, const std::string& type) -> SceneObject& {
        auto& original = e.CreateSceneObject("O");
-       original.AddComponent(e.GetRegistry().FindComponent(type)->create(),
-                             e.GetRegistry().FindComponent(type)->type);
+       original.AddComponent(Platform::GetRegistry(e).FindComponent(type)->create(),
+                             Platform::GetRegistry(e).FindComponent(type)->type);
        SceneObject& copy = e.Instantiate(original);
        e.Destroy(original);
        return copy;
      }},
     {"factory with its type",
      [](Engine& e, const std::string& type) -> SceneObject& {
-       const auto* entry = e.GetRegistry().FindComponent(type);
+       const auto* entry = Platform::GetRegistry(e).FindComponent(type);
        auto& o = e.CreateSceneObject("O");
        o.AddComponent(entry->create(), entry->type);
        return o;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/FieldVisitor.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
 namespace {

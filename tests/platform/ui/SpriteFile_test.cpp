@@ -7,6 +7,8 @@
 
 #include "platform/PlatformComponents.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/DataFiles.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/UiButton.h"
@@ -18,7 +20,7 @@ namespace {
 class SpriteFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterPlatformComponents(engine.GetRegistry());
+    RegisterPlatformComponents(Platform::GetRegistry(engine));
     file = std::filesystem::temp_directory_path() /
            ("zv_sprites_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
             ".json");
@@ -27,7 +29,7 @@ class SpriteFileTest : public ::testing::Test {
   Scene* Load(const std::string& components, const std::string& more = "") {
     std::ofstream(file) << R"({"objects": [{"name": "Button", "components": [)" << components << "]}" << more
                         << "]}";
-    return engine.LoadScene(file.string());
+    return Platform::SceneLoader::Load(engine, file.string());
   }
   Engine engine;
   std::filesystem::path file;

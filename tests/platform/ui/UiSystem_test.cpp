@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/NullRenderDevice.h"
 #include "platform/PlatformComponents.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
+#include "platform/render/NullRenderDevice.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/Screenshot.h"
 #include "platform/scene/Engine.h"
@@ -325,7 +326,7 @@ namespace {
 
 TEST(UiSceneFile, AMenuLoadsFromASceneFileAndItsButtonClicks) {
   Engine engine;
-  RegisterPlatformComponents(engine.GetRegistry());  // the user interface's types among them
+  RegisterPlatformComponents(Platform::GetRegistry(engine));  // the user interface's types among them
   UiSystem& ui = engine.AddSubsystem(std::make_unique<UiSystem>());
   ui.SetScreenSize({720, 1280});
   LoadErrors errors;

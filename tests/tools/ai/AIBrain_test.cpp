@@ -12,6 +12,7 @@
 
 #include "platform/PlatformComponents.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
@@ -79,7 +80,7 @@ class FixedDecision : public AIDecision {
 };
 
 void RegisterAll(Platform::Engine& engine) {
-  Platform::ComponentRegistry& registry = engine.GetRegistry();
+  Platform::ComponentRegistry& registry = Platform::GetRegistry(engine);
   Platform::RegisterPlatformComponents(registry);
   RegisterToolsComponents(registry);
   registry.Register<RecordAction>("RecordAction");
@@ -280,7 +281,8 @@ constexpr const char* kGuardTemplate = R"({
 TEST_F(BrainTest, BrainsClonedFromATemplateDecideWithTheirOwnComponents) {
   RegisterAll(engine);
   Platform::LoadErrors errors;
-  auto guardTemplate = Platform::SceneLoader::ReadTemplate(engine.GetAssets(), kGuardTemplate, "templates/Guard.json", errors);
+  auto guardTemplate = Platform::SceneLoader::ReadTemplate(Platform::GetAssets(engine), kGuardTemplate,
+                                                           "templates/Guard.json", errors);
   ASSERT_TRUE(guardTemplate) << errors.Joined();
 
   SceneObject& one = engine.Instantiate(*guardTemplate);

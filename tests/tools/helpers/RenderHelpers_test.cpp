@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "platform/PlatformComponents.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/scene/Engine.h"
+#include "tools/ToolsComponents.h"
 #include "tools/helpers/KVDebug.h"
 #include "tools/helpers/KVFaceCamera.h"
-#include "tools/ToolsComponents.h"
 #include "tools/helpers/KVImage.h"
 
 namespace {
@@ -70,8 +71,8 @@ TEST_F(FlickerTest, ZeroPeriodFlashesOncePerFrameInsteadOfHanging) {
 
 TEST(KVFaceCamera, TurnsParallelToTheMainCameraFoundBeforeItsFirstFrame) {
   Platform::Engine engine;
-  Platform::RegisterPlatformComponents(engine.GetRegistry());
-  RegisterToolsComponents(engine.GetRegistry());
+  Platform::RegisterPlatformComponents(Platform::GetRegistry(engine));
+  RegisterToolsComponents(Platform::GetRegistry(engine));
   // The label is listed before the camera: when it is created, no camera is enabled yet.
   Platform::LoadErrors errors;
   ASSERT_NE(Platform::SceneLoader::LoadFromText(engine, R"({"objects": [

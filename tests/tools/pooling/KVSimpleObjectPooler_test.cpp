@@ -11,6 +11,7 @@
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxShape.h"
@@ -18,8 +19,8 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereShape.h"
-#include "platform/routine/Routine.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Routine.h"
 #include "tools/ToolsComponents.h"
 #include "tools/pooling/KVObjectPool.h"
 #include "tools/pooling/KVPoolableObject.h"
@@ -297,14 +298,15 @@ TEST(PooledContacts, CloneTakenAgainGetsNoContactReportFromItsLastLife) {
 
 TEST(PoolerFiles, PoolersAndPooledTemplatesLoadFromFiles) {
   Platform::Engine engine{Platform::EngineSettings{0.1f, 0}};
-  Platform::RegisterPlatformComponents(engine.GetRegistry());
-  RegisterToolsComponents(engine.GetRegistry());
+  Platform::RegisterPlatformComponents(Platform::GetRegistry(engine));
+  RegisterToolsComponents(Platform::GetRegistry(engine));
   Platform::LoadErrors errors;
   auto shot = Platform::SceneLoader::ReadTemplate(
-      engine.GetAssets(), R"({"name": "Spark", "components": [{"type": "KVPoolableObject", "LifeTime": 0.5}]})",
+      Platform::GetAssets(engine),
+      R"({"name": "Spark", "components": [{"type": "KVPoolableObject", "LifeTime": 0.5}]})",
       "templates/Spark.json", errors);
   ASSERT_TRUE(shot) << errors.Joined();
-  engine.GetAssets().Add(shot);
+  Platform::GetAssets(engine).Add(shot);
   ASSERT_NE(Platform::SceneLoader::LoadFromText(engine, R"({"objects": [
       {"name": "Torch", "components": [{"type": "KVSimpleObjectPooler", "GameObjectToPool": "Spark",
         "PoolSize": 3, "PoolCanExpand": false, "MutualizeWaitingPools": true}]},

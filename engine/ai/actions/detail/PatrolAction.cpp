@@ -3,7 +3,7 @@
 #include "engine/characters/Character.h"
 #include "engine/characters/CharacterMovement.h"
 #include "engine/controllers/Controller.h"
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Korvane::Engine::detail {

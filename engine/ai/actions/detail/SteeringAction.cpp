@@ -5,10 +5,10 @@
 #include "engine/characters/Character.h"
 #include "engine/characters/CharacterAirMovement.h"
 #include "engine/characters/CharacterMovement.h"
-#include "platform/data/FieldVisitor.h"
 #include "platform/log/Log.h"
 #include "platform/math/VectorText.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "tools/ai/AIBrain.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <unordered_map>
 
-#include "platform/data/FieldVisitor.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
 

@@ -1,4 +1,4 @@
-#include "platform/backends/NullAudioDevice.h"
+#include "platform/audio/NullAudioDevice.h"
 
 namespace Platform {
 

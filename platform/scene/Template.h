@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/data/Asset.h"
+#include "platform/scene/Asset.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {

@@ -20,6 +20,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/scene/detail/RoutineFrames.h"
+
 namespace Platform {
 
 class Component;
@@ -105,6 +107,10 @@ class Routine {
     }
     void return_void() {}
     void unhandled_exception() { exception = std::current_exception(); }
+
+    // Frames are kept and reused (see RoutineFrames.h).
+    static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeRoutineFrame(frame, size); }
 
     // Only the engine's waits may be awaited, so the scheduler always knows what a routine waits for.
     detail::FramesAwaiter await_transform(NextFrame);

@@ -1,4 +1,4 @@
-#include "platform/routine/RoutineScheduler.h"
+#include "platform/scene/detail/RoutineScheduler.h"
 
 #include <algorithm>
 
@@ -26,6 +26,13 @@ void PostSeconds(std::coroutine_handle<> leaf, float seconds, bool realTime) {
 
 RoutineScheduler::RoutineScheduler() {
   _current = this;
+  // Room for the routines a game keeps running at once (hit flickers, timers), so their number
+  // rising by a few in play does not grow the tables.
+  constexpr std::size_t Expected = 256;
+  _entries.reserve(Expected);
+  _free.reserve(Expected);
+  _order.reserve(Expected);
+  _seen.reserve(Expected);
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -179,19 +186,19 @@ void RoutineScheduler::ResumeDue() {
     if (IsDue(e)) Step(i);
   }
   if (_orderDirty) {
-    // Keep start order; a reused slot appears once, at its newest start.
-    std::vector<char> seen(_entries.size(), 0);
-    std::vector<std::uint32_t> kept;
-    kept.reserve(_order.size());
+    // Keep start order; a reused slot appears once, at its newest start. Done in place with a
+    // kept scratch table, so the order keeps its room and nothing is allocated once warmed up.
+    constexpr std::uint32_t Dropped = UINT32_MAX;
+    _seen.assign(_entries.size(), 0);
     for (std::size_t k = _order.size(); k-- > 0;) {
-      std::uint32_t i = _order[k];
-      if (_entries[i].used && !seen[i]) {
-        seen[i] = 1;
-        kept.push_back(i);
+      std::uint32_t& i = _order[k];
+      if (_entries[i].used && !_seen[i]) {
+        _seen[i] = 1;
+      } else {
+        i = Dropped;
       }
     }
-    std::reverse(kept.begin(), kept.end());
-    _order.swap(kept);
+    _order.erase(std::remove(_order.begin(), _order.end(), Dropped), _order.end());
     _orderDirty = false;
   }
 }

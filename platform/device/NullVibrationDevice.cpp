@@ -1,4 +1,4 @@
-#include "platform/backends/NullVibrationDevice.h"
+#include "platform/device/NullVibrationDevice.h"
 
 namespace Platform {
 

@@ -1,4 +1,4 @@
-#include "platform/data/FieldCopy.h"
+#include "platform/scene/FieldCopy.h"
 
 #include <variant>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/backends/NullRenderDevice.h"
+#include "platform/render/NullRenderDevice.h"
 
 #include <algorithm>
 

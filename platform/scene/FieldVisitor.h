@@ -24,12 +24,12 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
-#include "platform/data/Asset.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/math/Vector4.h"
+#include "platform/scene/Asset.h"
 
 namespace Platform {
 

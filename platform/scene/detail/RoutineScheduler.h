@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
-#include "platform/routine/Routine.h"
+#include "platform/scene/Routine.h"
 
 namespace Platform::detail {
 
@@ -51,6 +51,7 @@ class RoutineScheduler {
   std::vector<Entry> _entries;
   std::vector<std::uint32_t> _free;
   std::vector<std::uint32_t> _order;  // running entries in start order
+  std::vector<char> _seen;            // scratch of ResumeDue's tidying, by entry
   bool _orderDirty = false;
   std::uint64_t _pass = 1;
   std::size_t _runningCount = 0;

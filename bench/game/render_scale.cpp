@@ -1,0 +1,367 @@
+// Drawing the game as the field grows: the real game (main scene) with 64 and 1,024 balls on
+// pictures of 64 and 128 pixels a side, each ball with its number label and trail, blocks throwing
+// floating texts as they are hit.
+//
+// Cases, per picture side and ball count ("side/balls"):
+//   draw/<side>/<balls>/null   the render subsystem's collection and submission of a game frame
+//                              (RenderSystem::LastFrameSeconds: our code, the null device)
+//   draw/<side>/<balls>/gl     the same through the GL device into an offscreen window (CPU side:
+//                              the GPU, Mesa llvmpipe here, is never waited for)
+//   bare/<side>/<balls>        baseline: a plain loop queueing the same frame's items (every mesh
+//                              instance, label and floating text, read once from the scene beforehand)
+//                              and submitting them to the null device
+//   ordinary/<side>/<balls>    a whole game frame (game, physics, collection, null device)
+//   relaunch/<side>/<balls>    the mean whole frame over the second after a relaunch (the picture
+//                              completes, every ball starts again from one point); the frame that
+//                              builds the new picture is reported apart (build_ms)
+// Counters: draw_calls, instances (mesh instances drawn), ratio (draw against bare, relaunch
+// against ordinary). Goals: draw/128/1024/null at most 2 ms with under 20 draw calls; relaunch at
+// most 1.2 times the ordinary frame.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/events/EventRegister.h"
+#include "core/events/GameEvent.h"
+#include "engine/health/Health.h"
+#include "game/Game.h"
+#include "game/autoplay/PlaySession.h"
+#include "game/balls/BallsManager.h"
+#include "game/data/GameDataStore.h"
+#include "game/pixels/ImageBlocksGenerator.h"
+#include "game/pixels/PixelBlock.h"
+#include "platform/backends/GlRenderDevice.h"
+#include "platform/backends/Window.h"
+#include "platform/data/AssetLibrary.h"
+#include "platform/feedback/FeedbackSystem.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/log/Log.h"
+#include "platform/render/NullRenderDevice.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screenshot.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/TextLabel.h"
+#include "support/RatioReporter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Korvane::Engine::GameEvent;
+using Korvane::Engine::GameEventTypes;
+using Korvane::Tools::EventRegister;
+using Clock = std::chrono::steady_clock;
+
+constexpr int Width = 720;
+constexpr int Height = 1280;
+// Blocks of 20 hit points (art level 9) outlast every measured frame, so the picture stays whole
+// and keeps throwing floating texts.
+constexpr int ArtLevel = 9;
+constexpr int WarmUpFrames = 120;
+constexpr int MeasuredFrames = 60;
+constexpr float BlockSize = 0.2f;
+
+struct TempFolder {
+  fs::path path;
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "zv-bench-render-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+// The shipped assets with one more picture: a fully opaque side x side picture "benchrender".
+fs::path MakeAssets(const fs::path& root, int side) {
+  fs::path shipped = Platform::AssetLibrary::DefaultRoot();
+  fs::path assets = root / "assets";
+  fs::create_directories(assets);
+  for (const auto& entry : fs::directory_iterator(shipped)) {
+    if (entry.path().filename() != "resources")
+      fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+  }
+  fs::copy(shipped / "resources", assets / "resources", fs::copy_options::recursive);
+  Platform::FrameCapture picture;
+  picture.width = side;
+  picture.height = side;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      picture.rgba.push_back(static_cast<std::uint8_t>(x * 255 / side));
+      picture.rgba.push_back(static_cast<std::uint8_t>(y * 255 / side));
+      picture.rgba.push_back(160);
+      picture.rgba.push_back(255);
+    }
+  }
+  Platform::WritePng(picture, (assets / "resources" / "pixel images" / "benchrender.png").string());
+  return assets;
+}
+
+// Counts new pictures (LoadNewArt), which relaunch every ball.
+struct NewPictureWatch : Korvane::Tools::KVEventListener<GameEvent> {
+  int newPictures = 0;
+  void OnKVEvent(GameEvent e) override {
+    if (e.EventType == GameEventTypes::LoadNewArt) ++newPictures;
+  }
+};
+
+// One game of one case, drawn through the given device (built lazily: a GL device needs its window
+// before the engine).
+struct World {
+  TempFolder folder;
+  std::unique_ptr<PlaySession> session;
+  Platform::RenderSystem* render = nullptr;
+  NewPictureWatch watch;
+
+  bool Build(int side, int balls, std::unique_ptr<Platform::RenderDevice> device) {
+    if (folder.path.empty()) return false;
+    Platform::LogCapture quiet;
+    fs::path assets = MakeAssets(folder.path, side);
+    setenv("ZENTROVAN_DATA_DIR", (folder.path / "data").c_str(), 1);
+    GameDataStore save;
+    save.LevelData.ArtLevel = ArtLevel;
+    save.LevelData.ballNumbers.Clear();
+    // Numbers of several digits, so the labels are not all one glyph.
+    for (int i = 0; i < balls; ++i) save.LevelData.ballNumbers.Add(2 << (i % 12));
+    save.SaveConfigurations();
+
+    PlaySession::Options options;
+    options.seed = 64;
+    options.assetsDir = assets;
+    options.beforeLoad = [this, &device](Platform::Engine& engine) {
+      auto system = device ? std::make_unique<Platform::RenderSystem>(std::move(device))
+                           : std::make_unique<Platform::RenderSystem>(Width, Height);
+      render = &engine.AddSubsystem(std::move(system));
+    };
+    session = std::make_unique<PlaySession>(options);
+    if (!session->IsLoaded() || render == nullptr) return false;
+    EventRegister::KVEventStartListening<GameEvent>(&watch);
+    Platform::Engine& engine = session->GetEngine();
+    Game::Handles game = Game::Find();
+    if (game.generator == nullptr || game.balls == nullptr) return false;
+    game.generator->ImageNames = {"benchrender"};
+    // The field around the picture: walls 1.35 units beyond it, the balls spawning below it.
+    const float h = static_cast<float>(side) * BlockSize / 2.0f;
+    struct Wall {
+      const char* name;
+      Platform::Vector3 position, scale;
+    };
+    for (const Wall& w : {Wall{"LeftWall", {-(h + 1.35f), -1.0f, 0.0f}, {0.5f, 2 * h + 5.2f, 2.0f}},
+                          Wall{"RightWall", {h + 1.35f, -1.0f, 0.0f}, {0.5f, 2 * h + 5.2f, 2.0f}},
+                          Wall{"TopWall", {0.0f, h + 1.35f, 0.0f}, {2 * h + 3.2f, 0.5f, 2.0f}},
+                          Wall{"BottomWall", {0.0f, -(h + 3.35f), 0.0f}, {2 * h + 3.2f, 0.5f, 2.0f}}}) {
+      Platform::SceneObject* wall = engine.FindSceneObject(w.name);
+      if (wall == nullptr) return false;
+      wall->GetTransform().SetPosition(w.position);
+      wall->GetTransform().SetLocalScale(w.scale);
+    }
+    game.balls->InstantiatePosition = {0.0f, -(h + 2.1f), 0.0f};
+    for (int i = 0; i < WarmUpFrames; ++i) session->RunFrame();
+    return static_cast<int>(game.balls->GetBalls().size()) == balls;
+  }
+
+  // Seconds of one whole frame.
+  double Frame() {
+    Platform::LogCapture quiet;  // the game logs every hit
+    const auto start = Clock::now();
+    session->RunFrame();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  }
+
+  ~World() {
+    EventRegister::KVEventStopListening<GameEvent>(&watch);
+    if (session) {
+      Platform::LogCapture quiet;
+      session->Finish();
+    }
+    session.reset();
+    unsetenv("ZENTROVAN_DATA_DIR");
+  }
+};
+
+std::unique_ptr<Platform::Window> g_window;  // the GL cases' offscreen window, kept for the run
+
+std::unique_ptr<Platform::RenderDevice> OpenGlDevice() {
+  Platform::LogCapture quiet;
+  if (!g_window) {
+    Platform::WindowSettings settings;
+    settings.mode = Platform::WindowMode::Offscreen;
+    settings.width = Width;
+    settings.height = Height;
+    g_window = Platform::Window::Open(settings);
+  }
+  if (!g_window) return nullptr;
+  return Platform::GlRenderDevice::Create(*g_window, {.samples = 1});
+}
+
+void BM_Draw(benchmark::State& state, int side, int balls, bool gl) {
+  std::unique_ptr<Platform::RenderDevice> device;
+  if (gl) {
+    device = OpenGlDevice();
+    if (!device) return state.SkipWithError("no OpenGL 3.3 context here");
+  }
+  World world;
+  if (!world.Build(side, balls, std::move(device)))
+    return state.SkipWithError("the game world could not be built (see the log)");
+  double total = 0.0;
+  for (auto _ : state) {
+    world.Frame();
+    const double seconds = world.render->LastFrameSeconds();
+    state.SetIterationTime(seconds);
+    total += seconds;
+  }
+  state.counters["draw_calls"] = world.render->Stats().drawCalls;
+  state.counters["instances"] = world.render->Stats().meshInstances;
+  state.counters["collect_ms"] = total / static_cast<double>(state.iterations()) * 1e3;
+}
+
+// What the frame queues, read once from the scene: the baseline loops over these plain arrays.
+struct FrameItems {
+  struct Mesh {
+    Platform::MeshKind kind;
+    Platform::Matrix4x4 model;
+    Platform::Color color;
+    Platform::Shading shading;
+  };
+  struct Text {
+    std::string text;
+    Platform::Vector3 anchor;
+    Platform::TextStyle style;
+  };
+  std::vector<Mesh> meshes;
+  std::vector<Text> texts;
+
+  void Read(Platform::Engine& engine) {
+    std::vector<Platform::MeshRenderer*> renderers;
+    engine.FindObjectsOfType<Platform::MeshRenderer>(renderers);
+    for (const Platform::MeshRenderer* r : renderers) {
+      if (!r->IsActiveAndEnabled()) continue;
+      const Platform::Material* m = r->GetDrawnMaterial();
+      meshes.push_back({r->GetMesh(), r->GetTransform().LocalToWorldMatrix(),
+                        m != nullptr ? m->GetMainColor() : Platform::Color::White(),
+                        m != nullptr && m->GetShader() == "unlit" ? Platform::Shading::Unlit
+                                                                  : Platform::Shading::Lit});
+    }
+    std::vector<Platform::TextLabel*> labels;
+    engine.FindObjectsOfType<Platform::TextLabel>(labels);
+    for (const Platform::TextLabel* l : labels) {
+      if (!l->IsActiveAndEnabled() || l->IsOnCanvas()) continue;
+      Platform::TextStyle style;
+      style.size = l->fontSize * l->GetTransform().GetLossyScale().y;
+      style.color = l->GetDrawColor();
+      style.outline = l->outline;
+      texts.push_back({l->text, l->GetTransform().GetPosition(), style});
+    }
+    Platform::TextStyle floating;
+    floating.outline = 0.06f;
+    for (const Platform::FloatingTextItem& t : Platform::FeedbackSystem::Of(engine).FloatingTexts()) {
+      floating.size = t.size;
+      floating.color = t.color;
+      texts.push_back({t.text, t.position, floating});
+    }
+  }
+};
+
+void BM_Bare(benchmark::State& state, int side, int balls) {
+  FrameItems items;
+  Platform::CameraView view;
+  {
+    World world;
+    if (!world.Build(side, balls, nullptr))
+      return state.SkipWithError("the game world could not be built (see the log)");
+    world.Frame();
+    items.Read(world.session->GetEngine());
+    view = world.render->LastCameraView();
+  }
+  Platform::NullRenderDevice device(Width, Height);
+  Platform::RenderQueue queue;
+  const Platform::SceneLighting lighting;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    queue.Clear();
+    for (const auto& m : items.meshes) queue.AddMesh(m.kind, m.model, m.color, m.shading);
+    for (const auto& t : items.texts) queue.AddWorldText(t.text, t.anchor, t.style);
+    queue.RenderFrame(device, view, lighting, Width, Height);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  state.counters["draw_calls"] = device.Stats().drawCalls;
+  state.counters["instances"] = device.Stats().meshInstances;
+}
+
+void BM_Ordinary(benchmark::State& state, int side, int balls) {
+  World world;
+  if (!world.Build(side, balls, nullptr))
+    return state.SkipWithError("the game world could not be built (see the log)");
+  for (auto _ : state) state.SetIterationTime(world.Frame());
+}
+
+// Every block is broken at once; the game completes the picture, parks the balls, builds the next
+// picture a second later and launches every ball from the spawn point. Each iteration is one frame
+// of the second after that launch.
+void BM_Relaunch(benchmark::State& state, int side, int balls) {
+  World world;
+  if (!world.Build(side, balls, nullptr))
+    return state.SkipWithError("the game world could not be built (see the log)");
+  {
+    Platform::LogCapture quiet;
+    std::vector<PixelBlock*> blocks;
+    world.session->GetEngine().FindObjectsOfType<PixelBlock>(blocks);
+    for (PixelBlock* block : blocks) {
+      if (Korvane::Engine::Health* health = block->BlockHealth.Get(); health != nullptr && health->CurrentHealth > 0)
+        health->Kill();
+    }
+  }
+  const int before = world.watch.newPictures;
+  double build = 0.0;
+  for (int i = 0; i < 600 && world.watch.newPictures == before; ++i) build = world.Frame();
+  if (world.watch.newPictures == before) return state.SkipWithError("no new picture after the last block broke");
+  for (auto _ : state) state.SetIterationTime(world.Frame());
+  state.counters["build_ms"] = build * 1e3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (int side : {64, 128}) {
+    for (int balls : {64, 1024}) {
+      const std::string c = std::to_string(side) + "/" + std::to_string(balls);
+      benchmark::RegisterBenchmark(("bare/" + c).c_str(), BM_Bare, side, balls)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(MeasuredFrames)
+          ->UseManualTime();
+      for (bool gl : {false, true}) {
+        benchmark::RegisterBenchmark(("draw/" + c + (gl ? "/gl" : "/null")).c_str(), BM_Draw, side, balls, gl)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(MeasuredFrames)
+            ->UseManualTime();
+        pairs.emplace_back("draw/" + c + (gl ? "/gl" : "/null"), "bare/" + c);
+      }
+      benchmark::RegisterBenchmark(("ordinary/" + c).c_str(), BM_Ordinary, side, balls)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(MeasuredFrames)
+          ->UseManualTime();
+      benchmark::RegisterBenchmark(("relaunch/" + c).c_str(), BM_Relaunch, side, balls)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(MeasuredFrames)
+          ->UseManualTime();
+      pairs.emplace_back("relaunch/" + c, "ordinary/" + c);
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);
+  ZvBench::RatioReporter reporter(pairs);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  g_window.reset();
+  return 0;
+}
