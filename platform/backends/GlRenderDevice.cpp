@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/render/MeshBatch.h"
 #include "platform/backends/detail/GlFunctions.h"
 #include "platform/backends/detail/Meshes.h"
 #include "platform/backends/detail/Shaders.h"
@@ -27,6 +28,15 @@ struct GpuMesh {
   GLuint instanceBuffer = 0;
   GLsizei indexCount = 0;
   std::size_t instanceCapacity = 0;
+};
+
+// The device's own copy of a mesh batch: its instances in a buffer of their own, updated in place.
+struct GpuBatch {
+  GLuint vao = 0;
+  GLuint instanceBuffer = 0;
+  std::size_t capacity = 0;
+  std::uint64_t version = 0;  // the batch's version this copy holds
+  bool loaded = false;
 };
 
 struct Texture {
@@ -55,6 +65,8 @@ struct GlRenderDevice::Impl {
   std::array<GpuMesh, MeshKindCount> meshes;
   GLuint spriteVao = 0, spriteVertexBuffer = 0, spriteIndexBuffer = 0;
   std::size_t spriteQuadCapacity = 0;
+  std::unordered_map<std::uint64_t, GpuBatch> batches;  // by MeshBatch::Serial
+  std::vector<std::uint32_t> changedSlots;
   std::unordered_map<TextureId, Texture> textures;
   TextureId nextTexture = 1;
 
@@ -132,7 +144,13 @@ struct GlRenderDevice::Impl {
     mesh.indexCount = static_cast<GLsizei>(data.indices.size());
 
     gl.GenBuffers(1, &mesh.instanceBuffer);
-    gl.BindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
+    BindInstanceAttributes(mesh.instanceBuffer);
+    gl.BindVertexArray(0);
+  }
+
+  // Points the bound vertex array's instance attributes (model matrix, colour) at a buffer.
+  void BindInstanceAttributes(GLuint buffer) {
+    gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
     for (GLuint column = 0; column < 4; ++column) {
       gl.EnableVertexAttribArray(MeshModelAttrib + column);
       gl.VertexAttribPointer(
@@ -144,7 +162,88 @@ struct GlRenderDevice::Impl {
     gl.VertexAttribPointer(MeshColorAttrib, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                            reinterpret_cast<void*>(offsetof(MeshInstance, color)));
     gl.VertexAttribDivisor(MeshColorAttrib, 1);
+  }
+
+  // A vertex array drawing the mesh's vertices with the instances of a batch's own buffer.
+  void BuildBatch(MeshKind kind, GpuBatch& batch) {
+    const GpuMesh& mesh = meshes[static_cast<int>(kind)];
+    gl.GenVertexArrays(1, &batch.vao);
+    gl.BindVertexArray(batch.vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    gl.EnableVertexAttribArray(MeshPositionAttrib);
+    gl.VertexAttribPointer(MeshPositionAttrib, 3, GL_FLOAT, GL_FALSE, sizeof(detail::MeshVertex),
+                           reinterpret_cast<void*>(offsetof(detail::MeshVertex, position)));
+    gl.EnableVertexAttribArray(MeshNormalAttrib);
+    gl.VertexAttribPointer(MeshNormalAttrib, 3, GL_FLOAT, GL_FALSE, sizeof(detail::MeshVertex),
+                           reinterpret_cast<void*>(offsetof(detail::MeshVertex, normal)));
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    gl.GenBuffers(1, &batch.instanceBuffer);
+    BindInstanceAttributes(batch.instanceBuffer);
     gl.BindVertexArray(0);
+  }
+
+  // Brings the batch's buffer up to date: the changed slots only when this copy holds the batch's
+  // previous state, else every instance. The vertex array is bound.
+  void UploadBatch(const MeshBatch& batch, GpuBatch& copy) {
+    const std::span<const MeshInstance> instances = batch.Instances();
+    gl.BindBuffer(GL_ARRAY_BUFFER, copy.instanceBuffer);
+    bool reload = !copy.loaded;
+    if (instances.size() > copy.capacity) {
+      copy.capacity = std::max({instances.size(), copy.capacity * 2, std::size_t{64}});
+      gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copy.capacity * sizeof(MeshInstance)), nullptr,
+                    GL_DYNAMIC_DRAW);
+      reload = true;
+    }
+    std::span<const std::uint32_t> slots;
+    if (!reload && !batch.ChangedSince(copy.version, slots)) reload = true;
+    if (reload) {
+      gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size_bytes()), instances.data());
+    } else if (!slots.empty()) {
+      // Runs of neighbouring changed slots, one upload each.
+      changedSlots.assign(slots.begin(), slots.end());
+      std::sort(changedSlots.begin(), changedSlots.end());
+      changedSlots.erase(std::unique(changedSlots.begin(), changedSlots.end()), changedSlots.end());
+      for (std::size_t i = 0; i < changedSlots.size();) {
+        const std::uint32_t first = changedSlots[i];
+        if (first >= instances.size()) break;
+        std::uint32_t end = first + 1;
+        while (++i < changedSlots.size() && changedSlots[i] == end && end < instances.size()) ++end;
+        gl.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(MeshInstance)),
+                         static_cast<GLsizeiptr>((end - first) * sizeof(MeshInstance)), &instances[first]);
+      }
+    }
+    copy.version = batch.Version();
+    copy.loaded = true;
+  }
+
+  // Program, uniforms and fixed-function state of a mesh draw.
+  void PrepareMeshDraw(MeshKind kind, Shading shading, bool translucent) {
+    gl.UseProgram(meshProgram);
+    gl.UniformMatrix4fv(meshViewProjection, 1, GL_FALSE, frame.viewProjection);
+    gl.Uniform3f(meshLightDirection, frame.lightDirection[0], frame.lightDirection[1], frame.lightDirection[2]);
+    gl.Uniform3f(meshLightColor, frame.lightColor[0], frame.lightColor[1], frame.lightColor[2]);
+    gl.Uniform3f(meshAmbientColor, frame.ambientColor[0], frame.ambientColor[1], frame.ambientColor[2]);
+    gl.Uniform3f(meshCameraPosition, frame.cameraPosition[0], frame.cameraPosition[1], frame.cameraPosition[2]);
+    gl.Uniform1i(meshLit, shading == Shading::Lit ? 1 : 0);
+
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(translucent ? GL_FALSE : GL_TRUE);
+    if (translucent) {
+      gl.Enable(GL_BLEND);
+      gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+      gl.Disable(GL_BLEND);
+    }
+    // The world is left-handed (+z away from the camera) and the view mirrors it into GL's
+    // right-handed space, so outward faces arrive wound clockwise.
+    if (kind == MeshKind::Quad) {
+      gl.Disable(GL_CULL_FACE);
+    } else {
+      gl.Enable(GL_CULL_FACE);
+      gl.CullFace(GL_BACK);
+      gl.FrontFace(GL_CW);
+    }
   }
 
   void BuildSpriteBatch() {
@@ -278,6 +377,10 @@ GlRenderDevice::~GlRenderDevice() {
     gl.DeleteBuffers(3, buffers);
     gl.DeleteVertexArrays(1, &mesh.vao);
   }
+  for (auto& [serial, batch] : d.batches) {
+    gl.DeleteBuffers(1, &batch.instanceBuffer);
+    gl.DeleteVertexArrays(1, &batch.vao);
+  }
   GLuint spriteBuffers[] = {d.spriteVertexBuffer, d.spriteIndexBuffer};
   gl.DeleteBuffers(2, spriteBuffers);
   gl.DeleteVertexArrays(1, &d.spriteVao);
@@ -372,35 +475,7 @@ void GlRenderDevice::DrawMeshes(MeshKind kind, Shading shading, std::span<const 
   Impl& d = *_impl;
   auto& gl = d.gl;
   GpuMesh& mesh = d.meshes[static_cast<int>(kind)];
-
-  gl.UseProgram(d.meshProgram);
-  gl.UniformMatrix4fv(d.meshViewProjection, 1, GL_FALSE, d.frame.viewProjection);
-  gl.Uniform3f(d.meshLightDirection, d.frame.lightDirection[0], d.frame.lightDirection[1],
-               d.frame.lightDirection[2]);
-  gl.Uniform3f(d.meshLightColor, d.frame.lightColor[0], d.frame.lightColor[1], d.frame.lightColor[2]);
-  gl.Uniform3f(d.meshAmbientColor, d.frame.ambientColor[0], d.frame.ambientColor[1], d.frame.ambientColor[2]);
-  gl.Uniform3f(d.meshCameraPosition, d.frame.cameraPosition[0], d.frame.cameraPosition[1],
-               d.frame.cameraPosition[2]);
-  gl.Uniform1i(d.meshLit, shading == Shading::Lit ? 1 : 0);
-
-  gl.Enable(GL_DEPTH_TEST);
-  gl.DepthFunc(GL_LEQUAL);
-  gl.DepthMask(translucent ? GL_FALSE : GL_TRUE);
-  if (translucent) {
-    gl.Enable(GL_BLEND);
-    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  } else {
-    gl.Disable(GL_BLEND);
-  }
-  // The world is left-handed (+z away from the camera) and the view mirrors it into GL's
-  // right-handed space, so outward faces arrive wound clockwise.
-  if (kind == MeshKind::Quad) {
-    gl.Disable(GL_CULL_FACE);
-  } else {
-    gl.Enable(GL_CULL_FACE);
-    gl.CullFace(GL_BACK);
-    gl.FrontFace(GL_CW);
-  }
+  d.PrepareMeshDraw(kind, shading, translucent);
 
   gl.BindVertexArray(mesh.vao);
   gl.BindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
@@ -418,6 +493,25 @@ void GlRenderDevice::DrawMeshes(MeshKind kind, Shading shading, std::span<const 
   ++_stats.drawCalls;
   _stats.meshInstances += static_cast<int>(instances.size());
   _stats.triangles += static_cast<int>(instances.size()) * (mesh.indexCount / 3);
+}
+
+void GlRenderDevice::DrawMeshBatch(const MeshBatch& batch) {
+  if (batch.Size() == 0) return;
+  Impl& d = *_impl;
+  auto& gl = d.gl;
+  GpuBatch& copy = d.batches[batch.Serial()];
+  if (copy.vao == 0) d.BuildBatch(batch.GetMesh(), copy);
+  d.PrepareMeshDraw(batch.GetMesh(), batch.GetShading(), false);
+  gl.BindVertexArray(copy.vao);
+  d.UploadBatch(batch, copy);
+  const GpuMesh& mesh = d.meshes[static_cast<int>(batch.GetMesh())];
+  gl.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                           static_cast<GLsizei>(batch.Size()));
+  gl.BindVertexArray(0);
+
+  ++_stats.drawCalls;
+  _stats.meshInstances += static_cast<int>(batch.Size());
+  _stats.triangles += static_cast<int>(batch.Size()) * (mesh.indexCount / 3);
 }
 
 void GlRenderDevice::DrawSprites(SpriteSpace space, TextureId texture,

@@ -32,6 +32,8 @@ class GlRenderDevice final : public RenderDevice {
   void BeginFrame(const FrameSetup& setup) override;
   void DrawMeshes(MeshKind mesh, Shading shading, std::span<const MeshInstance> instances,
                   bool translucent) override;
+  /// Keeps a buffer per batch and uploads only the slots changed since it last drew that batch.
+  void DrawMeshBatch(const MeshBatch& batch) override;
   void DrawSprites(SpriteSpace space, TextureId texture, std::span<const SpriteVertex> vertices) override;
   void EndFrame() override;
   TextureId CreateTexture(int width, int height, int channels, const std::uint8_t* pixels,

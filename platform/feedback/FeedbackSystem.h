@@ -85,7 +85,12 @@ struct FeedbackSound {
 
 class FeedbackSystem : public Subsystem, public Drawable {
  public:
-  FeedbackSystem() : Drawable(DrawOrder::Effects) {}
+  FeedbackSystem() : Drawable(DrawOrder::Effects) {
+    // Room for a busy screen from the start, so texts and bursts piling up in play do not grow
+    // the lists frame after frame.
+    _texts.reserve(64);
+    _particles.reserve(512);
+  }
 
   /// The engine's feedback system, added to it when missing.
   static FeedbackSystem& Of(Engine& engine);

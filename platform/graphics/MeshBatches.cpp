@@ -28,7 +28,7 @@ MeshBatch& MeshBatches::BatchFor(const Engine& engine, MeshKind mesh, Shading sh
     if (k.engine == &engine && b.GetMesh() == mesh && b.GetShading() == shading && b.GetLayer() == layer)
       return *k.batch;
   }
-  _batches.push_back({&engine, std::make_unique<MeshBatch>(mesh, shading, layer)});
+  _batches.push_back({&engine, std::make_unique<MeshBatch>(mesh, shading, layer), 0});
   return *_batches.back().batch;
 }
 
@@ -99,8 +99,8 @@ void MeshBatches::Refresh(MeshRenderer& renderer) {
 }
 
 void MeshBatches::QueueItems(DrawContext& context) {
-  // The last frame's changes have reached the device that drew it.
-  for (const Keyed& k : _batches) k.batch->TrimLog();
+  // What the last frame queued has reached the device that drew it; later changes stay logged.
+  for (const Keyed& k : _batches) k.batch->TrimLog(k.queued);
   // By index: a refresh adds nothing to the list, but a hole may open where one left.
   for (std::size_t i = 0; i < _changed.size(); ++i) {
     MeshRenderer* r = _changed[i];
@@ -109,8 +109,10 @@ void MeshBatches::QueueItems(DrawContext& context) {
     Refresh(*r);
   }
   _changed.clear();
-  for (const Keyed& k : _batches) {
-    if (k.engine == context.engine && LayerSeen(context, k.batch->GetLayer())) context.queue.AddMeshBatch(*k.batch);
+  for (Keyed& k : _batches) {
+    if (k.engine != context.engine) continue;
+    k.queued = k.batch->Version();
+    if (LayerSeen(context, k.batch->GetLayer())) context.queue.AddMeshBatch(*k.batch);
   }
   for (MeshRenderer* r : _translucent) {
     if (!context.Sees(*r)) continue;

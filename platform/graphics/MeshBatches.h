@@ -44,6 +44,7 @@ class MeshBatches final : public Drawable {
   struct Keyed {
     const Engine* engine;
     std::unique_ptr<MeshBatch> batch;
+    std::uint64_t queued = 0;  // the batch's version when the last frame queued it
   };
   MeshBatch& BatchFor(const Engine& engine, MeshKind mesh, Shading shading, int layer);
   void Refresh(MeshRenderer& renderer);

@@ -1,5 +1,6 @@
 #include "platform/render/MeshBatch.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace Platform {
@@ -39,7 +40,7 @@ void* MeshBatch::Remove(std::uint32_t slot) {
 
 void MeshBatch::Log(std::uint32_t slot) {
   // A log longer than the batch is no cheaper to apply than a reload: start over.
-  if (_log.size() > _instances.size() + 64) TrimLog();
+  if (_log.size() > _instances.size() + 64) TrimLog(Version());
   _log.push_back(slot);
 }
 
@@ -49,9 +50,11 @@ bool MeshBatch::ChangedSince(std::uint64_t version, std::span<const std::uint32_
   return true;
 }
 
-void MeshBatch::TrimLog() {
-  _logBase += _log.size();
-  _log.clear();
+void MeshBatch::TrimLog(std::uint64_t version) {
+  if (version <= _logBase) return;
+  const auto count = static_cast<std::size_t>(std::min(version, Version()) - _logBase);
+  _log.erase(_log.begin(), _log.begin() + static_cast<std::ptrdiff_t>(count));
+  _logBase += count;
 }
 
 }  // namespace Platform

@@ -3,7 +3,7 @@
 // (mesh renderers), so a frame in which nothing moved costs nothing. Removing a slot moves the last
 // instance into it, so the instances stay packed. Every change is logged by slot: a device keeps its
 // own copy of the instances and applies only the slots changed since it last drew the batch
-// (RenderDevice::DrawMeshBatch); the collection trims the log once every frame.
+// (RenderDevice::DrawMeshBatch); the collection trims what the last frame drew from the log.
 
 #include <cstdint>
 #include <span>
@@ -43,8 +43,8 @@ class MeshBatch {
   /// The slots changed after `version` (in change order, maybe repeated; some may lie beyond the
   /// current size), or false when the log no longer reaches back that far.
   bool ChangedSince(std::uint64_t version, std::span<const std::uint32_t>& slots) const;
-  /// Forgets the logged changes (a device that drew every one of them keeps up; others reload).
-  void TrimLog();
+  /// Forgets the changes up to `version` (a device that drew them keeps up; one behind reloads).
+  void TrimLog(std::uint64_t version);
 
  private:
   void Log(std::uint32_t slot);

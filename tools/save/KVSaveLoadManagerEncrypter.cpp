@@ -48,6 +48,7 @@ Ctx NewCtx() {
 }  // namespace
 
 KVSaveLoadManagerEncrypter::~KVSaveLoadManagerEncrypter() {
+  EVP_CIPHER_CTX_free(_encryptContext);
   OPENSSL_cleanse(_cachedKeyIv.data(), _cachedKeyIv.size());
   if (!_cachedPassphrase.empty()) OPENSSL_cleanse(_cachedPassphrase.data(), _cachedPassphrase.size());
 }
@@ -70,16 +71,27 @@ const std::array<std::uint8_t, 48>& KVSaveLoadManagerEncrypter::DerivedKey(std::
 void KVSaveLoadManagerEncrypter::Encrypt(std::span<const std::uint8_t> input,
                                          std::vector<std::uint8_t>& output, std::string_view sKey) {
   const auto& keyIv = DerivedKey(sKey);
-  Ctx ctx = NewCtx();
-  if (EVP_EncryptInit_ex2(ctx.get(), Cipher(), keyIv.data(), keyIv.data() + 32, nullptr) != 1)
-    throw std::runtime_error("cipher set-up failed");
+  // The first save sets the cipher up; later ones only give it the key and IV again.
+  const EVP_CIPHER* cipher = nullptr;
+  if (_encryptContext == nullptr) {
+    _encryptContext = NewCtx().release();
+    cipher = Cipher();
+  }
+  EVP_CIPHER_CTX* ctx = _encryptContext;
+  // A context left half-way by a failure is set up afresh next time.
+  auto fail = [this](const char* what) {
+    EVP_CIPHER_CTX_free(_encryptContext);
+    _encryptContext = nullptr;
+    throw std::runtime_error(what);
+  };
+  if (EVP_EncryptInit_ex2(ctx, cipher, keyIv.data(), keyIv.data() + 32, nullptr) != 1)
+    fail("cipher set-up failed");
   const std::size_t start = output.size();
   output.resize(start + (input.size() / BlockSize + 1) * BlockSize);
   int written = 0, last = 0;
-  if (EVP_EncryptUpdate(ctx.get(), output.data() + start, &written, input.data(),
-                        static_cast<int>(input.size())) != 1 ||
-      EVP_EncryptFinal_ex(ctx.get(), output.data() + start + written, &last) != 1)
-    throw std::runtime_error("encryption failed");
+  if (EVP_EncryptUpdate(ctx, output.data() + start, &written, input.data(), static_cast<int>(input.size())) != 1 ||
+      EVP_EncryptFinal_ex(ctx, output.data() + start + written, &last) != 1)
+    fail("encryption failed");
   output.resize(start + static_cast<std::size_t>(written + last));
 }
 

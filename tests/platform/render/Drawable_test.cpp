@@ -12,7 +12,9 @@
 #include "platform/log/Log.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/TextLabel.h"
 
 namespace Platform {
 namespace {
@@ -96,6 +98,47 @@ TEST(Drawables, ManyDestroyedWithoutRenderingLeaveTheSurvivorsDrawingOnce) {
   RenderQueue queue;
   render.CollectFrame(queue);
   EXPECT_EQ(queue.MeshCount(), 50u);  // 49 survivors and the late one
+}
+
+// Labels and trails are listed for drawing only while active and enabled, so a frame never visits
+// a hidden or broken one, and one destroyed in the middle of a frame is out before the frame draws.
+TEST(Drawables, LabelsAndTrailsAreListedOnlyWhileActiveAndEnabled) {
+  LogCapture quiet;
+  Engine engine;
+  RenderSystem& render = engine.AddSubsystem(std::make_unique<RenderSystem>(64, 64));
+  const std::size_t labelsBefore = Drawable::ListedCount(DrawOrder::WorldText);
+  const std::size_t trailsBefore = Drawable::ListedCount(DrawOrder::Trails);
+  std::vector<TextLabel*> labels;
+  for (int i = 0; i < 4; ++i) {
+    SceneObject& ball = engine.CreateSceneObject("Ball");
+    ball.AddComponent<TrailRenderer>();
+    SceneObject& number = engine.CreateSceneObject("Number");
+    number.GetTransform().SetParent(&ball.GetTransform(), false);
+    labels.push_back(&number.AddComponent<TextLabel>());
+    labels.back()->text = std::to_string(i);
+  }
+  auto labelsListed = [&] { return Drawable::ListedCount(DrawOrder::WorldText) - labelsBefore; };
+  auto trailsListed = [&] { return Drawable::ListedCount(DrawOrder::Trails) - trailsBefore; };
+  EXPECT_EQ(labelsListed(), 4u);
+  EXPECT_EQ(trailsListed(), 4u);
+
+  labels[0]->SetEnabled(false);
+  SceneObject& ball1 = labels[1]->GetTransform().GetParent()->GetSceneObject();
+  ball1.SetActive(false);  // its label with it
+  engine.Destroy(labels[2]->GetTransform().GetParent()->GetSceneObject());
+  EXPECT_EQ(labelsListed(), 1u) << "disabled, deactivated and destroyed ones leave at once";
+  EXPECT_EQ(trailsListed(), 2u);
+  RenderQueue queue;
+  render.CollectFrame(queue);
+  EXPECT_EQ(queue.WorldSpriteCount(), 1u);
+
+  engine.RunFrame();  // the destroyed ball is gone
+  labels[0]->SetEnabled(true);
+  ball1.SetActive(true);
+  EXPECT_EQ(labelsListed(), 3u);
+  EXPECT_EQ(trailsListed(), 3u);
+  render.CollectFrame(queue);
+  EXPECT_EQ(queue.WorldSpriteCount(), 3u);
 }
 
 }  // namespace

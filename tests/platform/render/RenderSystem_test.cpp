@@ -110,6 +110,44 @@ TEST(RenderSystemFrame, DrawsTheScenesRenderersThroughTheMainCameraAndTheUiOnTop
   EXPECT_LE(Off(frame.At(150, 110), 26, 26, 26), 3) << "background at the bottom is the camera's colour";
 }
 
+// The GL device keeps the blocks' instances from frame to frame and updates them in place: a block
+// that dies (the last one moving into its slot) and a block that changes colour show so on the next
+// frame, and every other block stays where and as it was.
+TEST(RenderSystemFrame, BlocksThatDieOrChangeColourAreUpdatedInPlace) {
+  std::unique_ptr<Window> window;
+  Engine engine;
+  LogCapture quiet;
+  RenderSystem* opened = OpenOffscreen(engine, window);
+  if (opened == nullptr) GTEST_SKIP() << "No OpenGL 3.3 context can be created here";
+  RenderSystem& render = *opened;
+  AddCamera(engine, true);
+  auto unlit = std::make_shared<Material>();
+  unlit->SetShader("unlit");
+  const Color colors[4] = {Color(0.9f, 0.2f, 0.2f), Color(0.2f, 0.8f, 0.3f), Color(0.2f, 0.3f, 0.9f),
+                           Color(0.9f, 0.9f, 0.2f)};
+  std::vector<MeshRenderer*> blocks;
+  for (int i = 0; i < 4; ++i)
+    blocks.push_back(&AddMesh(engine, MeshKind::Cube, {-4.5f + 3.0f * i, 0, 0}, 2, colors[i], unlit));
+  engine.RunFrame();
+  FrameCapture frame;
+  ASSERT_TRUE(render.GetDevice().ReadFrame(frame));
+  auto at = [&](int block) { return frame.At(80 + static_cast<int>((-4.5f + 3.0f * block) * 12), 60); };
+  EXPECT_LE(Off(at(0), 230, 51, 51), 2);
+  EXPECT_LE(Off(at(3), 230, 230, 51), 2);
+
+  blocks[1]->GetSceneObject().SetActive(false);               // dies: the last block moves into its slot
+  blocks[2]->GetMaterial().SetMainColor(Color(1, 1, 1));      // flickers
+  engine.RunFrame();
+  ASSERT_TRUE(render.GetDevice().ReadFrame(frame));
+  EXPECT_LE(Off(at(0), 230, 51, 51), 2);
+  const auto gap = frame.At(80 - 36, 60);  // background between the first two blocks
+  EXPECT_LE(Off(at(1), gap[0], gap[1], gap[2]), 1) << "the dead block is gone";
+  EXPECT_LT(gap[0], 50);
+  EXPECT_LE(Off(at(2), 255, 255, 255), 2) << "the hit block shows its new colour";
+  EXPECT_LE(Off(at(3), 230, 230, 51), 2) << "the block that moved slots still stands in its place";
+  EXPECT_EQ(render.Stats().meshInstances, 3);
+}
+
 TEST(RenderSystemFrame, BarsFillToTheirValues) {
   std::unique_ptr<Window> window;
   Engine engine;
