@@ -55,7 +55,7 @@ void MeshRenderer::StopListening() {
 }
 
 void MeshRenderer::ListenToDrawnMaterial() {
-  Material* drawn = _entered ? const_cast<Material*>(GetDrawnMaterial()) : nullptr;
+  std::shared_ptr<Material> drawn = !_entered ? nullptr : _instance ? _instance : _shared;
   if (drawn != _listened) {
     if (_listened != nullptr) _listened->RemoveListener(*this);
     _listened = drawn;

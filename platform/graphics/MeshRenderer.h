@@ -66,7 +66,8 @@ class MeshRenderer : public Component, private TransformListener, private Materi
   MeshKind _mesh = MeshKind::Cube;
   std::shared_ptr<Material> _shared;
   std::shared_ptr<Material> _instance;
-  Material* _listened = nullptr;
+  // Owned while listened to, so a material replaced or dropped elsewhere outlives the unlisten.
+  std::shared_ptr<Material> _listened;
   bool _entered = false;
   // Kept by MeshBatches: where the instance lives, and the renderer's place in its lists.
   MeshBatch* _batch = nullptr;
