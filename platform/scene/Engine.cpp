@@ -61,6 +61,9 @@ struct Engine::Data {
   void RunHook(const std::vector<HookEntry>& order, const char* hookName);
   void AcquireRunSlot(Component& component);
   void ReleaseRunSlot(Component& component);
+  /// For a component about to be freed: its slot stops running at once but is reused only once the
+  /// frame order is rebuilt, so the order's entries for it never run again and need no rebuild.
+  void RetireRunSlot(Component& component);
   void RefreshFrameOrder();
   void RunPendingStarts();
   void RunDelayedCalls();
@@ -95,6 +98,7 @@ struct Engine::Data {
   std::vector<HookEntry> _lateOrder;     // those overriding OnLateFrame
   std::vector<std::uint8_t> _runnable;   // per run slot: live and started
   std::vector<std::uint32_t> _freeRunSlots;
+  std::vector<std::uint32_t> _retiredRunSlots;  // of freed components, still named in the order
   std::uint64_t _structureVersion = 1;
   std::uint64_t _frameOrderVersion = 0;
   std::vector<Ref<Component>> _startQueue;
@@ -204,8 +208,9 @@ Subsystem& Engine::SubsystemAt(std::size_t index) const {
 template <void (Component::*Hook)()>
 void Engine::Data::RunHook(const std::vector<HookEntry>& order, const char* hookName) {
   // The order is rebuilt between phases only, and nothing is freed before the end of the frame,
-  // so every entry stays valid through the phase. The runnable flags sit in one array, so a phase
-  // reads a component's memory only when it calls it.
+  // so every entry stays valid through the phase; an entry left for a component freed in an earlier
+  // frame holds a retired slot whose flag stays off. The runnable flags sit in one array, so a
+  // phase reads a component's memory only when it calls it.
   for (std::size_t i = 0, n = order.size(); i < n; ++i) {
     const HookEntry& e = order[i];
     if (!_runnable[e.slot]) continue;
@@ -238,8 +243,18 @@ void Engine::Data::ReleaseRunSlot(Component& component) {
   component._runSlot = UINT32_MAX;
 }
 
+void Engine::Data::RetireRunSlot(Component& component) {
+  if (component._runSlot == UINT32_MAX) return;
+  _runnable[component._runSlot] = 0;
+  _retiredRunSlots.push_back(component._runSlot);
+  component._runSlot = UINT32_MAX;
+}
+
 void Engine::Data::RefreshFrameOrder() {
   if (_frameOrderVersion == _structureVersion) return;
+  // The new order names no freed component: their slots may serve again.
+  _freeRunSlots.insert(_freeRunSlots.end(), _retiredRunSlots.begin(), _retiredRunSlots.end());
+  _retiredRunSlots.clear();
   _frameOrder.clear();
   _physicsOrder.clear();
   _onFrameOrder.clear();
@@ -348,6 +363,8 @@ void Engine::Data::RunPendingStarts() {
 void Engine::Shutdown() {
   if (_data->_shutDown) return;
   _data->_shutDown = true;
+  // The order may still name freed components (their slots retired): take it afresh.
+  if (!_data->_retiredRunSlots.empty()) _data->NoteStructureChanged();
   _data->RefreshFrameOrder();
   std::vector<Ref<Component>> all(_data->_frameOrder.begin(), _data->_frameOrder.end());
   for (auto& ref : all) {
@@ -624,9 +641,8 @@ void Engine::Data::ProcessDestruction() {
         if (owner._dead) continue;
         auto& list = owner._components;
         auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-        ReleaseRunSlot(*c);
+        RetireRunSlot(*c);
         if (it != list.end()) list.erase(it);
-        NoteStructureChanged();
       }
     }
   }
@@ -634,13 +650,14 @@ void Engine::Data::ProcessDestruction() {
     auto sweep = [this](Scene& s) {
       std::erase_if(s._objects, [this](const auto& o) {
         if (!o->_dead) return false;
-        for (auto& c : o->_components) ReleaseRunSlot(*c);
+        for (auto& c : o->_components) RetireRunSlot(*c);
         return true;
       });
     };
+    // The frame order keeps its entries for the freed components (they never run again: their
+    // slots are retired), so deaths, a block's every frame, do not make it rebuild.
     sweep(*_persistent);
     for (const auto& s : _scenes) sweep(*s);
-    NoteStructureChanged();
   }
   // Unloaded scenes go away once their last object has.
   std::erase_if(_scenes, [this](const auto& s) {

@@ -2,13 +2,15 @@
 // Per-record-type subscriber storage of the event bus. One static list per record type T: its address
 // is the type's key, so raising an event needs no map look-up and no type hashing.
 //
-// Deliveries walk the list in place. So that what listeners do meanwhile cannot make another miss the
-// event or get it twice, an entry removed during a delivery is only marked (and compacted away once
-// the outermost delivery of T ends) together with which walks in progress had passed it, one bit per
-// nesting depth. A listener that unsubscribes and subscribes again during a delivery takes those
-// bits along to its new place at the end, so those walks do not call it a second time.
+// The list is a plain array of listener pointers, and a delivery during which nobody subscribes or
+// unsubscribes is a plain loop over it. Once the list changes while a delivery is in progress, every
+// walk in progress finishes on a careful path instead, so that what listeners do cannot make another
+// miss the event or get it twice: a removed entry is only nulled (and compacted away once the
+// outermost delivery of T ends), and a listener that unsubscribes and subscribes again takes along,
+// to its new place at the end, which walks in progress had already passed it (one bit per nesting
+// depth), so those walks do not call it a second time. That bookkeeping lives aside, in `_marks`,
+// and is only touched while the list changes during a delivery.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -39,61 +41,63 @@ class SubscriberList final : public SubscriberListBase {
   /// Appends `listener` unless it is subscribed already (or null).
   void Add(KVEventListener<T>* listener) {
     if (listener == nullptr) return;
-    auto& items = _storage.items;
-    std::uint32_t reached = 0;
-    for (const Entry& e : items) {
-      if (e.listener != listener) continue;
-      if (!e.removed) return;
-      reached = e.reached;  // back during a delivery: the walks that had reached it still have
+    auto& items = _storage.lists.items;
+    for (const KVEventListener<T>* item : items) {
+      if (item == listener) return;
     }
-    items.push_back({listener, reached, false});
+    items.push_back(listener);
     ++_live;
+    if (_depth == 0) return;
+    // During a delivery: the walks in progress must see the longer list, and what they knew of
+    // this listener's earlier places follows it to the new one.
+    _changed = true;
+    for (Mark& m : _storage.lists.marks) {
+      if (m.listener == listener && m.index == kUnplaced) m.index = items.size() - 1;
+    }
   }
 
-  /// Takes away the first subscription of `listener`; nothing when it has none.
+  /// Takes away the subscription of `listener`; nothing when it has none.
   void Remove(const KVEventListener<T>* listener) {
-    auto& items = _storage.items;
+    if (listener == nullptr) return;
+    auto& items = _storage.lists.items;
     for (std::size_t i = 0; i < items.size(); ++i) {
-      Entry& e = items[i];
-      if (e.removed || e.listener != listener) continue;
+      if (items[i] != listener) continue;
       --_live;
       if (_depth == 0) {
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
         return;
       }
-      // A delivery walks the list: keep every index in place until it ends, and note which walks
-      // in progress have reached this entry, in case the listener comes back at the end.
-      e.removed = true;
-      _anyRemoved = true;
-      for (unsigned d = 0; d < _depth && d < kTrackedDepth; ++d) {
-        if (i <= _walkAt[d]) e.reached |= std::uint32_t{1} << d;
+      // A delivery walks the list: keep every index in place until it ends. Each walk in progress
+      // learns on its return from the call it is in whether it had passed this place, in case the
+      // listener comes back at the end.
+      items[i] = nullptr;
+      _changed = true;
+      auto& marks = _storage.lists.marks;
+      for (Mark& m : marks) {
+        if (m.index == i) m.index = kUnplaced;  // had come back earlier: what it carries still holds
       }
-      _anyReached = _anyReached || e.reached != 0;
+      const unsigned tracked = _depth < kTrackedDepth ? _depth : kTrackedDepth;
+      const std::uint32_t walks = tracked == kTrackedDepth ? ~std::uint32_t{0} : (std::uint32_t{1} << tracked) - 1;
+      marks.push_back({listener, i, kUnplaced, walks, 0});
       return;
     }
   }
 
   /// Calls OnKVEvent of every subscriber once, in order, including those subscribed meanwhile.
   void Deliver(const T& event) {
-    auto& items = _storage.items;
-    if (items.empty()) return;
-    // Walks nested deeper than kTrackedDepth (never seen in practice) are not tracked.
-    const unsigned depth = _depth;
-    const bool tracked = depth < kTrackedDepth;
-    const std::uint32_t bit = tracked ? std::uint32_t{1} << depth : 0;
-    Walk walk(*this, bit);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (tracked) _walkAt[depth] = i;
-      const Entry& e = items[i];
-      if (e.removed || (e.reached & bit) != 0) continue;
-      KVEventListener<T>* listener = e.listener;  // the call may grow the list: e may not outlive it
-      listener->OnKVEvent(event);
+    // The outermost delivery (nearly all of them) sets its depth rather than counting it, so
+    // back-to-back events do not wait on each other's update.
+    if (_depth == 0) {
+      Walk<true>(event, 0);
+    } else {
+      Nested(event);
     }
   }
 
   bool Contains(const KVEventListenerBase* receiver) const override {
-    for (const Entry& e : _storage.items) {
-      if (!e.removed && static_cast<const KVEventListenerBase*>(e.listener) == receiver) return true;
+    if (receiver == nullptr) return false;
+    for (const KVEventListener<T>* item : _storage.lists.items) {
+      if (static_cast<const KVEventListenerBase*>(item) == receiver) return true;
     }
     return false;
   }
@@ -103,41 +107,124 @@ class SubscriberList final : public SubscriberListBase {
   static SubscriberList instance;
 
  private:
+  // Walks nested deeper than this (never seen in practice) are not tracked: they skip removed
+  // entries only.
   static constexpr unsigned kTrackedDepth = 32;
+  static constexpr std::size_t kUnplaced = ~std::size_t{0};
 
-  struct Entry {
-    KVEventListener<T>* listener;
-    std::uint32_t reached;  // bit d: the walk in progress at nesting depth d has passed it
-    bool removed;
+  // A listener removed from `removedAt` during a delivery. Bit d stands for the walk at nesting depth
+  // d: in `pending` while that walk has not yet returned from the call it was in, then in `reached`
+  // when it had passed `removedAt`. `index` is the listener's new place once it subscribes again.
+  struct Mark {
+    const KVEventListener<T>* listener;
+    std::size_t removedAt;
+    std::size_t index;
+    std::uint32_t pending;
+    std::uint32_t reached;
   };
-  // Counts a delivery in progress; as it ends (also when a listener throws) it forgets what it
-  // reached, and the outermost one compacts the removed entries.
-  struct Walk {
-    Walk(SubscriberList& list, std::uint32_t bit) : list(list), bit(bit) { ++list._depth; }
-    ~Walk() {
-      auto& items = list._storage.items;
-      if (list._anyReached) {
-        for (Entry& e : items) e.reached &= ~bit;
+
+  // One delivery at nesting depth `depth`. Nothing changes in nearly every delivery: the array and
+  // its length stay in registers, and one flag read after each call tells whether a listener changed
+  // the list meanwhile; from then on the walk goes the careful way.
+  template <bool kOutermost>
+  void Walk(const T& event, unsigned depth) {
+    const auto& items = _storage.lists.items;
+    const std::size_t count = items.size();
+    if (count == 0) return;
+    // Ends the walk also when a listener throws: after a change it makes the marks forget this
+    // walk, and the outermost one compacts the list.
+    struct End {
+      ~End() {
+        list._depth = kOutermost ? 0 : depth;
+        if (list._changed) list.Settle(depth);
       }
-      if (--list._depth != 0) return;
-      if (list._anyRemoved) std::erase_if(items, [](const Entry& e) { return e.removed; });
-      list._anyRemoved = false;
-      list._anyReached = false;
+      SubscriberList& list;
+      unsigned depth;
+    } end{*this, depth};
+    _depth = depth + 1;
+    // Only the outermost walk's end clears the flag, so the outermost walk always starts without it.
+    if (!kOutermost && _changed) {
+      Careful(event, depth, 0);
+      return;
     }
-    SubscriberList& list;
-    std::uint32_t bit;
+    KVEventListener<T>* const* const first = items.data();
+    KVEventListener<T>* const* const last = first + count;
+    KVEventListener<T>* const* at = first;
+    do {
+      (*at++)->OnKVEvent(event);
+      if (_changed) [[unlikely]] {
+        Careful(event, depth, static_cast<std::size_t>(at - first));
+        return;
+      }
+    } while (at != last);
+  }
+
+  // Kept out of the caller's code: a delivery from inside another one is rare.
+  [[gnu::noinline]] void Nested(const T& event) { Walk<false>(event, _depth); }
+
+  // The rest of the walk at `depth` from index `next`, once the list has changed: re-reads the list
+  // at every step, skips removed entries and those the walk had passed before they came back.
+  [[gnu::noinline]] void Careful(T event, unsigned depth, std::size_t next) {
+    const std::uint32_t bit = depth < kTrackedDepth ? std::uint32_t{1} << depth : 0;
+    const auto& items = _storage.lists.items;
+    Learn(bit, next);
+    for (std::size_t i = next; i < items.size(); ++i) {
+      KVEventListener<T>* listener = items[i];
+      if (listener == nullptr || Reached(i, bit)) continue;
+      listener->OnKVEvent(event);
+      Learn(bit, i + 1);
+    }
+  }
+
+  // The walk of `bit`, back from a call with `next` its next index, notes the places it had passed.
+  void Learn(std::uint32_t bit, std::size_t next) {
+    for (Mark& m : _storage.lists.marks) {
+      if ((m.pending & bit) == 0) continue;
+      m.pending &= ~bit;
+      if (m.removedAt < next) m.reached |= bit;
+    }
+  }
+
+  bool Reached(std::size_t index, std::uint32_t bit) const {
+    for (const Mark& m : _storage.lists.marks) {
+      if (m.index == index && (m.reached & bit) != 0) return true;
+    }
+    return false;
+  }
+
+  // The walk at `depth` has ended after the list changed during the deliveries in progress.
+  void Settle(unsigned depth) {
+    auto& lists = _storage.lists;
+    if (depth != 0) {
+      if (depth < kTrackedDepth) {
+        const std::uint32_t keep = ~(std::uint32_t{1} << depth);
+        for (Mark& m : lists.marks) {
+          m.pending &= keep;
+          m.reached &= keep;
+        }
+      }
+      return;
+    }
+    std::erase(lists.items, nullptr);
+    lists.marks.clear();
+    _changed = false;
+  }
+
+  struct Lists {
+    std::vector<KVEventListener<T>*> items;  // subscription order; null: removed during a delivery
+    std::vector<Mark> marks;                 // touched only when the list changes during a delivery
   };
   union Storage {
-    constexpr Storage() : items() {}
+    constexpr Storage() : lists() {}
     ~Storage() {}
-    std::vector<Entry> items;
+    Lists lists;
   };
   Storage _storage;
   std::size_t _live = 0;
-  std::size_t _walkAt[kTrackedDepth] = {};  // the index each walk in progress is at, by depth
-  unsigned _depth = 0;
-  bool _anyRemoved = false;
-  bool _anyReached = false;
+  unsigned _depth = 0;    // deliveries of T in progress
+  // The list changed during the deliveries in progress. Read after every call of a delivery, and
+  // kept apart from the depth stored as a delivery starts, so that the read need not wait for it.
+  alignas(64) bool _changed = false;
 };
 
 template <class T>

@@ -295,3 +295,91 @@ TEST_F(LatticeBodies, ARestingBallUnderGravitySleepsAndWakes) {
 
 }  // namespace
 }  // namespace PhysicsTest
+
+namespace PhysicsTest {
+namespace {
+
+// The game's pictures are rows of touching blocks of 0.2 units: a lattice ball meeting a row near a
+// seam bounces as off one flat surface, slow or fast, as it did in Bullet.
+TEST_F(LatticeBodies, BouncesOffARowOfTouchingBlocksKeepTheirAngle) {
+  Layers::SetCollides(kBalls, kBalls, false);
+  for (int i = -40; i <= 40; ++i)
+    Box("Block" + std::to_string(i), {0.2f * float(i), 0, 0}, {0.2f, 0.2f, 0.2f});
+  const float expected = std::atan2(0.6f, 0.8f);
+  for (float speed : {3.0f, 300.0f}) {
+    int off = 0;
+    float worst = 0.0f;
+    for (int k = 0; k < 200; ++k) {
+      // Impact points spread over many seams, some right on them.
+      float x = -4.0f + 0.01f * static_cast<float>(k) + (k % 5 == 0 ? 0.0f : 0.0033f);
+      PhysicsBody& ball = Ball("Ball", {x, 1.0f, 0}, 0.125f, Vector3{0.6f, -0.8f, 0} * speed, kBalls);
+      for (int s = 0; s < 200 && ball.GetVelocity().y < 0; ++s) world.Step(0.02f);
+      ASSERT_EQ(world.GetLatticeBodyCount(), 1u);
+      Vector3 v = ball.GetVelocity();
+      float error = std::fabs(std::atan2(v.x, v.y) - expected) * 57.29578f;
+      worst = std::max(worst, error);
+      off += error > 1.0f;
+      EXPECT_NEAR(v.Length(), speed, speed * 1e-3f);
+      engine.Destroy(ball.GetSceneObject());
+      engine.FlushDestroyed();
+    }
+    EXPECT_LE(off, 2) << "at " << speed << " units per second";
+    EXPECT_LT(worst, 6.0f) << "at " << speed << " units per second";
+  }
+}
+
+}  // namespace
+}  // namespace PhysicsTest
+
+namespace PhysicsTest {
+namespace {
+
+// A ball meeting one box on a face, near an edge, on its rounded corner and just missing it: the
+// lattice sweep and Bullet's bounce the ball the same way and leave it in the same place.
+TEST(LatticeBodiesAgainstBullet, FacesEdgesAndCornersBounceAsInBullet) {
+  struct Case {
+    const char* name;
+    Vector3 start, velocity;
+  };
+  const Case cases[] = {
+      {"face", {-2.0f, 0.1f, 0}, {30, 0, 0}},
+      {"face near the edge", {-2.0f, 0.49f, 0}, {30, 0, 0}},
+      {"corner", {-2.0f, -2.0f, 0}, {30, 30, 0}},
+      {"corner off the diagonal", {-2.0f, -1.8f, 0}, {30, 30, 0}},
+      {"rounded corner, glancing", {-2.0f, 0.6f, 0}, {30, 0, 0}},
+      {"just past the corner", {-2.0f, 0.76f, 0}, {30, 0, 0}},
+      {"slow, onto the face", {-0.8f, 0.0f, 0}, {2, 0.5f, 0}},
+  };
+  for (const Case& c : cases) {
+    Vector3 end[2], velocity[2];
+    for (int lattice = 0; lattice < 2; ++lattice) {
+      Engine engine;
+      PhysicsWorld& world = PhysicsWorld::Of(engine);
+      Layers::ResetToDefaults();
+      Layers::SetCollides(kBalls, kBalls, lattice == 0);
+      SceneObject& box = engine.CreateSceneObject("Box");
+      box.AddComponent<BoxShape>();
+      SceneObject& o = engine.CreateSceneObject("Ball");
+      o.SetLayer(kBalls);
+      o.GetTransform().SetPosition(c.start);
+      o.AddComponent<SphereShape>().SetRadius(0.25f);
+      auto& body = o.AddComponent<PhysicsBody>();
+      body.SetUseGravity(false);
+      body.SetRestitution(1.0f);
+      body.SetFriction(0.0f);
+      body.SetLinearFactor({1, 1, 0});
+      body.SetAngularFactor({0, 0, 0});
+      body.SetVelocity(c.velocity);
+      for (int s = 0; s < 10; ++s) world.Step(0.02f);
+      EXPECT_EQ(world.GetLatticeBodyCount(), static_cast<std::size_t>(lattice)) << c.name;
+      end[lattice] = o.GetTransform().GetPosition();
+      velocity[lattice] = body.GetVelocity();
+    }
+    Layers::ResetToDefaults();
+    EXPECT_NEAR((velocity[1] - velocity[0]).Length(), 0.0f, 0.05f * c.velocity.Length()) << c.name;
+    EXPECT_NEAR((end[1] - end[0]).Length(), 0.0f, 0.02f) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace PhysicsTest

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -255,6 +256,40 @@ TEST_F(LifecycleTest, HooksInheritedFromAnIntermediateClassStillRun) {
   engine.RunFrames(3);
   EXPECT_EQ(inherits.frames, 3);
   EXPECT_EQ(late.lates, 3);
+}
+
+}  // namespace
+}  // namespace Platform
+
+namespace Platform {
+namespace {
+
+// Objects die frame after frame without the frame order being rebuilt for them: the dead never run
+// again, even once components made later take their places, and the living keep scene order.
+TEST_F(LifecycleTest, DeathsFrameAfterFrameNeverRunTheDeadAndKeepTheLivingInOrder) {
+  std::vector<SceneObject*> objects;
+  for (const char* name : {"A", "B", "C", "D"}) {
+    objects.push_back(&engine.CreateSceneObject(name));
+    objects.back()->AddComponent<Recorder>();
+  }
+  engine.RunFrame();
+  engine.Destroy(*objects[1]);
+  engine.RunFrame();
+  engine.Destroy(*objects[2]);
+  engine.RunFrame();
+  engine.CreateSceneObject("E").AddComponent<Recorder>();  // may take a freed slot
+  engine.RunFrame();
+  g_log.clear();
+  engine.RunFrame();
+  const std::vector<std::string> frames = {"A.R:OnFrame", "D.R:OnFrame", "E.R:OnFrame"};
+  std::vector<std::string> onFrame;
+  std::copy_if(g_log.begin(), g_log.end(), std::back_inserter(onFrame),
+               [](const std::string& s) { return s.ends_with(":OnFrame"); });
+  EXPECT_EQ(onFrame, frames);
+  engine.Shutdown();
+  EXPECT_EQ(std::count_if(g_log.begin(), g_log.end(),
+                          [](const std::string& s) { return s.ends_with(":OnApplicationQuit"); }),
+            3);
 }
 
 }  // namespace
