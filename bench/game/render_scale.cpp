@@ -2,6 +2,9 @@
 // pictures of 64 and 128 pixels a side, each ball with its number label and trail, blocks throwing
 // floating texts as they are hit.
 //
+// The camera keeps the whole field (walls around the picture) in view, so on the 128 picture the
+// balls stand about 11 pixels across and are drawn with the low-detail sphere.
+//
 // Cases, per picture side and ball count ("side/balls"):
 //   draw/<side>/<balls>/null   the render subsystem's collection and submission of a game frame
 //                              (RenderSystem::LastFrameSeconds: our code, the null device)
@@ -40,6 +43,7 @@
 #include "platform/backends/Window.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/feedback/FeedbackSystem.h"
+#include "platform/graphics/CameraFit.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/log/Log.h"
 #include "platform/render/NullRenderDevice.h"
@@ -165,6 +169,12 @@ struct World {
       wall->GetTransform().SetLocalScale(w.scale);
     }
     game.balls->InstantiatePosition = {0.0f, -(h + 2.1f), 0.0f};
+    // The camera keeps the whole field in view, as a player of such a picture would see it.
+    Platform::SceneObject* camera = engine.FindSceneObject("Main Camera");
+    auto* fit = camera != nullptr ? camera->GetComponent<Platform::CameraFit>() : nullptr;
+    if (fit == nullptr) return false;
+    fit->center = {0.0f, -1.0f, -1.0f};
+    fit->size = {2 * h + 3.2f, 2 * h + 5.2f};
     for (int i = 0; i < WarmUpFrames; ++i) session->RunFrame();
     return static_cast<int>(game.balls->GetBalls().size()) == balls;
   }

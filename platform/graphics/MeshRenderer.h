@@ -59,13 +59,15 @@ class MeshRenderer : public Component, private TransformListener, private Materi
   void OnMaterialChanged(Material&) override { Changed(); }
   // Tells the batches to refresh this renderer, when it is drawn at all.
   void Changed();
-  // Listens to the material drawn now (and to no other).
+  // Listens to the material drawn now (and to no other); StopListening before replacing one.
   void ListenToDrawnMaterial();
+  void StopListening();
 
   MeshKind _mesh = MeshKind::Cube;
   std::shared_ptr<Material> _shared;
   std::shared_ptr<Material> _instance;
-  Material* _listened = nullptr;
+  // Owned while listened to, so a material replaced or dropped elsewhere outlives the unlisten.
+  std::shared_ptr<Material> _listened;
   bool _entered = false;
   // Kept by MeshBatches: where the instance lives, and the renderer's place in its lists.
   MeshBatch* _batch = nullptr;

@@ -49,8 +49,10 @@ struct TextStyle {
 
 class RenderQueue {
  public:
-  /// Opaque spheres less than this many pixels across are drawn with MeshKind::SphereLow.
-  static constexpr float LowDetailSpherePixels = 12.0f;
+  /// Opaque spheres less than this many pixels across are drawn with MeshKind::SphereLow. The
+  /// game's balls stand about 26 pixels across in its 720 x 1280 window, so they keep every
+  /// triangle there; only a smaller window or a larger field shows them lower.
+  static constexpr float LowDetailSpherePixels = 16.0f;
 
   /// Empties the queue, keeping its memory for the next frame.
   void Clear();

@@ -188,5 +188,25 @@ TEST(MeshBatches, TranslucentRenderersAreQueuedEachFrameAndReturnToTheirBatchWhe
   EXPECT_EQ(MeshBatches::Get().TranslucentCount(), 0u);
 }
 
+TEST(MeshBatches, ARendererGivenAnotherMaterialDrawsItAndNoLongerHearsTheOldOne) {
+  LogCapture quiet;
+  Field f(2);
+  auto old = std::make_shared<Material>();
+  old->SetMainColor(Color(0.3f, 0, 0));
+  f.blocks[0]->SetMaterial(old);
+  f.engine.RunFrame();
+  auto replacement = std::make_shared<Material>();
+  replacement->SetMainColor(Color(0.6f, 0, 0));
+  f.blocks[0]->SetMaterial(replacement);
+  f.blocks[1]->SetSharedMaterial(std::make_shared<Material>());  // its own instance goes away
+  f.blocks[1]->GetMaterial().SetMainColor(Color(0.8f, 0, 0));
+  f.engine.RunFrame();
+  old->SetMainColor(Color(0.1f, 0, 0));
+  EXPECT_EQ(MeshBatches::Get().PendingCount(), 0u) << "the old material is not listened to";
+  replacement->SetMainColor(Color(0.7f, 0, 0));
+  f.engine.RunFrame();
+  EXPECT_EQ(f.device->Reds(), (std::vector<float>{0.7f, 0.8f}));
+}
+
 }  // namespace
 }  // namespace Platform

@@ -166,6 +166,20 @@ TEST_F(RenderQueueFrameTest, AGameFrameStaysWithinTwentyDrawCalls) {
   EXPECT_EQ(device->Stats().meshInstances, 64 * 64 + 64);
 }
 
+// Spheres small on screen are drawn with the sphere of a quarter of the triangles, and still show.
+TEST_F(RenderQueueFrameTest, SpheresSmallOnScreenUseTheLowDetailSphere) {
+  camera.orthographic = false;
+  camera.fieldOfView = 60.0f;  // a unit sphere d units away stands 104 / d pixels across
+  queue.AddMesh(MeshKind::Sphere, At({-1.0f, 0, -6}, 1), Color(0.9f, 0.2f, 0.2f));   // 26 pixels
+  queue.AddMesh(MeshKind::Sphere, At({2.0f, 0, 10}, 1), Color(0.2f, 0.9f, 0.2f));    // 5 pixels
+  const FrameCapture frame = Render();
+  EXPECT_EQ(device->Stats().meshInstances, 2);
+  EXPECT_EQ(device->Stats().triangles, 624 + 144) << "one full sphere, one low-detail";
+  const Vector3 far = camera.WorldToScreenPoint({2.0f, 0, 10}, Width, Height);
+  const auto pixel = frame.At(static_cast<int>(far.x), Height - 1 - static_cast<int>(far.y));
+  EXPECT_GT(pixel[1], 120) << "the far sphere is drawn";
+}
+
 TEST(RenderQueueBatching, TheNullDeviceCountsTheSameDrawCalls) {
   RenderQueue queue;
   QueueGameFrame(queue);
