@@ -115,6 +115,15 @@ bool SweepRoundedBox(const btVector3& p, const btVector3& d, const btVector3& lo
   return found;
 }
 
+// A cell coordinate, clamped into [-1, n] before the conversion (a far-flung sphere must not
+// overflow it).
+int CellCoordinate(float v, int n) {
+  const float f = std::floor(v);
+  if (!(f >= -1.0f)) return -1;
+  if (f > static_cast<float>(n)) return n;
+  return static_cast<int>(f);
+}
+
 float MaxHalf(const BoxLattice::Box& b) {
   btVector3 h = (b.coreMax - b.coreMin) * 0.5f;
   return std::max({h.x(), h.y(), h.z()}) + b.margin;
@@ -156,9 +165,9 @@ void BoxLattice::Remove(int handle) {
 
 bool BoxLattice::CellOf(const btVector3& p, int& cx, int& cy, int& cz) const {
   const btVector3 rel = (p - _origin) / _cell;
-  cx = static_cast<int>(std::floor(rel.x()));
-  cy = static_cast<int>(std::floor(rel.y()));
-  cz = static_cast<int>(std::floor(rel.z()));
+  cx = CellCoordinate(rel.x(), _nx);
+  cy = CellCoordinate(rel.y(), _ny);
+  cz = CellCoordinate(rel.z(), _nz);
   return cx >= 0 && cy >= 0 && cz >= 0 && cx < _nx && cy < _ny && cz < _nz;
 }
 
@@ -173,7 +182,13 @@ void BoxLattice::InsertInGrid(int h) {
   }
   int cx, cy, cz;
   if (!CellOf(CentreOf(b), cx, cy, cz)) {
-    _valid = false;
+    if (_rebuilding) {
+      // Outside the bounds just made for it (a position that is no number): searched always.
+      _large.push_back(h);
+      _cellOf[h] = -1;
+    } else {
+      _valid = false;
+    }
     return;
   }
   const std::size_t c = CellIndex(cx, cy, cz);
@@ -209,7 +224,7 @@ void BoxLattice::Rebuild() {
   auto mid = _sizes.begin() + static_cast<std::ptrdiff_t>(_sizes.size() / 2);
   std::nth_element(_sizes.begin(), mid, _sizes.end());
   _cell = std::max(2.0f * *mid, 1e-3f);
-  for (;;) {
+  for (int tries = 0;; ++tries) {
     lo = btVector3(SIMD_INFINITY, SIMD_INFINITY, SIMD_INFINITY);
     hi = -lo;
     for (const Box& b : _boxes) {
@@ -226,6 +241,10 @@ void BoxLattice::Rebuild() {
     hi += pad;
     const btVector3 n = (hi - lo) / _cell;
     const double cells = (std::floor(n.x()) + 1.0) * (std::floor(n.y()) + 1.0) * (std::floor(n.z()) + 1.0);
+    if (!std::isfinite(cells) || tries == 64) {
+      _nx = _ny = _nz = 1;
+      break;
+    }
     if (cells <= static_cast<double>(kMaxCells)) {
       _nx = static_cast<int>(n.x()) + 1;
       _ny = static_cast<int>(n.y()) + 1;
@@ -237,11 +256,13 @@ void BoxLattice::Rebuild() {
   _origin = lo;
   _cells.resize(static_cast<std::size_t>(_nx) * _ny * _nz);
   _maxHalf = 0.0f;
+  _rebuilding = true;
   for (int h = 0; h < static_cast<int>(_boxes.size()); ++h) {
     if (_boxes[h].owner == nullptr) continue;
     _cellOf[h] = -2;
     InsertInGrid(h);
   }
+  _rebuilding = false;
 }
 
 template <class Visit>
@@ -251,12 +272,12 @@ void BoxLattice::ForEachCandidate(const btVector3& lo, const btVector3& hi, Visi
   if (_nx == 0) return;
   const btVector3 grow(_maxHalf, _maxHalf, _maxHalf);
   const btVector3 a = (lo - grow - _origin) / _cell, b = (hi + grow - _origin) / _cell;
-  const int x0 = std::max(0, static_cast<int>(std::floor(a.x())));
-  const int y0 = std::max(0, static_cast<int>(std::floor(a.y())));
-  const int z0 = std::max(0, static_cast<int>(std::floor(a.z())));
-  const int x1 = std::min(_nx - 1, static_cast<int>(std::floor(b.x())));
-  const int y1 = std::min(_ny - 1, static_cast<int>(std::floor(b.y())));
-  const int z1 = std::min(_nz - 1, static_cast<int>(std::floor(b.z())));
+  const int x0 = std::max(0, CellCoordinate(a.x(), _nx));
+  const int y0 = std::max(0, CellCoordinate(a.y(), _ny));
+  const int z0 = std::max(0, CellCoordinate(a.z(), _nz));
+  const int x1 = std::min(_nx - 1, CellCoordinate(b.x(), _nx));
+  const int y1 = std::min(_ny - 1, CellCoordinate(b.y(), _ny));
+  const int z1 = std::min(_nz - 1, CellCoordinate(b.z(), _nz));
   for (int z = z0; z <= z1; ++z) {
     for (int y = y0; y <= y1; ++y) {
       for (int x = x0; x <= x1; ++x) {

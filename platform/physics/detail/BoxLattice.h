@@ -68,6 +68,7 @@ class BoxLattice {
   std::size_t _count = 0;
 
   bool _valid = false;  // the grid holds every box
+  bool _rebuilding = false;
   float _cell = 1.0f;
   float _maxHalf = 0.0f;  // largest half size of a box in the cells
   btVector3 _origin{0, 0, 0};

@@ -383,3 +383,23 @@ TEST(LatticeBodiesAgainstBullet, FacesEdgesAndCornersBounceAsInBullet) {
 
 }  // namespace
 }  // namespace PhysicsTest
+
+namespace PhysicsTest {
+namespace {
+
+// A ball far outside the boxes' grid (flung away, or placed there) is stepped and queried as any.
+TEST_F(LatticeBodies, ABallFarOutsideTheGridMovesAndIsFound) {
+  Layers::SetCollides(kBalls, kBalls, false);
+  for (int i = 0; i < 10; ++i) Box("Block" + std::to_string(i), {0.2f * float(i), 0, 0}, {0.2f, 0.2f, 0.2f});
+  PhysicsBody& ball = Ball("Ball", {3e9f, -3e9f, 0}, 0.25f, {0, 0, 0}, kBalls);
+  Steps(2);
+  ASSERT_EQ(world.GetLatticeBodyCount(), 1u);
+  EXPECT_TRUE(world.CheckSphere({3e9f, -3e9f, 0}, 1.0f, Layers::Bit(kBalls)));
+  ball.GetSceneObject().GetTransform().SetPosition({0.9f, 2, 0});
+  ball.SetVelocity({0, -10, 0});
+  Steps(20);
+  EXPECT_GT(ball.GetVelocity().y, 9.99f) << "back in the grid, it bounces off the row";
+}
+
+}  // namespace
+}  // namespace PhysicsTest
