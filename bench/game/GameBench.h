@@ -173,14 +173,15 @@ struct World {
   std::vector<Box> boxes;
   std::vector<Sphere> spheres;
 
-  bool Build(int side, int balls) {
+  // artLevel sets the blocks' hit points (art level × 2 + 2): below ArtLevel blocks die as they play.
+  bool Build(int side, int balls, int artLevel = ArtLevel) {
     using Korvane::Engine::GamePointsEvent;
     using Korvane::Tools::EventRegister;
     if (folder.path.empty()) return false;
     fs::path assets = MakeAssets(folder.path, side);
     setenv("ZENTROVAN_DATA_DIR", (folder.path / "data").c_str(), 1);
     GameDataStore save;
-    save.LevelData.ArtLevel = ArtLevel;
+    save.LevelData.ArtLevel = artLevel;
     save.LevelData.ballNumbers.Clear();
     for (int i = 0; i < balls; ++i) save.LevelData.ballNumbers.Add(2);
     save.SaveConfigurations();
@@ -215,8 +216,9 @@ struct World {
     game.balls->InstantiatePosition = {0.0f, -(h + 2.1f), 0.0f};
     for (int i = 0; i < WarmUpFrames; ++i) session->RunFrame();
     Snapshot(engine);
-    return static_cast<int>(spheres.size()) == balls &&
-           boxes.size() >= static_cast<std::size_t>(side) * static_cast<std::size_t>(side);
+    // Blocks that break may already have during the warm-up.
+    const std::size_t whole = static_cast<std::size_t>(side) * static_cast<std::size_t>(side);
+    return static_cast<int>(spheres.size()) == balls && (artLevel < ArtLevel ? !boxes.empty() : boxes.size() >= whole);
   }
 
   void Snapshot(Platform::Engine& engine) {

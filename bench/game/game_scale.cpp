@@ -13,6 +13,10 @@
 //   lattice_bodies   balls the physics steps outside Bullet, against the static boxes
 // Goal: 4096 balls on the 128 picture under 16.7 ms a frame on one core.
 //
+// The deaths cases ("deaths/side/balls") play the same world with blocks of 2 hit points, so blocks
+// break every frame; they report deaths_per_frame too, allocs_per_frame counts the destruction
+// path (goal: 0 after the warm-up), and the reporter prints their time against the plain case.
+//
 // The relaunch cases ("relaunch/side/balls") time the second after every ball restarts from the
 // spawn point at once (as when a picture completes, at its worst: all balls on one spot) against
 // ordinary frames of the same world just before; `ratio` is that second's mean frame over the
@@ -24,6 +28,7 @@
 
 #include "game/GameBench.h"
 #include "game/balls/Ball.h"
+#include "game/pixels/LevelManager.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "support/RatioReporter.h"
@@ -34,12 +39,17 @@ using namespace ZvBench::GameBench;
 
 constexpr int MeasuredFrames = 60;
 
-void BM_Scale(benchmark::State& state, int side, int balls) {
+// Blocks of 2 hit points: most hits break one.
+constexpr int DyingArtLevel = 0;
+
+void BM_Scale(benchmark::State& state, int side, int balls, int artLevel) {
   World world;
-  if (!world.Build(side, balls)) {
+  if (!world.Build(side, balls, artLevel)) {
     state.SkipWithError("the game world could not be built (see the log)");
     return;
   }
+  Game::Handles game = Game::Find();
+  const std::int32_t blocksBefore = game.level->BlocksLeft();
   const long eventsBefore = world.timer.events;
   const double savingBefore = world.SavingSeconds();
   double frameSeconds = 0.0;
@@ -50,6 +60,7 @@ void BM_Scale(benchmark::State& state, int side, int balls) {
     frameSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
   }
   const double frames = static_cast<double>(state.iterations());
+  const double deaths = static_cast<double>(blocksBefore - game.level->BlocksLeft());
   const double saving = world.SavingSeconds() - savingBefore;
   double bare = 0.0;
   {
@@ -65,6 +76,7 @@ void BM_Scale(benchmark::State& state, int side, int balls) {
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
   state.counters["lattice_bodies"] =
       static_cast<double>(Platform::PhysicsWorld::Of(world.session->GetEngine()).GetLatticeBodyCount());
+  if (artLevel < ArtLevel) state.counters["deaths_per_frame"] = deaths / frames;
 }
 
 // Mean seconds of `frames` game frames.
@@ -105,13 +117,21 @@ int main(int argc, char** argv) {
   for (int side : {64, 128, 256}) {
     for (int balls : {64, 256, 1024, 4096}) {
       std::string name = std::to_string(side) + "/" + std::to_string(balls);
-      benchmark::RegisterBenchmark(name.c_str(), BM_Scale, side, balls)
+      benchmark::RegisterBenchmark(name.c_str(), BM_Scale, side, balls, ArtLevel)
           ->Unit(benchmark::kMillisecond)
           ->Iterations(MeasuredFrames)
           ->UseRealTime();
     }
   }
   std::vector<std::pair<std::string, std::string>> pairs;
+  for (int balls : {1024, 4096}) {
+    std::string name = "128/" + std::to_string(balls);
+    benchmark::RegisterBenchmark(("deaths/" + name).c_str(), BM_Scale, 128, balls, DyingArtLevel)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(MeasuredFrames)
+        ->UseRealTime();
+    pairs.emplace_back("deaths/" + name, name + "/");
+  }
   for (int balls : {1024, 4096}) {
     std::string name = "128/" + std::to_string(balls);
     benchmark::RegisterBenchmark(("relaunch/" + name).c_str(), BM_Relaunch, 128, balls)

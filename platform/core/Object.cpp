@@ -12,6 +12,8 @@ HandleId HandleTable::Acquire() {
     return {index, _generations[index]};
   }
   _generations.push_back(1);
+  // Every slot may come free at once: room for that now, so releasing (a death) never allocates.
+  if (_free.capacity() < _generations.capacity()) _free.reserve(_generations.capacity());
   return {static_cast<std::uint32_t>(_generations.size() - 1), 1};
 }
 

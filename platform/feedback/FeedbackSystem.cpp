@@ -41,13 +41,16 @@ float PunchWave(float t, int vibrato) {
 }
 
 // A bare name ("hit") is the shipped sound sounds/hit.wav; anything with an extension is a path in
-// the assets folder.
-void PlayOnAudioDevice(const FeedbackSound& sound) {
-  const std::string path =
-      sound.clip.find('.') == std::string::npos ? "sounds/" + sound.clip + ".wav" : sound.clip;
-  // A clip that cannot be read is reported by Resources (once per name) and the effect goes on.
+// the assets folder. The path is written into `path`, kept by the caller so plays reuse its storage.
+void PlayOnAudioDevice(const FeedbackSound& sound, std::string& path) {
   const float volume = Mathf::Clamp01(sound.volume) * AudioMixer::Volume(AudioBus::Effects);
   if (volume <= 0.0f) return;  // sound effects are off
+  if (sound.clip.find('.') == std::string::npos) {
+    path.assign("sounds/").append(sound.clip).append(".wav");
+  } else {
+    path.assign(sound.clip);
+  }
+  // A clip that cannot be read is reported by Resources (once per name) and the effect goes on.
   if (std::shared_ptr<AudioClip> clip = AudioClip::Load(path))
     AudioSystem::Device().Play(clip, volume, 1.0f, false);
 }
@@ -78,14 +81,25 @@ void FeedbackSystem::Fire(const FeedbackEffect& effect, Vector3 position, SceneO
       return;
     case FeedbackType::Sound: {
       if (effect.clip.empty()) return;
-      const FeedbackSound sound{effect.clip, effect.volume, at};
+      // The sound handed on is kept between plays, so copying the clip's name reuses its storage
+      // (a death's sound allocates nothing); one played while another is handed on gets its own.
+      FeedbackSound nested;
+      FeedbackSound& sound = _soundsPlaying == 0 ? _sound : nested;
+      sound.clip = effect.clip;
+      sound.volume = effect.volume;
+      sound.position = at;
+      struct Playing {
+        int& count;
+        explicit Playing(int& c) : count(c) { ++count; }
+        ~Playing() { --count; }
+      } playing(_soundsPlaying);
       AudioSubsystem* audio = _engine != nullptr ? _engine->GetSubsystem<AudioSubsystem>() : nullptr;
       if (_soundPlayer) {
         _soundPlayer(sound);
       } else if (audio != nullptr && audio->GetSoundBank().Contains(sound.clip)) {
         audio->GetSoundBank().Play(sound.clip, sound.volume);  // the sound list's volume and spacing
       } else {
-        PlayOnAudioDevice(sound);
+        PlayOnAudioDevice(sound, _devicePath);
       }
       soundPlayed.Invoke(sound);
       return;

@@ -154,6 +154,9 @@ class FeedbackSystem : public Subsystem, public Drawable {
   std::vector<Punch> _punches;
   std::vector<Pending> _pending;
   std::function<void(const FeedbackSound&)> _soundPlayer;
+  FeedbackSound _sound;    // the sound being handed on (kept: see Fire)
+  int _soundsPlaying = 0;  // sounds being handed on now
+  std::string _devicePath;  // the last clip's path on the audio device (kept for its storage)
 };
 
 }  // namespace Platform

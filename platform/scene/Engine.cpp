@@ -14,6 +14,7 @@
 #include "platform/scene/detail/HookCall.h"
 #include "platform/scene/detail/InvokeTable.h"
 #include "platform/scene/detail/RoutineScheduler.h"
+#include "platform/scene/detail/ScratchStack.h"
 
 namespace Platform {
 
@@ -34,7 +35,14 @@ void CallSubsystem(Subsystem& s, const char* what, void (Subsystem::*fn)()) {
 
 // Everything the engine keeps between calls, and the frame loop's helpers.
 struct Engine::Data {
-  Data(Engine& owner, EngineSettings settings) : engine(owner), _settings(settings) {}
+  Data(Engine& owner, EngineSettings settings) : engine(owner), _settings(settings) {
+    _destroyQueue.reserve(DestroyBurst);
+    _delayedDestroys.reserve(DestroyBurst);
+  }
+
+  // Destroy requests in one frame that need no allocation even the first time (a burst of block
+  // deaths); past it the lists grow once and keep their size.
+  static constexpr std::size_t DestroyBurst = 256;
 
   struct DestroyRequest {
     Ref<SceneObject> object;
@@ -106,6 +114,12 @@ struct Engine::Data {
   std::vector<DelayedDestroy> _delayedDestroys;
   std::vector<DelayedCall> _delayedCalls;
   std::uint64_t _delayedCallSequence = 0;
+  // Destruction's working lists, kept so that deaths (a block's, every frame) allocate nothing;
+  // one per nesting depth, as the hooks destruction runs may destroy again.
+  detail::ScratchStack<Ref<SceneObject>> _disablingTrees{DestroyBurst};  // Destroy: the tree, parents first
+  detail::ScratchStack<Ref<SceneObject>> _dueDestroys{DestroyBurst};     // delayed destroys due now
+  detail::ScratchStack<DestroyRequest> _destroyRounds{DestroyBurst};     // the round's requests
+  detail::ScratchStack<SceneObject*> _dyingTrees{DestroyBurst};          // the tree whose OnDestroy runs
 
   bool _inFrame = false;
   bool _quitRequested = false;
@@ -232,6 +246,12 @@ void Engine::Data::AcquireRunSlot(Component& component) {
   } else {
     component._runSlot = static_cast<std::uint32_t>(_runnable.size());
     _runnable.push_back(0);
+    // Each slot is in use, free or retired: room for all of them in both lists, so freeing and
+    // retiring (deaths) never allocate.
+    if (_retiredRunSlots.capacity() < _runnable.capacity()) {
+      _retiredRunSlots.reserve(_runnable.capacity());
+      _freeRunSlots.reserve(_runnable.capacity());
+    }
   }
   component.SyncRunnable();
 }
@@ -535,22 +555,18 @@ void Engine::Destroy(SceneObject& object) {
     Log::Error("Engine.Destroy: '" + object.GetName() + "' belongs to a template and cannot be destroyed");
     return;
   }
-  // Flag the whole tree first so no hook below sees a half-destroyed hierarchy as active.
-  std::vector<SceneObject*> stack{&object};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
+  // The tree, parents before children. The whole tree is flagged before any hook runs so no hook
+  // sees a half-destroyed hierarchy as active; handles, as those hooks may free objects.
+  detail::ScratchStack<Ref<SceneObject>>::Lease tree(_data->_disablingTrees);
+  tree->emplace_back(object);
+  for (std::size_t i = 0; i < tree->size(); ++i) {
+    SceneObject* o = (*tree)[i].Get();
     o->_destroyRequested = true;
-    for (Transform* child : o->GetTransform().GetChildren()) stack.push_back(child->_owner);
+    for (Transform* child : o->GetTransform().GetChildren()) tree->emplace_back(child->_owner);
   }
   _data->_destroyQueue.push_back({Ref<SceneObject>(object), {}});
   // Disabled now: parents before children, components in order.
-  std::vector<SceneObject*> order{&object};
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    for (Transform* child : order[i]->GetTransform().GetChildren()) order.push_back(child->_owner);
-  }
-  std::vector<Ref<SceneObject>> refs(order.begin(), order.end());
-  for (auto& r : refs) {
+  for (auto& r : *tree) {
     SceneObject* o = r.Get();
     if (o == nullptr || !o->_activeInHierarchy) continue;
     o->_activeInHierarchy = false;
@@ -595,14 +611,14 @@ void Engine::FlushDestroyed() {
 void Engine::Data::ProcessDestruction() {
   if (!_delayedDestroys.empty()) {
     double now = Time::GameTime();
-    std::vector<Ref<SceneObject>> due;
+    detail::ScratchStack<Ref<SceneObject>>::Lease due(_dueDestroys);
     std::erase_if(_delayedDestroys, [&](const DelayedDestroy& d) {
       if (d.object.IsEmpty()) return true;
       if (d.due > now + TimeEpsilon) return false;
-      due.push_back(d.object);
+      due->push_back(d.object);
       return true;
     });
-    for (auto& r : due) {
+    for (auto& r : *due) {
       if (SceneObject* o = r.Get()) engine.Destroy(*o);
     }
   }
@@ -610,17 +626,20 @@ void Engine::Data::ProcessDestruction() {
 
   bool anyObject = false;
   // OnDestroy may destroy more; those go in the same pass.
+  // The round's requests and the queue trade buffers each round, so neither ever regrows.
+  detail::ScratchStack<DestroyRequest>::Lease queue(_destroyRounds);
+  detail::ScratchStack<SceneObject*>::Lease tree(_dyingTrees);
   for (int round = 0; round < 64 && !_destroyQueue.empty(); ++round) {
-    std::vector<DestroyRequest> queue;
-    queue.swap(_destroyQueue);
-    for (auto& request : queue) {
+    queue->clear();
+    queue->swap(_destroyQueue);
+    for (auto& request : *queue) {
       if (SceneObject* root = request.object.Get()) {
         if (root->_dead) continue;
-        std::vector<SceneObject*> tree{root};
-        for (std::size_t i = 0; i < tree.size(); ++i) {
-          for (Transform* child : tree[i]->GetTransform().GetChildren()) tree.push_back(child->_owner);
+        tree->assign(1, root);
+        for (std::size_t i = 0; i < tree->size(); ++i) {
+          for (Transform* child : (*tree)[i]->GetTransform().GetChildren()) tree->push_back(child->_owner);
         }
-        for (SceneObject* o : tree) {
+        for (SceneObject* o : *tree) {
           for (std::size_t i = 0; i < o->_components.size(); ++i) {
             Component& c = *o->_components[i];
             if (c._destroyHookDone || !c._created) continue;
@@ -630,7 +649,7 @@ void Engine::Data::ProcessDestruction() {
         }
         // The root leaves its parent; the children die with it.
         root->GetTransform().SetParent(nullptr, false);
-        for (SceneObject* o : tree) o->_dead = true;
+        for (SceneObject* o : *tree) o->_dead = true;
         anyObject = true;
       } else if (Component* c = request.component.Get()) {
         SceneObject& owner = *c->_sceneObject;

@@ -100,4 +100,34 @@ TEST(SteadyFrame, HitsAndSavesAllocateNothingOnceWarmedUp) {
   }
 }
 
+// Blocks of 2 hit points break as they are hit: their deaths (feedback, the level's count, the
+// physics removal and the engine's deferred destruction) allocate nothing either.
+TEST(SteadyFrame, BlockDeathsAllocateNothingOnceWarmedUp) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under the address sanitizer routine frames are not kept, on purpose";
+#endif
+  GameTest::GameWorld world;
+  world.Seed([](GameDataStore& s) {
+    s.LevelData.ArtLevel = 0;
+    s.LevelData.ballNumbers.Clear();
+    for (int i = 0; i < 48; ++i) s.LevelData.ballNumbers.Add(2);
+  });
+  ASSERT_NE(Game::Load(world.engine, ZV_ASSETS_DIR), nullptr) << world.LogText();
+  world.RunSeconds(5.0f);
+  Game::Handles game = Game::Find();
+  const std::int32_t blocksBefore = game.level->BlocksLeft();
+
+  Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);
+  t_allocations = 0;
+  t_counting = true;
+  world.engine.RunFrames(180);
+  t_counting = false;
+  Platform::Log::SetMinimumLevel(Platform::LogLevel::Information);
+
+  const std::int32_t blocksAfter = game.level->BlocksLeft();
+  EXPECT_LT(blocksAfter, blocksBefore) << "blocks broke";
+  EXPECT_GT(blocksAfter, 0) << "the picture stayed unfinished (a new one would load)";
+  EXPECT_EQ(t_allocations, 0);
+}
+
 }  // namespace
