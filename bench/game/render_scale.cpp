@@ -17,13 +17,14 @@
 //   relaunch/<side>/<balls>    the mean whole frame over the second after a relaunch (the picture
 //                              completes, every ball starts again from one point); the frame that
 //                              builds the new picture is reported apart (build_ms)
-// Counters: draw_calls, instances (mesh instances drawn), ratio (draw against bare, relaunch
-// against ordinary). Goals: draw/128/1024/null at most 2 ms with under 20 draw calls; relaunch at
+// Counters: draw_calls, instances (mesh instances drawn), collect_ms, worst_ms (the slowest frame
+// measured); the ratios (draw against bare, relaunch against ordinary) print at the end. Goals: draw/128/1024/null at most 2 ms with under 20 draw calls; relaunch at
 // most 1.2 times the ordinary frame.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -311,7 +312,13 @@ void BM_Ordinary(benchmark::State& state, int side, int balls) {
   World world;
   if (!world.Build(side, balls, nullptr))
     return state.SkipWithError("the game world could not be built (see the log)");
-  for (auto _ : state) state.SetIterationTime(world.Frame());
+  double worst = 0.0;
+  for (auto _ : state) {
+    const double seconds = world.Frame();
+    worst = std::max(worst, seconds);
+    state.SetIterationTime(seconds);
+  }
+  state.counters["worst_ms"] = worst * 1e3;
 }
 
 // Every block is broken at once; the game completes the picture, parks the balls, builds the next
@@ -334,8 +341,14 @@ void BM_Relaunch(benchmark::State& state, int side, int balls) {
   double build = 0.0;
   for (int i = 0; i < 600 && world.watch.newPictures == before; ++i) build = world.Frame();
   if (world.watch.newPictures == before) return state.SkipWithError("no new picture after the last block broke");
-  for (auto _ : state) state.SetIterationTime(world.Frame());
+  double worst = 0.0;
+  for (auto _ : state) {
+    const double seconds = world.Frame();
+    worst = std::max(worst, seconds);
+    state.SetIterationTime(seconds);
+  }
   state.counters["build_ms"] = build * 1e3;
+  state.counters["worst_ms"] = worst * 1e3;
 }
 
 }  // namespace

@@ -70,8 +70,9 @@ bool Write(std::string_view fileName, const nlohmann::json& content) {
 }
 
 bool WriteText(std::string_view fileName, std::string_view text) {
-  // Kept between writes: the game writes its progress file in frames of play.
-  thread_local std::string path;
+  // Kept between writes: the game writes its progress file in frames of play (never destroyed: a
+  // save made while the program exits still has it).
+  thread_local std::string& path = *new std::string;
   KVSaveLoadManager::DetermineSavePath(KVSaveLoadManager::_defaultFolderName, path);
   if (path.empty()) return false;
   path.append(fileName);

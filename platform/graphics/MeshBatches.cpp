@@ -88,7 +88,12 @@ void MeshBatches::Refresh(MeshRenderer& renderer) {
   }
   if (renderer._translucentIndex >= 0) TakeOut(renderer);
   const SceneObject& object = renderer.GetSceneObject();
-  MeshBatch& batch = BatchFor(object.GetEngine(), renderer.GetMesh(), shading, object.GetLayer());
+  MeshBatch* current = renderer._batch;
+  // Most refreshes (a ball that moved) keep their batch: no look-up.
+  MeshBatch& batch = current != nullptr && current->GetMesh() == renderer.GetMesh() &&
+                             current->GetShading() == shading && current->GetLayer() == object.GetLayer()
+                         ? *current
+                         : BatchFor(object.GetEngine(), renderer.GetMesh(), shading, object.GetLayer());
   if (renderer._batch == &batch) {
     batch.Set(renderer._slot, instance);
     return;
@@ -109,6 +114,8 @@ void MeshBatches::QueueItems(DrawContext& context) {
     Refresh(*r);
   }
   _changed.clear();
+  // Empty batches of engines gone (their renderers all left) are dropped.
+  std::erase_if(_batches, [&](const Keyed& k) { return k.engine != context.engine && k.batch->Size() == 0; });
   for (Keyed& k : _batches) {
     if (k.engine != context.engine) continue;
     k.queued = k.batch->Version();

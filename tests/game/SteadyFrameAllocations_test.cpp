@@ -15,6 +15,11 @@
 namespace {
 thread_local bool t_counting = false;
 thread_local long t_allocations = 0;
+}  // namespace
+
+// The address sanitizer keeps its own operators (and the test is skipped there).
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
 
 void* Allocate(std::size_t size) {
   if (t_counting) ++t_allocations;
@@ -44,6 +49,7 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
   std::free(p);
 }
+#endif
 
 namespace {
 

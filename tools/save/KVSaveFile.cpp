@@ -216,8 +216,9 @@ std::string MoveAside(const std::string& path, std::string_view suffix, std::str
 }
 
 bool Write(const std::string& path, std::span<const std::uint8_t> bytes, WriteError& error) {
-  // Kept between writes, so a save allocates nothing for its companion's name.
-  thread_local std::string swap;
+  // Kept between writes, so a save allocates nothing for its companion's name (never destroyed:
+  // a save made while the program exits still has it).
+  thread_local std::string& swap = *new std::string;
   swap.assign(path).append(SwapSuffix);
   int raw = OpenCompanion(swap);
   if (raw < 0 && errno == ENOENT) {

@@ -189,9 +189,10 @@ void KVSaveLoadManager::DetermineSavePath(std::string_view folderName, std::stri
 bool KVSaveLoadManager::Save(const KVSaveObject& saveObject, std::string_view fileName,
                              std::string_view foldername) {
   // The path and the bytes keep their room from one save to the next: a game saves every frame
-  // in which it changes, and these are the same few names and sizes.
-  thread_local std::string path;
-  thread_local KVSaveBytes bytes;
+  // in which it changes, and these are the same few names and sizes. Never destroyed, so a save
+  // made while the program exits still has them.
+  thread_local std::string& path = *new std::string;
+  thread_local KVSaveBytes& bytes = *new KVSaveBytes;
   DetermineSavePath(foldername, path);
   if (path.empty()) {
     SaveFailed(std::string(fileName), "no data folder", "no persistent data folder");
