@@ -17,10 +17,10 @@
 // break every frame; they report deaths_per_frame too, allocs_per_frame counts the destruction
 // path (goal: 0 after the warm-up), and the reporter prints their time against the plain case.
 //
-// The relaunch cases ("relaunch/side/balls") time the second after every ball restarts from the
-// spawn point at once (as when a picture completes, at its worst: all balls on one spot) against
-// ordinary frames of the same world just before; `ratio` is that second's mean frame over the
-// ordinary one (goal: at most 1.2), and the reporter prints it against the plain case too.
+// The relaunch cases time, in one world, a second of ordinary frames ("ordinary/side/balls") and
+// then the second after every ball restarts from the spawn point at once ("relaunch/side/balls":
+// as when a picture completes, at its worst, all balls on one spot); the reporter prints the
+// second's mean frame over the ordinary one (goal: at most 1.2).
 
 #include <benchmark/benchmark.h>
 
@@ -86,16 +86,26 @@ double MeanFrameSeconds(World& world, int frames) {
   return std::chrono::duration<double>(Clock::now() - start).count() / frames;
 }
 
-void BM_Relaunch(benchmark::State& state, int side, int balls) {
-  World world;
-  if (!world.Build(side, balls)) {
+// The world of a relaunch pair: made by the ordinary case, played on and ended by the relaunch case.
+std::unique_ptr<World> g_relaunchWorld;
+
+void BM_Ordinary(benchmark::State& state, int side, int balls) {
+  g_relaunchWorld = std::make_unique<World>();
+  if (!g_relaunchWorld->Build(side, balls)) {
+    g_relaunchWorld.reset();
     state.SkipWithError("the game world could not be built (see the log)");
     return;
   }
+  for (auto _ : state) state.SetIterationTime(MeanFrameSeconds(*g_relaunchWorld, MeasuredFrames));
+}
+
+void BM_Relaunch(benchmark::State& state) {
+  if (!g_relaunchWorld) {
+    state.SkipWithError("no world: its ordinary case did not run");
+    return;
+  }
   Game::Handles game = Game::Find();
-  double ordinary = 0.0, relaunched = 0.0;
   for (auto _ : state) {
-    ordinary += MeanFrameSeconds(world, MeasuredFrames);
     // Every ball back on the spawn point and launched again from there.
     for (const auto& ref : game.balls->GetBalls()) {
       if (Ball* ball = ref.Get(); ball != nullptr && ball->currentState != Ball::BallState::Merge) {
@@ -103,12 +113,9 @@ void BM_Relaunch(benchmark::State& state, int side, int balls) {
         ball->Initialize();
       }
     }
-    auto start = Clock::now();
-    relaunched += MeanFrameSeconds(world, MeasuredFrames);
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count() / MeasuredFrames);
+    state.SetIterationTime(MeanFrameSeconds(*g_relaunchWorld, MeasuredFrames));
   }
-  state.counters["ratio"] = ordinary > 0.0 ? relaunched / ordinary : 0.0;
-  state.counters["ordinary_ms"] = ordinary / static_cast<double>(state.iterations()) * 1000.0;
+  g_relaunchWorld.reset();
 }
 
 }  // namespace
@@ -134,11 +141,15 @@ int main(int argc, char** argv) {
   }
   for (int balls : {1024, 4096}) {
     std::string name = "128/" + std::to_string(balls);
-    benchmark::RegisterBenchmark(("relaunch/" + name).c_str(), BM_Relaunch, 128, balls)
+    benchmark::RegisterBenchmark(("ordinary/" + name).c_str(), BM_Ordinary, 128, balls)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->UseManualTime();
-    pairs.emplace_back("relaunch/" + name, name + "/");
+    benchmark::RegisterBenchmark(("relaunch/" + name).c_str(), BM_Relaunch)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseManualTime();
+    pairs.emplace_back("relaunch/" + name, "ordinary/" + name);
   }
   benchmark::Initialize(&argc, argv);
   Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);

@@ -17,7 +17,7 @@
 //   relaunch/<side>/<balls>    the mean whole frame over the second after a relaunch (the picture
 //                              completes, every ball starts again from one point); the frame that
 //                              builds the new picture is reported apart (build_ms)
-// Counters: draw_calls, instances (mesh instances drawn), collect_ms, worst_ms (the slowest frame
+// Counters: draw_calls, instances (mesh instances drawn), triangles (GL), collect_ms, worst_ms (the slowest frame
 // measured); the ratios (draw against bare, relaunch against ordinary) print at the end. Goals: draw/128/1024/null at most 2 ms with under 20 draw calls; relaunch at
 // most 1.2 times the ordinary frame.
 
@@ -232,6 +232,7 @@ void BM_Draw(benchmark::State& state, int side, int balls, bool gl) {
   }
   state.counters["draw_calls"] = world.render->Stats().drawCalls;
   state.counters["instances"] = world.render->Stats().meshInstances;
+  state.counters["triangles"] = world.render->Stats().triangles;  // counted by the GL device
   state.counters["collect_ms"] = total / static_cast<double>(state.iterations()) * 1e3;
 }
 

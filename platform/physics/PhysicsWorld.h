@@ -21,7 +21,7 @@
 // Pending changes (new shapes, moved objects, layer changes) enter the world at the next step or
 // query, so queries always see objects where they are now.
 //
-// Balls that meet only a lattice of boxes are cheap: a dynamic body made of one sphere, whose layer
+// Spheres that meet only a lattice of boxes are cheap: a dynamic body made of one sphere, whose layer
 // meets neither itself nor any layer holding something other than static axis-aligned solid boxes,
 // is swept against those boxes directly instead of going through the underlying world's pair
 // search (GetLatticeBodyCount). Its motion, reports and queries stay as they were; the world picks

@@ -173,16 +173,34 @@ bool Font::Bake(std::vector<unsigned char> fileBytes, const std::string& path) {
     Log::Error("[Font] Font has no printable characters: " + path);
     return false;
   }
+  for (char32_t cp = 0; cp < _asciiGlyphs.size(); ++cp) {
+    auto it = _glyphs.find(cp);
+    _asciiGlyphs[cp] = &(it != _glyphs.end() ? it : _glyphs.find(U'?'))->second;
+  }
+  const std::size_t count = LastAscii - FirstAscii + 1;
+  _asciiKerning.resize(count * count);
+  for (char32_t left = FirstAscii; left <= LastAscii; ++left) {
+    for (char32_t right = FirstAscii; right <= LastAscii; ++right) {
+      _asciiKerning[(left - FirstAscii) * count + (right - FirstAscii)] =
+          stbtt_GetCodepointKernAdvance(&info, static_cast<int>(left), static_cast<int>(right)) * _info->scale /
+          BakePixelHeight;
+    }
+  }
   return true;
 }
 
 const Font::Glyph& Font::Find(char32_t codepoint) const {
+  if (codepoint < _asciiGlyphs.size() && _asciiGlyphs[codepoint] != nullptr) return *_asciiGlyphs[codepoint];
   auto it = _glyphs.find(codepoint);
   if (it == _glyphs.end()) it = _glyphs.find(U'?');
   return it->second;
 }
 
 float Font::Kerning(char32_t left, char32_t right) const {
+  if (left >= FirstAscii && left <= LastAscii && right >= FirstAscii && right <= LastAscii && !_asciiKerning.empty()) {
+    const std::size_t count = LastAscii - FirstAscii + 1;
+    return _asciiKerning[(left - FirstAscii) * count + (right - FirstAscii)];
+  }
   return stbtt_GetCodepointKernAdvance(&_info->info, static_cast<int>(left), static_cast<int>(right)) *
          _info->scale / BakePixelHeight;
 }
@@ -190,8 +208,9 @@ float Font::Kerning(char32_t left, char32_t right) const {
 template <class Emit>
 Font::Extent Font::Walk(std::string_view text, float size, TextAlign align, TextVerticalAlign verticalAlign,
                         Emit&& emit) const {
-  // First pass: width of each line.
-  std::vector<float> widths(1, 0.0f);
+  // First pass: width of each line (kept from call to call: text is laid out every frame).
+  thread_local std::vector<float> widths;
+  widths.assign(1, 0.0f);
   {
     char32_t previous = 0;
     for (std::size_t i = 0; i < text.size();) {

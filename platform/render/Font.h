@@ -2,6 +2,7 @@
 // A TrueType font baked once into a signed-distance glyph atlas, so one texture draws crisp text at
 // any size, on screen and in the world. Layout works without a render device (headless UI measures).
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,6 +75,11 @@ class Font {
   std::unique_ptr<FontInfo> _info;
   std::vector<unsigned char> _file;
   std::unordered_map<char32_t, Glyph> _glyphs;
+  // Printable ASCII, looked up on every frame's text: glyphs by code and kerning by pair, taken
+  // once from the font at bake time.
+  static constexpr char32_t FirstAscii = 32, LastAscii = 126;
+  std::array<const Glyph*, 128> _asciiGlyphs{};
+  std::vector<float> _asciiKerning;  // [(left - FirstAscii) * count + (right - FirstAscii)]
   float _ascent = 0, _descent = 0, _lineHeight = 1;  // em
   float _distancePerEm = 0;
   int _atlasWidth = 0, _atlasHeight = 0;

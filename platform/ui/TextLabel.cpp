@@ -53,13 +53,15 @@ void TextLabel::QueueDraw(RenderQueue& queue, RenderDevice&) {
 
 void TextLabel::QueueWorld(RenderQueue& queue) {
   if (text.empty()) return;
+  // From the cached world matrix: nothing up the hierarchy is walked again for a label that stood still.
+  const Matrix4x4& world = GetTransform().LocalToWorldMatrix();
   TextStyle style;
-  style.size = fontSize * GetTransform().GetLossyScale().y;
+  style.size = fontSize * Vector3{world(0, 1), world(1, 1), world(2, 1)}.Length();
   style.color = GetDrawColor();
   style.align = alignment;
   style.verticalAlign = verticalAlignment;
   style.outline = outline;
-  queue.AddWorldText(text, GetTransform().GetPosition(), style);
+  queue.AddWorldText(text, {world(0, 3), world(1, 3), world(2, 3)}, style);
 }
 
 void TextLabel::QueueItems(DrawContext& context) {

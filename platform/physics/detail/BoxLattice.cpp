@@ -144,6 +144,8 @@ int BoxLattice::Add(const btVector3& centre, const btVector3& half, float margin
     h = static_cast<int>(_boxes.size());
     _boxes.emplace_back();
     _cellOf.push_back(-2);
+    // Room for every box on the free list: removing boxes never allocates.
+    if (_free.capacity() < _boxes.size()) _free.reserve(_boxes.size() * 2);
   }
   btVector3 core = half - btVector3(margin, margin, margin);
   core.setMax(btVector3(0, 0, 0));

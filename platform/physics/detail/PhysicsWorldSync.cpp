@@ -34,6 +34,13 @@ class LayerFilter final : public btOverlapFilterCallback {
 
 constexpr float kMinSize = 1e-4f;
 
+// A free list with room for every item of its pool, so items going back to it (blocks dying one
+// after another) never allocate; the room is made while the pool grows.
+template <class Pool, class Free>
+void KeepRoom(const Pool& pool, Free& free) {
+  if (free.capacity() < pool.size()) free.reserve(pool.size() * 2);
+}
+
 Vector3 Abs(Vector3 v) {
   return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
@@ -190,6 +197,10 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   _world->setForceUpdateAllAabbs(false);
   _matrixVersion = Layers::MatrixVersion();
   _near.reserve(64);  // a sphere is near a handful of boxes at most
+  // Ends of pairs whose shape leaves, waiting for the next step (the two lists take turns).
+  _pendingEnds.reserve(256);
+  _deliveringEnds.reserve(256);
+  _destroyedEnds.reserve(256);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -230,6 +241,7 @@ ObjectRecord& PhysicsWorldImpl::RecordFor(SceneObject& object) {
     _freeRecords.pop_back();
   } else {
     r = &_recordPool.emplace_back();
+    KeepRoom(_recordPool, _freeRecords);
   }
   r->world = this;
   r->object = &object;
@@ -314,6 +326,7 @@ btCollisionObject& PhysicsWorldImpl::OwnObject(ShapeProxy& shape) {
       _freeObjects.pop_back();
     } else {
       shape.object = &_objectPool.emplace_back();
+      KeepRoom(_objectPool, _freeObjects);
     }
     shape.object->setUserPointer(&shape.tag);
   }
@@ -329,6 +342,7 @@ void PhysicsWorldImpl::AddShape(CollisionShape& component) {
     _freeShapes.pop_back();
   } else {
     s = &_shapePool.emplace_back();
+    KeepRoom(_shapePool, _freeShapes);
   }
   SceneObject& object = component.GetSceneObject();
   s->component = &component;
@@ -417,6 +431,7 @@ void PhysicsWorldImpl::AddBody(PhysicsBody& component) {
     _freeBodies.pop_back();
   } else {
     b = &_bodyPool.emplace_back();
+    KeepRoom(_bodyPool, _freeBodies);
   }
   b->component = &component;
   b->record = &record;

@@ -208,5 +208,17 @@ TEST(MeshBatches, ARendererGivenAnotherMaterialDrawsItAndNoLongerHearsTheOldOne)
   EXPECT_EQ(f.device->Reds(), (std::vector<float>{0.7f, 0.8f}));
 }
 
+TEST(MeshBatches, TheCameraCullsBatchesByLayerAndARendererFollowsItsObjectsLayer) {
+  LogCapture quiet;
+  Field f(3);
+  f.engine.FindSceneObject("Camera")->GetComponent<Camera>()->cullingMask = ~(1u << 5);
+  f.blocks[0]->GetSceneObject().SetLayer(5);
+  f.engine.RunFrame();
+  EXPECT_EQ(f.render->Stats().meshInstances, 2) << "the block on a culled layer is not drawn";
+  f.blocks[0]->GetSceneObject().SetLayer(6);
+  f.engine.RunFrame();
+  EXPECT_EQ(f.render->Stats().meshInstances, 3);
+}
+
 }  // namespace
 }  // namespace Platform
