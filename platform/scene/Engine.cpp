@@ -37,12 +37,14 @@ void CallSubsystem(Subsystem& s, const char* what, void (Subsystem::*fn)()) {
 struct Engine::Data {
   Data(Engine& owner, EngineSettings settings) : engine(owner), _settings(settings) {
     _destroyQueue.reserve(DestroyBurst);
-    _delayedDestroys.reserve(DestroyBurst);
+    _delayedDestroys.reserve(DelayedDestroyRoom);
   }
 
   // Destroy requests in one frame that need no allocation even the first time (a burst of block
   // deaths); past it the lists grow once and keep their size.
   static constexpr std::size_t DestroyBurst = 256;
+  // Delayed destroys waiting at once with no allocation: a death effect's second of a busy field.
+  static constexpr std::size_t DelayedDestroyRoom = 1024;
 
   struct DestroyRequest {
     Ref<SceneObject> object;
