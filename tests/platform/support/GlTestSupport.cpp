@@ -7,7 +7,16 @@
 // Mesa keeps a few small allocations for the life of the process (its EGL display and driver
 // screens). They are the driver's, not ours: leak checks ignore them by module.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libEGL_mesa\nleak:swrast_dri\nleak:libgallium\nleak:libLLVM\nleak:libglapi\n";
+  return "leak:libEGL_mesa\nleak:swrast_dri\nleak:libgallium\nleak:libLLVM\nleak:libglapi\n"
+         // Reachable only from thread-local storage, which the leak check does not scan (below).
+         "leak:libglib-2.0\nleak:libSDL2\nleak:_dl_map_object_deps\nleak:add_to_global_resize\n";
+}
+
+// The leak checker of this toolchain misreads the dynamic thread-local blocks the GL driver's
+// modules leave on the main thread and crashes at exit, depending on where they happen to lie; it
+// skips thread-local storage instead. Our own objects are reachable from globals and the heap.
+extern "C" const char* __lsan_default_options() {
+  return "use_tls=0";
 }
 
 namespace Platform::Testing {
