@@ -292,5 +292,44 @@ TEST_F(LifecycleTest, DeathsFrameAfterFrameNeverRunTheDeadAndKeepTheLivingInOrde
             3);
 }
 
+// Destruction started from the hooks of a destruction under way (OnDisable destroying another tree,
+// OnDestroy flushing between frames) runs whole, and the outer one goes on over its whole tree.
+TEST_F(LifecycleTest, DestructionStartedFromItsOwnHooksLeavesTheOuterOneWhole) {
+  auto tree = [&](const char* root, const char* childA, const char* childB) {
+    SceneObject& r = engine.CreateSceneObject(root);
+    r.AddComponent<Recorder>();
+    for (const char* name : {childA, childB}) {
+      if (name == nullptr) continue;
+      SceneObject& c = engine.CreateSceneObject(name);
+      c.GetTransform().SetParent(&r.GetTransform(), false);
+      c.AddComponent<Recorder>();
+    }
+    return &r;
+  };
+  SceneObject* p = tree("P", "C1", "C2");
+  SceneObject* q = tree("Q", "Q1", nullptr);
+  SceneObject* s = tree("S", nullptr, nullptr);
+  std::vector<Ref<SceneObject>> all;
+  for (SceneObject* root : {p, q, s}) {
+    all.emplace_back(root);
+    for (Transform* child : root->GetTransform().GetChildren()) all.emplace_back(child->GetSceneObject());
+  }
+  engine.RunFrame();
+  p->GetComponent<Recorder>()->action = [&](Recorder&, const std::string& hook) {
+    if (hook == "OnDisable") engine.Destroy(*q);
+    if (hook == "OnDestroy") {
+      engine.Destroy(*s);
+      engine.FlushDestroyed();
+    }
+  };
+  g_log.clear();
+  engine.Destroy(*p);
+  engine.FlushDestroyed();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"P.R:OnDisable", "Q.R:OnDisable", "Q1.R:OnDisable", "C1.R:OnDisable",
+                                             "C2.R:OnDisable", "P.R:OnDestroy", "S.R:OnDisable", "S.R:OnDestroy",
+                                             "C1.R:OnDestroy", "C2.R:OnDestroy", "Q.R:OnDestroy", "Q1.R:OnDestroy"}));
+  for (const auto& r : all) EXPECT_TRUE(r.IsEmpty());
+}
+
 }  // namespace
 }  // namespace Platform
