@@ -26,6 +26,10 @@ void ImageBlocksGenerator::OnDisable() {
 }
 
 void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
+  if (gameEvent.EventType == GameEventTypes::ArtComplete) {
+    _completed = true;
+    return;
+  }
   if (gameEvent.EventType != GameEventTypes::LevelStart && gameEvent.EventType != GameEventTypes::LoadNewArt)
     return;
   if (ImageNames.empty()) {
@@ -67,6 +71,7 @@ void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
       continue;
     }
     _lastPicture = picture;
+    _completed = false;
     LevelManager::Instance()->BeginPicture(name, picture, NumberOfBlocks, broken);
     if (broken > 0) {
       Platform::Log::Information("[ImageBlocksGenerator] Picture '" + name + "' resumes with " +
@@ -81,10 +86,58 @@ void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
 
 void ImageBlocksGenerator::ReleaseFinishedPicture() {
   Platform::SceneObject* picture = _lastPicture.Get();
-  if (picture == nullptr) return;
-  for (const Platform::Transform* child : picture->GetTransform().GetChildren())
-    if (child->GetSceneObject().IsActiveInHierarchy()) return;
-  picture->GetEngine().Destroy(*picture);
+  if (picture == nullptr || !IsFinished(*picture)) return;
+  _lastPicture = nullptr;
+  if (picture->GetTransform().GetChildCount() <= RetireBatch) {
+    picture->GetEngine().Destroy(*picture);
+    return;
+  }
+  // Out of play at once, so that look-ups by name find the new picture only.
+  picture->SetActive(false);
+  RetireSome(*picture);
+  _retiring.emplace_back(*picture);
+}
+
+void ImageBlocksGenerator::OnFrame() {
+  // A completed picture starts going while the balls wait for the next one, once its last block
+  // has left play; whatever is left when the next is built goes then.
+  if (_completed) {
+    if (Platform::SceneObject* picture = _lastPicture.Get()) {
+      if (IsFinished(*picture)) RetireSome(*picture);
+    } else {
+      _completed = false;
+    }
+  }
+  std::erase_if(_retiring, [this](const Platform::Ref<Platform::SceneObject>& picture) {
+    Platform::SceneObject* p = picture.Get();
+    if (p == nullptr || p->IsDestroyed()) return true;
+    RetireSome(*p);
+    return false;
+  });
+}
+
+bool ImageBlocksGenerator::IsFinished(const Platform::SceneObject& picture) {
+  for (const Platform::Transform* child : picture.GetTransform().GetChildren())
+    if (child->GetSceneObject().IsActiveInHierarchy()) return false;
+  return true;
+}
+
+void ImageBlocksGenerator::RetireSome(Platform::SceneObject& picture) const {
+  const auto& children = picture.GetTransform().GetChildren();
+  Platform::Engine& engine = picture.GetEngine();
+  std::size_t destroyed = 0;
+  std::size_t left = 0;
+  for (std::size_t i = children.size(); i-- > 0;) {
+    Platform::SceneObject& block = children[i]->GetSceneObject();
+    if (block.IsDestroyed()) continue;
+    if (destroyed == RetireBatch) {
+      ++left;
+      break;
+    }
+    engine.Destroy(block);
+    ++destroyed;
+  }
+  if (left == 0) engine.Destroy(picture);
 }
 
 Platform::SceneObject* ImageBlocksGenerator::GenerateFromImage(const Platform::Template& blockPrefab,

@@ -39,9 +39,15 @@ class ImageBlocksGenerator : public Platform::Component,
 
   void Describe(Platform::FieldVisitor& visitor) override;
 
+  /// Finished blocks destroyed per frame while a large finished picture is taken apart (not
+  /// saved: a frame's worth of work, not a setting of the scene).
+  std::size_t RetireBatch = 256;
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  /// Takes finished pictures apart a batch of blocks at a time.
+  void OnFrame() override;
 
  private:
   // Gives the block's visible part a random depth in minZ..maxZ.
@@ -49,10 +55,20 @@ class ImageBlocksGenerator : public Platform::Component,
   // Pixels whose alpha is not zero: the blocks a whole picture has.
   static std::size_t CountOpaquePixels(const Platform::Image& image);
   // Destroys the previous picture's "PixelBlocks" once none of its blocks is in play, so a long
-  // session does not pile up one parent and hundreds of inactive blocks per completed picture.
+  // session does not pile up one parent and hundreds of inactive blocks per completed picture. A
+  // picture of more than RetireBatch blocks is put out of play and goes over the next frames.
   void ReleaseFinishedPicture();
+  // True when no block of the picture is in play.
+  static bool IsFinished(const Platform::SceneObject& picture);
+  // Destroys up to RetireBatch of the picture's blocks, last first (their parent's child list
+  // shrinks from its end); destroys the picture itself once it has none left.
+  void RetireSome(Platform::SceneObject& picture) const;
 
   Platform::Ref<Platform::SceneObject> _lastPicture;
+  // Finished pictures being taken apart over several frames.
+  std::vector<Platform::Ref<Platform::SceneObject>> _retiring;
+  // The last picture was completed: its blocks may go as soon as the last of them leaves play.
+  bool _completed = false;
   // While a resumed picture is built: the saved hit points per block (0 leaves the block out).
   const std::vector<std::int32_t>* _resume = nullptr;
 };

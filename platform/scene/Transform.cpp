@@ -148,8 +148,11 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (_parent != nullptr && _watchedInSubtree != 0)
     _parent->AddWatchedCount(-std::int64_t{_watchedInSubtree});
   if (_parent != nullptr) {
+    // A child is listed once; searched from the end, as children leave last first in bulk
+    // (a finished picture taken apart) and that stays cheap on a long list.
     auto& siblings = _parent->_children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
   }
   _parent = parent;
   if (parent != nullptr) parent->_children.push_back(this);

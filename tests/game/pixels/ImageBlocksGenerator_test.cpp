@@ -160,6 +160,57 @@ TEST_F(GeneratorTest, AFinishedPictureIsRemovedWhenTheNextIsBuilt) {
   ASSERT_NE(world.engine.FindSceneObject("PixelBlocks"), nullptr);
 }
 
+TEST_F(GeneratorTest, AFinishedPictureOfManyBlocksLeavesPlayAtOnceAndGoesOverTheNextFrames) {
+  generator->BlockPrefab = Platform::GetAssets(world.engine).GetTemplate("block");
+  generator->ImageNames = {"heart", "cherry"};
+  generator->RetireBatch = 50;
+  GameEvent::Trigger(GameEventTypes::LevelStart);
+  Platform::Ref<Platform::SceneObject> first = world.engine.FindSceneObject("PixelBlocks");
+  ASSERT_TRUE(first);
+  for (Platform::SceneObject* block : Blocks(*first)) block->SetActive(false);
+
+  world.data->LevelData.ArtLevel = 1;
+  GameEvent::Trigger(GameEventTypes::LoadNewArt);
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(first->IsActiveInHierarchy());
+  Platform::SceneObject* second = world.engine.FindSceneObject("PixelBlocks");
+  EXPECT_NE(second, first.Get()) << "only the new picture is found by name";
+  world.engine.RunFrame();
+  ASSERT_TRUE(first) << "140 blocks at 50 a frame take three batches";
+  EXPECT_EQ(first->GetTransform().GetChildCount(), 40u);
+  world.engine.RunFrame();
+  EXPECT_FALSE(first);
+  EXPECT_EQ(Game::CountLiveBlocks(world.engine), 132) << "cherry stands whole";
+  EXPECT_EQ(second->GetTransform().GetChildCount(), 132u);
+}
+
+TEST_F(GeneratorTest, ACompletedPictureStartsGoingOnceItsLastBlockHasLeftPlay) {
+  generator->BlockPrefab = Platform::GetAssets(world.engine).GetTemplate("block");
+  generator->ImageNames = {"heart", "cherry"};
+  generator->RetireBatch = 50;
+  GameEvent::Trigger(GameEventTypes::LevelStart);
+  Platform::Ref<Platform::SceneObject> first = world.engine.FindSceneObject("PixelBlocks");
+  ASSERT_TRUE(first);
+  std::vector<Platform::SceneObject*> blocks = Blocks(*first);
+  for (std::size_t i = 1; i < blocks.size(); ++i) blocks[i]->SetActive(false);
+  GameEvent::Trigger(GameEventTypes::ArtComplete);
+  world.engine.RunFrames(3);
+  ASSERT_TRUE(first) << "one block is still in play";
+  EXPECT_EQ(first->GetTransform().GetChildCount(), 140u);
+
+  blocks[0]->SetActive(false);
+  world.engine.RunFrames(2);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->GetTransform().GetChildCount(), 40u);
+  world.engine.RunFrame();
+  EXPECT_FALSE(first) << "gone before the next picture is asked for";
+
+  world.data->LevelData.ArtLevel = 1;
+  GameEvent::Trigger(GameEventTypes::LoadNewArt);
+  world.engine.RunFrame();
+  EXPECT_EQ(Game::CountLiveBlocks(world.engine), 132);
+}
+
 TEST_F(GeneratorTest, EachBlockWorksOnItsOwnMaterial) {
   generator->BlockPrefab = Platform::GetAssets(world.engine).GetTemplate("block");
   generator->ImageNames = {"heart"};
