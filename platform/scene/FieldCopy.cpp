@@ -23,10 +23,29 @@ using Slot =
                  Quaternion*, std::unique_ptr<EnumField>, std::unique_ptr<ReferenceField>,
                  std::unique_ptr<AssetField>, std::unique_ptr<ListField>, std::unique_ptr<RecordField>>;
 
+// Slot lists left by finished collectors, reused by the next ones: cloning one template thousands
+// of times (a picture's blocks) then collects its fields without growing new lists each time.
+constexpr std::size_t MaxSpareLists = 16;
+thread_local std::vector<std::vector<Slot>> t_spareLists;
+
 // Records where each described field lives, in order.
 class SlotCollector final : public FieldVisitor {
  public:
   std::vector<Slot> slots;
+  SlotCollector() {
+    // Room for every spare list up front, so that handing one back never allocates.
+    if (t_spareLists.capacity() < MaxSpareLists) t_spareLists.reserve(MaxSpareLists);
+    if (!t_spareLists.empty()) {
+      slots = std::move(t_spareLists.back());
+      t_spareLists.pop_back();
+    }
+  }
+  ~SlotCollector() override {
+    slots.clear();
+    if (t_spareLists.size() < MaxSpareLists && slots.capacity() > 0) t_spareLists.push_back(std::move(slots));
+  }
+  SlotCollector(const SlotCollector&) = delete;
+  SlotCollector& operator=(const SlotCollector&) = delete;
   void Visit(std::string_view, bool& v) override { slots.emplace_back(&v); }
   void Visit(std::string_view, int& v) override { slots.emplace_back(&v); }
   void Visit(std::string_view, std::uint32_t& v) override { slots.emplace_back(&v); }
