@@ -21,6 +21,7 @@
 #include "core/events/EventRegister.h"
 #include "core/events/GamePointsEvent.h"
 #include "game/Game.h"
+#include "game/GameField.h"
 #include "game/autoplay/PlaySession.h"
 #include "game/balls/BallsManager.h"
 #include "game/data/GameDataManager.h"
@@ -45,50 +46,10 @@ using Clock = std::chrono::steady_clock;
 // Blocks of 20 hit points (art level 9) outlast every measured frame, so the picture stays whole.
 inline constexpr int ArtLevel = 9;
 inline constexpr int WarmUpFrames = 120;
-// Blocks are 0.2 units a side.
-inline constexpr float BlockSize = 0.2f;
-inline constexpr const char* PictureName = "benchscale";
-
-// A folder that removes itself; holds the data folder and the bench's assets.
-struct TempFolder {
-  fs::path path;
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zv-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-};
-
-// The shipped assets with one more picture: every top-level entry linked, resources copied with a
-// fully opaque side × side picture PictureName added.
-inline fs::path MakeAssets(const fs::path& root, int side) {
-  fs::path shipped = Platform::AssetLibrary::DefaultRoot();
-  fs::path assets = root / "assets";
-  fs::create_directories(assets);
-  for (const auto& entry : fs::directory_iterator(shipped)) {
-    if (entry.path().filename() != "resources")
-      fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
-  }
-  fs::copy(shipped / "resources", assets / "resources", fs::copy_options::recursive);
-  Platform::FrameCapture picture;
-  picture.width = side;
-  picture.height = side;
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
-      picture.rgba.push_back(static_cast<std::uint8_t>(x * 255 / side));
-      picture.rgba.push_back(static_cast<std::uint8_t>(y * 255 / side));
-      picture.rgba.push_back(160);
-      picture.rgba.push_back(255);
-    }
-  }
-  Platform::WritePng(picture, (assets / "resources" / "pixel images" / (std::string(PictureName) + ".png")).string());
-  return assets;
-}
+using GameField::BlockSize;
+using GameField::MakeAssets;
+using GameField::PictureName;
+using GameField::TempFolder;
 
 // Times every points event from its first listener to its last (the per-hit work and, where the
 // game saves on a hit, that save). The opening half subscribes before the scene loads.
@@ -179,12 +140,7 @@ struct World {
     using Korvane::Tools::EventRegister;
     if (folder.path.empty()) return false;
     fs::path assets = MakeAssets(folder.path, side);
-    setenv("ZENTROVAN_DATA_DIR", (folder.path / "data").c_str(), 1);
-    GameDataStore save;
-    save.LevelData.ArtLevel = artLevel;
-    save.LevelData.ballNumbers.Clear();
-    for (int i = 0; i < balls; ++i) save.LevelData.ballNumbers.Add(2);
-    save.SaveConfigurations();
+    GameField::WriteStart(folder, artLevel, std::vector<std::int32_t>(static_cast<std::size_t>(balls), 2));
 
     PlaySession::Options options;
     options.seed = 64;
@@ -196,29 +152,13 @@ struct World {
     if (!session->IsLoaded()) return false;
     EventRegister::KVEventStartListening<GamePointsEvent>(&timer.close);
     Platform::Engine& engine = session->GetEngine();
-    Game::Handles game = Game::Find();
-    if (game.generator == nullptr || game.balls == nullptr) return false;
-    game.generator->ImageNames = {PictureName};
-    const float h = static_cast<float>(side) * BlockSize / 2.0f;
-    struct Wall {
-      const char* name;
-      Platform::Vector3 position, scale;
-    };
-    for (const Wall& w : {Wall{"LeftWall", {-(h + 1.35f), -1.0f, 0.0f}, {0.5f, 2 * h + 5.2f, 2.0f}},
-                          Wall{"RightWall", {h + 1.35f, -1.0f, 0.0f}, {0.5f, 2 * h + 5.2f, 2.0f}},
-                          Wall{"TopWall", {0.0f, h + 1.35f, 0.0f}, {2 * h + 3.2f, 0.5f, 2.0f}},
-                          Wall{"BottomWall", {0.0f, -(h + 3.35f), 0.0f}, {2 * h + 3.2f, 0.5f, 2.0f}}}) {
-      Platform::SceneObject* wall = engine.FindSceneObject(w.name);
-      if (wall == nullptr) return false;
-      wall->GetTransform().SetPosition(w.position);
-      wall->GetTransform().SetLocalScale(w.scale);
-    }
-    game.balls->InstantiatePosition = {0.0f, -(h + 2.1f), 0.0f};
+    if (!GameField::LayOut(engine, side)) return false;
     for (int i = 0; i < WarmUpFrames; ++i) session->RunFrame();
     Snapshot(engine);
     // Blocks that break may already have during the warm-up.
     const std::size_t whole = static_cast<std::size_t>(side) * static_cast<std::size_t>(side);
-    return static_cast<int>(spheres.size()) == balls && (artLevel < ArtLevel ? !boxes.empty() : boxes.size() >= whole);
+    return static_cast<int>(spheres.size()) == balls &&
+           (artLevel < ArtLevel ? !boxes.empty() : boxes.size() >= whole);
   }
 
   void Snapshot(Platform::Engine& engine) {

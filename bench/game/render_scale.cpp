@@ -17,9 +17,9 @@
 //   relaunch/<side>/<balls>    the mean whole frame over the second after a relaunch (the picture
 //                              completes, every ball starts again from one point); the frame that
 //                              builds the new picture is reported apart (build_ms)
-// Counters: draw_calls, instances (mesh instances drawn), triangles (GL), collect_ms, worst_ms (the slowest frame
-// measured); the ratios (draw against bare, relaunch against ordinary) print at the end. Goals: draw/128/1024/null at most 2 ms with under 20 draw calls; relaunch at
-// most 1.2 times the ordinary frame.
+// Counters: draw_calls, instances (mesh instances drawn), triangles (GL), collect_ms, worst_ms (the slowest
+// frame measured); the ratios (draw against bare, relaunch against ordinary) print at the end. Goals:
+// draw/128/1024/null at most 2 ms with under 20 draw calls; relaunch at most 1.2 times the ordinary frame.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -35,6 +35,7 @@
 #include "core/events/GameEvent.h"
 #include "engine/health/Health.h"
 #include "game/Game.h"
+#include "game/GameField.h"
 #include "game/autoplay/PlaySession.h"
 #include "game/balls/BallsManager.h"
 #include "game/data/GameDataStore.h"
@@ -64,6 +65,8 @@ using Korvane::Engine::GameEvent;
 using Korvane::Engine::GameEventTypes;
 using Korvane::Tools::EventRegister;
 using Clock = std::chrono::steady_clock;
+using ZvBench::GameField::MakeAssets;
+using ZvBench::GameField::TempFolder;
 
 constexpr int Width = 720;
 constexpr int Height = 1280;
@@ -72,44 +75,6 @@ constexpr int Height = 1280;
 constexpr int ArtLevel = 9;
 constexpr int WarmUpFrames = 120;
 constexpr int MeasuredFrames = 60;
-constexpr float BlockSize = 0.2f;
-
-struct TempFolder {
-  fs::path path;
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zv-bench-render-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
-// The shipped assets with one more picture: a fully opaque side x side picture "benchrender".
-fs::path MakeAssets(const fs::path& root, int side) {
-  fs::path shipped = Platform::AssetLibrary::DefaultRoot();
-  fs::path assets = root / "assets";
-  fs::create_directories(assets);
-  for (const auto& entry : fs::directory_iterator(shipped)) {
-    if (entry.path().filename() != "resources")
-      fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
-  }
-  fs::copy(shipped / "resources", assets / "resources", fs::copy_options::recursive);
-  Platform::FrameCapture picture;
-  picture.width = side;
-  picture.height = side;
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
-      picture.rgba.push_back(static_cast<std::uint8_t>(x * 255 / side));
-      picture.rgba.push_back(static_cast<std::uint8_t>(y * 255 / side));
-      picture.rgba.push_back(160);
-      picture.rgba.push_back(255);
-    }
-  }
-  Platform::WritePng(picture, (assets / "resources" / "pixel images" / "benchrender.png").string());
-  return assets;
-}
 
 // Counts new pictures (LoadNewArt), which relaunch every ball.
 struct NewPictureWatch : Korvane::Tools::KVEventListener<GameEvent> {
@@ -131,13 +96,10 @@ struct World {
     if (folder.path.empty()) return false;
     Platform::LogCapture quiet;
     fs::path assets = MakeAssets(folder.path, side);
-    setenv("ZENTROVAN_DATA_DIR", (folder.path / "data").c_str(), 1);
-    GameDataStore save;
-    save.LevelData.ArtLevel = ArtLevel;
-    save.LevelData.ballNumbers.Clear();
     // Numbers of several digits, so the labels are not all one glyph.
-    for (int i = 0; i < balls; ++i) save.LevelData.ballNumbers.Add(2 << (i % 12));
-    save.SaveConfigurations();
+    std::vector<std::int32_t> numbers;
+    for (int i = 0; i < balls; ++i) numbers.push_back(2 << (i % 12));
+    ZvBench::GameField::WriteStart(folder, ArtLevel, numbers);
 
     PlaySession::Options options;
     options.seed = 64;
@@ -152,24 +114,8 @@ struct World {
     EventRegister::KVEventStartListening<GameEvent>(&watch);
     Platform::Engine& engine = session->GetEngine();
     Game::Handles game = Game::Find();
-    if (game.generator == nullptr || game.balls == nullptr) return false;
-    game.generator->ImageNames = {"benchrender"};
-    // The field around the picture: walls 1.35 units beyond it, the balls spawning below it.
-    const float h = static_cast<float>(side) * BlockSize / 2.0f;
-    struct Wall {
-      const char* name;
-      Platform::Vector3 position, scale;
-    };
-    for (const Wall& w : {Wall{"LeftWall", {-(h + 1.35f), -1.0f, 0.0f}, {0.5f, 2 * h + 5.2f, 2.0f}},
-                          Wall{"RightWall", {h + 1.35f, -1.0f, 0.0f}, {0.5f, 2 * h + 5.2f, 2.0f}},
-                          Wall{"TopWall", {0.0f, h + 1.35f, 0.0f}, {2 * h + 3.2f, 0.5f, 2.0f}},
-                          Wall{"BottomWall", {0.0f, -(h + 3.35f), 0.0f}, {2 * h + 3.2f, 0.5f, 2.0f}}}) {
-      Platform::SceneObject* wall = engine.FindSceneObject(w.name);
-      if (wall == nullptr) return false;
-      wall->GetTransform().SetPosition(w.position);
-      wall->GetTransform().SetLocalScale(w.scale);
-    }
-    game.balls->InstantiatePosition = {0.0f, -(h + 2.1f), 0.0f};
+    if (!ZvBench::GameField::LayOut(engine, side)) return false;
+    const float h = static_cast<float>(side) * ZvBench::GameField::BlockSize / 2.0f;
     // The camera keeps the whole field in view, as a player of such a picture would see it.
     Platform::SceneObject* camera = engine.FindSceneObject("Main Camera");
     auto* fit = camera != nullptr ? camera->GetComponent<Platform::CameraFit>() : nullptr;
@@ -258,10 +204,10 @@ struct FrameItems {
     for (const Platform::MeshRenderer* r : renderers) {
       if (!r->IsActiveAndEnabled()) continue;
       const Platform::Material* m = r->GetDrawnMaterial();
-      meshes.push_back({r->GetMesh(), r->GetTransform().LocalToWorldMatrix(),
-                        m != nullptr ? m->GetMainColor() : Platform::Color::White(),
-                        m != nullptr && m->GetShader() == "unlit" ? Platform::Shading::Unlit
-                                                                  : Platform::Shading::Lit});
+      meshes.push_back(
+          {r->GetMesh(), r->GetTransform().LocalToWorldMatrix(),
+           m != nullptr ? m->GetMainColor() : Platform::Color::White(),
+           m != nullptr && m->GetShader() == "unlit" ? Platform::Shading::Unlit : Platform::Shading::Lit});
     }
     std::vector<Platform::TextLabel*> labels;
     engine.FindObjectsOfType<Platform::TextLabel>(labels);
@@ -334,14 +280,16 @@ void BM_Relaunch(benchmark::State& state, int side, int balls) {
     std::vector<PixelBlock*> blocks;
     world.session->GetEngine().FindObjectsOfType<PixelBlock>(blocks);
     for (PixelBlock* block : blocks) {
-      if (Korvane::Engine::Health* health = block->BlockHealth.Get(); health != nullptr && health->CurrentHealth > 0)
+      if (Korvane::Engine::Health* health = block->BlockHealth.Get();
+          health != nullptr && health->CurrentHealth > 0)
         health->Kill();
     }
   }
   const int before = world.watch.newPictures;
   double build = 0.0;
   for (int i = 0; i < 600 && world.watch.newPictures == before; ++i) build = world.Frame();
-  if (world.watch.newPictures == before) return state.SkipWithError("no new picture after the last block broke");
+  if (world.watch.newPictures == before)
+    return state.SkipWithError("no new picture after the last block broke");
   double worst = 0.0;
   for (auto _ : state) {
     const double seconds = world.Frame();
