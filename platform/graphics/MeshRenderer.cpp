@@ -28,7 +28,6 @@ void MeshRenderer::SetMesh(MeshKind mesh) {
 }
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
-  StopListening();  // before the old material may go away
   _shared = std::move(material);
   _instance.reset();
   ListenToDrawnMaterial();
@@ -44,14 +43,8 @@ Material& MeshRenderer::GetMaterial() {
 }
 
 void MeshRenderer::SetMaterial(std::shared_ptr<Material> material) {
-  StopListening();
   _instance = std::move(material);
   ListenToDrawnMaterial();
-}
-
-void MeshRenderer::StopListening() {
-  if (_listened != nullptr) _listened->RemoveListener(*this);
-  _listened = nullptr;
 }
 
 void MeshRenderer::ListenToDrawnMaterial() {
@@ -108,7 +101,6 @@ Bounds MeshRenderer::GetBounds() const {
 }
 
 void MeshRenderer::Describe(FieldVisitor& visitor) {
-  StopListening();  // a loader or a clone may replace the material
   Component::Describe(visitor);
   visitor.Field("mesh", _mesh);
   visitor.Field("material", _shared);

@@ -59,9 +59,8 @@ class MeshRenderer : public Component, private TransformListener, private Materi
   void OnMaterialChanged(Material&) override { Changed(); }
   // Tells the batches to refresh this renderer, when it is drawn at all.
   void Changed();
-  // Listens to the material drawn now (and to no other); StopListening before replacing one.
+  // Listens to the material drawn now (and to no other).
   void ListenToDrawnMaterial();
-  void StopListening();
 
   MeshKind _mesh = MeshKind::Cube;
   std::shared_ptr<Material> _shared;

@@ -68,8 +68,8 @@ bool SweepEdge(const btVector3& p, const btVector3& d, const btVector3& a, int k
   return true;
 }
 
-// Earliest t in [0, 1] at which p + t d is within r of the box [lo, hi], for a start outside that
-// reach; false when never.
+}  // namespace
+
 bool SweepRoundedBox(const btVector3& p, const btVector3& d, const btVector3& lo, const btVector3& hi,
                      float r, float& t) {
   float enter = -SIMD_INFINITY, exit = SIMD_INFINITY;
@@ -114,6 +114,8 @@ bool SweepRoundedBox(const btVector3& p, const btVector3& d, const btVector3& lo
   if (found) t = best;
   return found;
 }
+
+namespace {
 
 // A cell coordinate, clamped into [-1, n] before the conversion (a far-flung sphere must not
 // overflow it).

@@ -16,6 +16,11 @@
 
 namespace Platform::detail {
 
+/// Earliest t in [0, 1] at which p + t d comes within r of the box [lo, hi], for a start farther than
+/// r from it; false when never. A ray against a margin-rounded box is the case r = margin.
+bool SweepRoundedBox(const btVector3& p, const btVector3& d, const btVector3& lo, const btVector3& hi,
+                     float r, float& t);
+
 class BoxLattice {
  public:
   struct Box {

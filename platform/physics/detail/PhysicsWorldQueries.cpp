@@ -1,10 +1,12 @@
 // The physics world, part three: queries against the synced world (rays, sweeps of a convex
 // shape, overlaps), filtered by layer mask and trigger rule, answered in a stable order.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/physics/CollisionShape.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/physics/detail/BoxLattice.h"
 #include "platform/physics/detail/PhysicsWorldImpl.h"
 #include "platform/scene/SceneObject.h"
 
@@ -125,6 +127,76 @@ class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
   const btCollisionObject* _probe;
 };
 
+btVector3 Clamp(const btVector3& p, const btVector3& lo, const btVector3& hi) {
+  return {std::clamp(p.x(), lo.x(), hi.x()), std::clamp(p.y(), lo.y(), hi.y()),
+          std::clamp(p.z(), lo.z(), hi.z())};
+}
+
+// A ray against a box shape, answered exactly in the box's own frame: the solid is the core box
+// rounded by the margin, as contacts and the lattice sweep see it. A ray that starts inside reports
+// nothing, as Bullet's own ray test does for any convex shape.
+void RayVersusBox(const btBoxShape& box, const btCollisionObject& object, const btVector3& from,
+                  const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
+  const btTransform& pose = object.getWorldTransform();
+  const btVector3 p = pose.invXform(from), d = pose.invXform(to) - p;
+  const btVector3 core = box.getHalfExtentsWithoutMargin();
+  const float margin = box.getMargin();
+  if ((p - Clamp(p, -core, core)).length2() <= margin * margin) return;
+  float t;
+  if (!SweepRoundedBox(p, d, -core, core, margin, t) || !(t < cb.m_closestHitFraction)) return;
+  const btVector3 q = p + d * t;
+  btVector3 n = q - Clamp(q, -core, core);
+  if (n.length2() <= 0.25f * margin * margin || n.length2() <= 1e-12f) {
+    // No margin to round by: the face whose plane the hit is farthest beyond.
+    int axis = 0;
+    float excess = -SIMD_INFINITY;
+    for (int i = 0; i < 3; ++i) {
+      const float e = std::fabs(q[i]) - core[i];
+      if (e > excess) {
+        excess = e;
+        axis = i;
+      }
+    }
+    n = btVector3(0, 0, 0);
+    n[axis] = q[axis] < 0.0f ? -1.0f : 1.0f;
+  }
+  btCollisionWorld::LocalRayResult result(&object, nullptr, pose.getBasis() * n.normalized(), t);
+  cb.addSingleResult(result, true);
+}
+
+// Bullet's ray walk over the broadphase, with box shapes answered by RayVersusBox instead of the
+// general convex cast (which is slower and reports grazing hits early or not at all).
+class RayWalk final : public btBroadphaseRayCallback {
+ public:
+  RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb)
+      : _from(from), _to(to), _fromT(btQuaternion::getIdentity(), from),
+        _toT(btQuaternion::getIdentity(), to), _cb(&cb) {
+    const btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f ? 1u : 0u;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (_cb->m_closestHitFraction == 0.0f) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!_cb->needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      RayVersusBox(*static_cast<const btBoxShape*>(shape), *object, _from, _to, *_cb);
+    } else {
+      btCollisionWorld::rayTestSingle(_fromT, _toT, object, shape, object->getWorldTransform(), *_cb);
+    }
+    return true;
+  }
+
+ private:
+  btVector3 _from, _to;
+  btTransform _fromT, _toT;
+  btCollisionWorld::RayResultCallback* _cb;
+};
+
 void FillHit(RaycastHit& hit, ShapeProxy& s, Vector3 point, Vector3 normal, float distance) {
   hit.point = point;
   hit.normal = normal.Normalized();
@@ -144,7 +216,8 @@ bool PhysicsWorldImpl::Raycast(Vector3 origin, Vector3 direction, float maxDista
   maxDistance = std::min(maxDistance, 1e8f);
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
   RayCollector cb(*this, {mask, triggers == QueryTriggers::Collide, nullptr}, false);
-  _world->rayTest(from, to, cb);
+  RayWalk walk(from, to, cb);
+  _world->getBroadphase()->rayTest(from, to, walk);
   LatticeRaycast(from, to, cb, mask, triggers == QueryTriggers::Collide);
   if (cb.hits.empty()) return false;
   if (hit != nullptr) {
@@ -165,7 +238,8 @@ std::size_t PhysicsWorldImpl::RaycastAll(Vector3 origin, Vector3 direction, floa
   maxDistance = std::min(maxDistance, 1e8f);
   RayCollector cb(*this, {mask, triggers == QueryTriggers::Collide, nullptr}, true);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-  _world->rayTest(from, to, cb);
+  RayWalk walk(from, to, cb);
+  _world->getBroadphase()->rayTest(from, to, walk);
   LatticeRaycast(from, to, cb, mask, triggers == QueryTriggers::Collide);
   std::stable_sort(cb.hits.begin(), cb.hits.end(),
                    [](const RayCollector::Hit& x, const RayCollector::Hit& y) {
