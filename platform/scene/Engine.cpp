@@ -759,6 +759,10 @@ SceneObject* Engine::Data::CloneTree(const SceneObject& original, Scene* scene,
   for (std::size_t i = 0; i < order.size(); ++i) {
     for (Transform* child : order[i]->GetTransform().GetChildren()) order.push_back(child->_owner);
   }
+  // Sized once: a template is cloned thousands of times when a picture is built.
+  pairs.reserve(order.size());
+  remap.reserve(order.size() * 4);
+  created.reserve(created.size() + order.size());
   for (const SceneObject* src : order) {
     std::string name = src == &original ? src->GetName() + "(Clone)" : src->GetName();
     std::unique_ptr<SceneObject> o(new SceneObject(engine, std::move(name)));
