@@ -7,7 +7,10 @@
 //                box goes back to its pool and is fired again at once from a random corridor spot,
 //                so 2,000 are always in flight; the shots are part of the frame;
 //   Spheres      2,000 dynamic spheres of the same size at the same speed (the engine's continuous
-//                collision sweeps them), bouncing between the same boxes.
+//                collision sweeps them), bouncing between the same boxes, stepped by Bullet: a static
+//                sphere far off on the boxes' layer keeps them out of the lattice the physics layer
+//                steps such spheres on otherwise, so this compares the kit against Bullet's bodies;
+//   LatticeSpheres  the same spheres on the lattice (nothing but static boxes around them).
 // Neither projectiles nor spheres meet each other (their layer does not collide with itself). Times
 // are per frame of one physics step; "shots" is the number of shots per frame.
 // Allocations: "allocs/shot" counts the global operator new calls made by the shots (the weapon's
@@ -57,7 +60,7 @@ constexpr int kInFlight = 2000;
 constexpr int kGuns = 16;
 constexpr int kBoxesPerSide = 24;
 constexpr float kSpacing = 4.0f;
-constexpr float kSize = 0.2f;         // projectile box edge, sphere diameter
+constexpr float kSize = 0.2f;          // projectile box edge, sphere diameter
 constexpr float kSpeedValue = 200.0f;  // ten times the distance per second
 constexpr float kSpeed = kSpeedValue / 10.0f;
 constexpr int kBoxLayer = 8;
@@ -84,7 +87,8 @@ struct Field {
     for (int k = 0; k < 4096; ++k) {
       const int i = static_cast<int>(rng() % (kBoxesPerSide - 1));
       const int j = static_cast<int>(rng() % (kBoxesPerSide - 1));
-      spots.push_back({kSpacing * i + kSpacing * 0.5f + offset(rng), kSpacing * j + kSpacing * 0.5f + offset(rng), 0});
+      spots.push_back(
+          {kSpacing * i + kSpacing * 0.5f + offset(rng), kSpacing * j + kSpacing * 0.5f + offset(rng), 0});
       const float a = angle(rng);
       directions.push_back({std::cos(a), std::sin(a), 0});
     }
@@ -166,7 +170,13 @@ struct Projectiles : Field {
 };
 
 struct Spheres : Field {
-  Spheres() {
+  explicit Spheres(bool inBullet) {
+    if (inBullet) {
+      SceneObject& ball = engine.CreateSceneObject("FarStaticSphere");
+      ball.SetLayer(kBoxLayer);
+      ball.GetTransform().SetPosition({-1000.0f, -1000.0f, 0.0f});
+      ball.AddComponent<SphereShape>().SetRadius(1.0f);
+    }
     for (int k = 0; k < kInFlight; ++k) {
       SceneObject& ball = engine.CreateSceneObject("Sphere");
       ball.SetLayer(kProjectileLayer);
@@ -192,19 +202,31 @@ void BM_Projectiles(benchmark::State& state) {
   for (auto _ : state) shots += field.Frame();
   const auto frames = static_cast<double>(state.iterations());
   state.counters["shots"] = static_cast<double>(shots) / frames;
-  state.counters["allocs/shot"] = shots > 0 ? static_cast<double>(field.shotAllocations) / static_cast<double>(shots) : 0.0;
+  state.counters["allocs/shot"] =
+      shots > 0 ? static_cast<double>(field.shotAllocations) / static_cast<double>(shots) : 0.0;
   state.counters["allocs/frame"] = static_cast<double>(allocationCount.load() - before) / frames;
 }
 BENCHMARK(BM_Projectiles)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_Spheres(benchmark::State& state) {
-  Spheres field;
+void StepSpheres(benchmark::State& state, bool inBullet) {
+  Spheres field(inBullet);
   const long long before = allocationCount.load();
   for (auto _ : state) field.engine.RunFrame(kStep);
   state.counters["allocs/frame"] =
       static_cast<double>(allocationCount.load() - before) / static_cast<double>(state.iterations());
+  state.counters["lattice_bodies"] =
+      static_cast<double>(PhysicsWorld::Of(field.engine).GetLatticeBodyCount());
+}
+
+void BM_Spheres(benchmark::State& state) {
+  StepSpheres(state, true);
 }
 BENCHMARK(BM_Spheres)->Unit(benchmark::kMicrosecond);
+
+void BM_LatticeSpheres(benchmark::State& state) {
+  StepSpheres(state, false);
+}
+BENCHMARK(BM_LatticeSpheres)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
