@@ -39,18 +39,8 @@ struct Field {
   ~Field() { Layers::ResetToDefaults(); }
 
   PhysicsBody& Ball(const std::string& name, Vector3 position, float radius, Vector3 velocity) {
-    SceneObject& o = engine.CreateSceneObject(name);
-    o.SetLayer(kBalls);
-    o.GetTransform().SetPosition(position);
-    o.AddComponent<SphereShape>().SetRadius(radius);
-    auto& body = o.AddComponent<PhysicsBody>();
-    body.SetUseGravity(false);
-    body.SetRestitution(1.0f);
-    body.SetFriction(0.0f);
-    body.SetLinearFactor({1, 1, 0});
-    body.SetAngularFactor({0, 0, 0});
-    body.SetVelocity(velocity);
-    auto& r = o.AddComponent<Recorder>();
+    PhysicsBody& body = MakeBall(engine, name, position, radius, velocity, kBalls);
+    auto& r = body.GetSceneObject().AddComponent<Recorder>();
     r.log = &log;
     return body;
   }

@@ -63,6 +63,23 @@ class Recorder final : public Component {
   }
 };
 
+// A ball as the game makes them: no gravity, no loss, locked in depth.
+inline PhysicsBody& MakeBall(Engine& engine, const std::string& name, Vector3 position, float radius,
+                             Vector3 velocity, int layer) {
+  SceneObject& o = engine.CreateSceneObject(name);
+  o.SetLayer(layer);
+  o.GetTransform().SetPosition(position);
+  o.AddComponent<SphereShape>().SetRadius(radius);
+  auto& body = o.AddComponent<PhysicsBody>();
+  body.SetUseGravity(false);
+  body.SetRestitution(1.0f);
+  body.SetFriction(0.0f);
+  body.SetLinearFactor({1, 1, 0});
+  body.SetAngularFactor({0, 0, 0});
+  body.SetVelocity(velocity);
+  return body;
+}
+
 class PhysicsScene : public ::testing::Test {
  protected:
   PhysicsScene() : world(PhysicsWorld::Of(engine)) {}
@@ -83,18 +100,7 @@ class PhysicsScene : public ::testing::Test {
   // A ball as the game makes them: no gravity, no loss, locked in depth.
   PhysicsBody& Ball(const std::string& name, Vector3 position, float radius, Vector3 velocity,
                     int layer = 0) {
-    SceneObject& o = engine.CreateSceneObject(name);
-    o.SetLayer(layer);
-    o.GetTransform().SetPosition(position);
-    o.AddComponent<SphereShape>().SetRadius(radius);
-    auto& body = o.AddComponent<PhysicsBody>();
-    body.SetUseGravity(false);
-    body.SetRestitution(1.0f);
-    body.SetFriction(0.0f);
-    body.SetLinearFactor({1, 1, 0});
-    body.SetAngularFactor({0, 0, 0});
-    body.SetVelocity(velocity);
-    return body;
+    return MakeBall(engine, name, position, radius, velocity, layer);
   }
   Recorder& Record(SceneObject& o) {
     auto& r = o.AddComponent<Recorder>();
