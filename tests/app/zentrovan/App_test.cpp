@@ -1,30 +1,21 @@
 // The zentrovan executable, run as a player or a script would.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "support/RunCommand.h"
 #include "support/TempDataDir.h"
 
 namespace {
 
-struct Result {
-  int code;
-  std::string output;
-};
+using Result = TestSupport::CommandResult;
 
 Result RunZentrovan(const std::string& args) {
-  std::string cmd = std::string(ZV_BINARY_DIR) + "/app/zentrovan " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (p != nullptr && fgets(buf, sizeof buf, p) != nullptr) out += buf;
-  int status = p != nullptr ? pclose(p) : -1;
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  return TestSupport::RunCommand(std::string(ZV_BINARY_DIR) + "/app/zentrovan " + args);
 }
 
 TEST(ZentrovanApp, HeadlessRunPrintsOneLineSummary) {

@@ -1,30 +1,21 @@
 // The zentrovan executable playing the game headless, as a player at a terminal would run it.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <regex>
 #include <string>
 
+#include "support/RunCommand.h"
 #include "support/TempDataDir.h"
 
 namespace {
 
-struct Result {
-  int code;
-  std::string output;
-};
+using Result = TestSupport::CommandResult;
 
 // Runs the game with the test's data folder (the environment is inherited).
 Result Play(const std::string& args, const std::string& environment = "") {
-  std::string cmd = environment + " " + std::string(ZV_BINARY_DIR) + "/app/zentrovan " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (p != nullptr && fgets(buf, sizeof buf, p) != nullptr) out += buf;
-  int status = p != nullptr ? pclose(p) : -1;
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  return TestSupport::RunCommand(environment + " " + std::string(ZV_BINARY_DIR) + "/app/zentrovan " + args);
 }
 
 int Count(const std::string& text, const std::string& what) {

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/RunCommand.h"
 #include "support/TempDataDir.h"
 #include "tools/save/KVSaveFolderLock.h"
 #include "tools/save/KVSaveLoadManager.h"
@@ -34,20 +35,11 @@ using TestSupport::WriteBytes;
 
 namespace {
 
-struct Outcome {
-  int code;
-  std::string output;
-};
+using Outcome = TestSupport::CommandResult;
 
 // Runs a built tool with a time limit, so a hang fails the test instead of stalling it.
 Outcome Shell(const std::string& tool, const std::string& args) {
-  const std::string cmd = "timeout 60 '" + std::string(ZV_BINARY_DIR) + "/app/" + tool + "' " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (p != nullptr && fgets(buf, sizeof buf, p) != nullptr) out += buf;
-  const int status = p != nullptr ? pclose(p) : -1;
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  return TestSupport::RunCommand("timeout 60 '" + std::string(ZV_BINARY_DIR) + "/app/" + tool + "' " + args);
 }
 
 Outcome Game(const std::string& args = "--headless --seconds 3 --autoplay --seed 5 --progress 0") {

@@ -3,7 +3,6 @@
 // the same game run headless in this process (same saves, same seed, same frames).
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -29,6 +28,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "support/RunCommand.h"
 #include "support/TempDataDir.h"
 
 namespace {
@@ -57,12 +57,10 @@ Shot Shoot(const std::filesystem::path& dir, Seeder seed, int frames) {
     const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 ZENTROVAN_DATA_DIR=" + data.Path().string() + " " +
                             ZV_BINARY_DIR + "/app/zentrovan --screenshot " + (dir / "shot.png").string() +
                             " --frames " + std::to_string(frames) + " --seed " + std::to_string(Seed) +
-                            " --width " + std::to_string(Width) + " --height " + std::to_string(Height) + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[512];
-    while (p != nullptr && fgets(buf, sizeof buf, p) != nullptr) shot.output += buf;
-    const int status = p != nullptr ? pclose(p) : -1;
-    shot.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                            " --width " + std::to_string(Width) + " --height " + std::to_string(Height);
+    const TestSupport::CommandResult run = TestSupport::RunCommand(cmd);
+    shot.output = run.output;
+    shot.code = run.code;
   }
   std::ifstream file(dir / "shot.png", std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

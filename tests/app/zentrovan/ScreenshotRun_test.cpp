@@ -4,7 +4,6 @@
 // worked out by the same game run headless in this process (same seed, same frames).
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +34,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "support/RunCommand.h"
 #include "support/TempDataDir.h"
 
 namespace {
@@ -157,12 +157,10 @@ class ScreenshotPixels : public ::testing::Test {
                             " " + ZV_BINARY_DIR + "/app/zentrovan --screenshot " +
                             (dir / "shot.png").string() + " --frames " + std::to_string(Frames) + " --seed " +
                             std::to_string(Seed) + " --width " + std::to_string(Width) + " --height " +
-                            std::to_string(Height) + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[512];
-    while (p != nullptr && fgets(buf, sizeof buf, p) != nullptr) output += buf;
-    const int status = p != nullptr ? pclose(p) : -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                            std::to_string(Height);
+    const TestSupport::CommandResult run = TestSupport::RunCommand(cmd);
+    output += run.output;
+    return run.code;
   }
 
   std::shared_ptr<Image> LoadShot() {

@@ -3,7 +3,6 @@
 // the window and quits cleanly with the purchase saved. Skipped where xvfb-run or xdotool is missing.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "game/data/GameDataStore.h"
+#include "support/RunCommand.h"
 #include "support/TempDataDir.h"
 
 namespace {
@@ -20,19 +20,7 @@ bool Installed(const char* tool) {
   return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-struct Result {
-  int code;
-  std::string output;
-};
-
-Result RunShell(const std::string& cmd) {
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (p != nullptr && fgets(buf, sizeof buf, p) != nullptr) out += buf;
-  const int status = p != nullptr ? pclose(p) : -1;
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using Result = TestSupport::CommandResult;
 
 TEST(WindowedRun, ClicksAndKeysReachTheGameAndClosingQuitsWithTheProgressSaved) {
   if (!Installed("xvfb-run") || !Installed("xdotool")) GTEST_SKIP() << "xvfb-run and xdotool are needed";
@@ -57,7 +45,7 @@ TEST(WindowedRun, ClicksAndKeysReachTheGameAndClosingQuitsWithTheProgressSaved) 
       << "cat game.txt\n"
       << "exit $code\n";
   // The game must find a display: the test environment's dummy video driver is not passed on.
-  const Result r = RunShell(
+  const Result r = TestSupport::RunCommand(
       "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 timeout 90 xvfb-run -a -s '-screen 0 "
       "720x1280x24' sh '" +
       (work / "drive.sh").string() + "'");
