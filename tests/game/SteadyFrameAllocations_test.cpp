@@ -9,6 +9,8 @@
 
 #include "game/Game.h"
 #include "game/support/GameWorld.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Engine.h"
 #include "tools/save/KVSaveLoadManager.h"
 #include "tools/save/KVSaveLoadManagerMethods.h"
 
@@ -53,6 +55,18 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
+// This thread's allocations over `frames` frames. The test's log capture keeps every line it is
+// given, so the game's own logging is left out of what is measured.
+long AllocationsOver(Platform::Engine& engine, int frames) {
+  Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);
+  t_allocations = 0;
+  t_counting = true;
+  engine.RunFrames(frames);
+  t_counting = false;
+  Platform::Log::SetMinimumLevel(Platform::LogLevel::Information);
+  return t_allocations;
+}
+
 // In each of the four save formats.
 TEST(SteadyFrame, HitsAndSavesAllocateNothingOnceWarmedUp) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -85,18 +99,12 @@ TEST(SteadyFrame, HitsAndSavesAllocateNothingOnceWarmedUp) {
     const std::int32_t blocksBefore = game.level->BlocksLeft();
     const long writesBefore = game.data->Writes().files;
 
-    // The test's log capture keeps every line it is given; the game's own logging is not measured.
-    Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);
-    t_allocations = 0;
-    t_counting = true;
-    world.engine.RunFrames(180);
-    t_counting = false;
-    Platform::Log::SetMinimumLevel(Platform::LogLevel::Information);
+    const long allocations = AllocationsOver(world.engine, 180);
 
     EXPECT_GT(game.data->PlayerData.currency, currencyBefore) << "blocks were hit";
     EXPECT_GT(game.data->Writes().files, writesBefore) << "records were saved";
     EXPECT_EQ(game.level->BlocksLeft(), blocksBefore) << "no block broke";
-    EXPECT_EQ(t_allocations, 0);
+    EXPECT_EQ(allocations, 0);
   }
 }
 
@@ -117,17 +125,12 @@ TEST(SteadyFrame, BlockDeathsAllocateNothingOnceWarmedUp) {
   Game::Handles game = Game::Find();
   const std::int32_t blocksBefore = game.level->BlocksLeft();
 
-  Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);
-  t_allocations = 0;
-  t_counting = true;
-  world.engine.RunFrames(180);
-  t_counting = false;
-  Platform::Log::SetMinimumLevel(Platform::LogLevel::Information);
+  const long allocations = AllocationsOver(world.engine, 180);
 
   const std::int32_t blocksAfter = game.level->BlocksLeft();
   EXPECT_LT(blocksAfter, blocksBefore) << "blocks broke";
   EXPECT_GT(blocksAfter, 0) << "the picture stayed unfinished (a new one would load)";
-  EXPECT_EQ(t_allocations, 0);
+  EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace
