@@ -72,6 +72,7 @@ bool PictureBuild::Step(std::size_t maxBlocks) {
       pixel->PixelIndex = pixelIndex;
       pixel->StartHealth = startHealth;
     }
+    RandomizePosition(block, -0.1f, 0.1f);
     ++made;
   }
   return _nextPixel >= pixels;
@@ -81,8 +82,6 @@ Platform::SceneObject* PictureBuild::Finish() {
   Platform::SceneObject* parent = _parent.Get();
   if (parent == nullptr || _finished) return nullptr;
   Step(static_cast<std::size_t>(-1));
-  for (Platform::Transform* child : parent->GetTransform().GetChildren())
-    RandomizePosition(child->GetSceneObject(), -0.1f, 0.1f);
   _finished = true;
   parent->SetActive(true);
   return parent;

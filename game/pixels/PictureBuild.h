@@ -2,8 +2,7 @@
 // PictureBuild: the blocks of one picture cloned a batch at a time under a "PixelBlocks" parent that
 // stays out of play until the picture is finished. A large picture can so be made over the frames
 // the balls wait between two pictures and enter play in one step; a small one is made and finished
-// at once. The blocks' random depths are drawn when the picture is finished, block by block in
-// build order, so a picture made ahead takes the same random numbers as one made on the spot.
+// at once.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,8 +41,8 @@ class PictureBuild {
   bool IsValid() const { return _parent.Get() != nullptr || _finished; }
   /// Clones up to maxBlocks more blocks; true once every pixel has been gone through.
   bool Step(std::size_t maxBlocks);
-  /// Builds what is left, gives each block's visible part its random depth, puts the parent in
-  /// play and hands it over (the build no longer owns it). nullptr when the build is not valid.
+  /// Builds what is left, puts the parent in play and hands it over (the build no longer owns
+  /// it). nullptr when the build is not valid.
   Platform::SceneObject* Finish();
 
   /// Blocks the picture has, the resumed picture's broken ones included, counted so far.

@@ -239,6 +239,7 @@ TEST_F(GeneratorTest, TheNextPictureIsMadeOutOfPlayWhileTheBallsWaitAndLooksAsIf
   for (Platform::SceneObject* block : Blocks(*first)) block->SetActive(false);
   GameEvent::Trigger(GameEventTypes::ArtComplete);
   world.data->LevelData.ArtLevel = 1;  // as the game manager counts the completed picture
+  Platform::Random::SetSeed(7);
   world.engine.RunFrames(2);
   std::vector<PixelBlock*> all;
   world.engine.FindObjectsOfType<PixelBlock>(all, true);
@@ -247,7 +248,6 @@ TEST_F(GeneratorTest, TheNextPictureIsMadeOutOfPlayWhileTheBallsWaitAndLooksAsIf
   EXPECT_EQ(level->goal, 140);
   world.engine.RunFrames(3);  // cherry's 132 blocks are all made
 
-  Platform::Random::SetSeed(7);
   GameEvent::Trigger(GameEventTypes::LoadNewArt);
   Platform::SceneObject* ahead = world.engine.FindSceneObject("PixelBlocks");
   ASSERT_NE(ahead, nullptr);
