@@ -14,9 +14,10 @@
 //                              instance, label and floating text, read once from the scene beforehand)
 //                              and submitting them to the null device
 //   ordinary/<side>/<balls>    a whole game frame (game, physics, collection, null device)
-//   relaunch/<side>/<balls>    the mean whole frame over the second after a relaunch (the picture
-//                              completes, every ball starts again from one point); the frame that
-//                              builds the new picture is reported apart (build_ms)
+//   relaunch/<side>/<balls>    the mean whole frame over the second that starts with a relaunch (the
+//                              picture completes, the next is made while the balls wait, then put
+//                              in play as every ball starts again from one point); launch_ms is
+//                              that first frame, wait_ms and wait_worst_ms the wait before it
 // Counters: draw_calls, instances (mesh instances drawn), triangles (GL), collect_ms, worst_ms (the slowest
 // frame measured); the ratios (draw against bare, relaunch against ordinary) print at the end. Goals:
 // draw/128/1024/null at most 2 ms with under 20 draw calls; relaunch at most 1.2 times the ordinary frame.
@@ -268,9 +269,10 @@ void BM_Ordinary(benchmark::State& state, int side, int balls) {
   state.counters["worst_ms"] = worst * 1e3;
 }
 
-// Every block is broken at once; the game completes the picture, parks the balls, builds the next
-// picture a second later and launches every ball from the spawn point. Each iteration is one frame
-// of the second after that launch.
+// Every block is broken at once; the game completes the picture, parks the balls, makes the next
+// picture while they wait, puts it in play a second later and launches every ball from the spawn
+// point. The iterations are the frames of the second that starts with that launch frame (measured
+// beforehand, so the launch frame itself counts); the wait before it is reported apart.
 void BM_Relaunch(benchmark::State& state, int side, int balls) {
   World world;
   if (!world.Build(side, balls, nullptr))
@@ -286,18 +288,28 @@ void BM_Relaunch(benchmark::State& state, int side, int balls) {
     }
   }
   const int before = world.watch.newPictures;
-  double build = 0.0;
-  for (int i = 0; i < 600 && world.watch.newPictures == before; ++i) build = world.Frame();
-  if (world.watch.newPictures == before)
-    return state.SkipWithError("no new picture after the last block broke");
-  double worst = 0.0;
-  for (auto _ : state) {
+  double waitTotal = 0.0;
+  double waitWorst = 0.0;
+  int waitFrames = 0;
+  std::vector<double> second;
+  for (int i = 0; i < 600 && second.empty(); ++i) {
     const double seconds = world.Frame();
-    worst = std::max(worst, seconds);
-    state.SetIterationTime(seconds);
+    if (world.watch.newPictures != before) {
+      second.push_back(seconds);
+    } else {
+      waitTotal += seconds;
+      waitWorst = std::max(waitWorst, seconds);
+      ++waitFrames;
+    }
   }
-  state.counters["build_ms"] = build * 1e3;
-  state.counters["worst_ms"] = worst * 1e3;
+  if (second.empty()) return state.SkipWithError("no new picture after the last block broke");
+  while (second.size() < static_cast<std::size_t>(state.max_iterations)) second.push_back(world.Frame());
+  std::size_t i = 0;
+  for (auto _ : state) state.SetIterationTime(second[i++]);
+  state.counters["launch_ms"] = second[0] * 1e3;
+  state.counters["worst_ms"] = *std::max_element(second.begin(), second.end()) * 1e3;
+  state.counters["wait_ms"] = waitFrames > 0 ? waitTotal / waitFrames * 1e3 : 0.0;
+  state.counters["wait_worst_ms"] = waitWorst * 1e3;
 }
 
 }  // namespace

@@ -1,12 +1,9 @@
 #include "game/pixels/ImageBlocksGenerator.h"
 
 #include "game/data/GameDataManager.h"
-#include "game/detail/NumberText.h"
 #include "game/pixels/LevelManager.h"
+#include "game/pixels/PictureBuild.h"
 #include "game/pixels/PictureProgress.h"
-#include "game/pixels/PixelBlock.h"
-#include "platform/core/Random.h"
-#include "platform/graphics/MeshRenderer.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
@@ -17,21 +14,43 @@ using Korvane::Engine::GameEventTypes;
 using Korvane::Tools::EventRegister;
 using Platform::Vector3;
 
+namespace {
+
+// A pointer that does not own what it points to.
+template <class T>
+std::shared_ptr<const T> Borrowed(const T& object) {
+  return std::shared_ptr<const T>(std::shared_ptr<const T>(), &object);
+}
+
+}  // namespace
+
+ImageBlocksGenerator::ImageBlocksGenerator() = default;
+
+ImageBlocksGenerator::~ImageBlocksGenerator() {
+  // Torn down with its scene: the picture being made goes with that scene.
+  if (_ahead) _ahead->LeaveToScene();
+}
+
 void ImageBlocksGenerator::OnEnable() {
   EventRegister::KVEventStartListening<GameEvent>(this);
 }
 
 void ImageBlocksGenerator::OnDisable() {
   EventRegister::KVEventStopListening<GameEvent>(this);
+  _ahead.reset();
 }
 
 void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
   if (gameEvent.EventType == GameEventTypes::ArtComplete) {
     _completed = true;
+    _aheadTried = false;
     return;
   }
   if (gameEvent.EventType != GameEventTypes::LevelStart && gameEvent.EventType != GameEventTypes::LoadNewArt)
     return;
+  // Taken now, so that whatever happens below, no stale build is left behind.
+  std::unique_ptr<PictureBuild> ahead = std::move(_ahead);
+  _aheadTried = false;
   if (ImageNames.empty()) {
     Platform::Log::Error("[ImageBlocksGenerator] ImageNames is empty; no picture to build");
     return;
@@ -45,12 +64,10 @@ void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
   // A run's first picture resumes where the last run left it; every later one starts whole.
   std::optional<PictureProgress> saved;
   if (gameEvent.EventType == GameEventTypes::LevelStart) saved = PictureProgress::Load();
-  std::int64_t index = artLevel % count;
-  if (index < 0) index += count;
   // A picture that cannot be loaded, or has no opaque pixel, would leave a goal that is never
   // reached: it is reported and the next name in the list is built instead.
   for (std::int64_t tried = 0; tried < count; ++tried) {
-    const std::string& name = ImageNames[static_cast<std::size_t>((index + tried) % count)];
+    const std::string& name = ImageNames[static_cast<std::size_t>((PictureIndex(artLevel) + tried) % count)];
     std::shared_ptr<Platform::Image> image = Platform::Resources::LoadImage("pixel images/" + name);
     if (!image) {
       // Resources has logged why.
@@ -59,11 +76,21 @@ void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
       continue;
     }
     ReleaseFinishedPicture();
-    _resume = nullptr;
-    if (saved && saved->Resumes(artLevel, name, CountOpaquePixels(*image))) _resume = &saved->hitPoints;
-    Platform::SceneObject* picture = GenerateFromImage(*BlockPrefab, *image, Vector3::Zero());
-    const std::int32_t broken = _resume != nullptr ? saved->Broken() : 0;
-    _resume = nullptr;
+    Platform::SceneObject* picture = nullptr;
+    std::int32_t broken = 0;
+    if (ahead && !saved && ahead->Picture() == image.get() && ahead->Prefab() == BlockPrefab.get()) {
+      // Made while the balls waited: only what is left of it is built now.
+      picture = ahead->Finish();
+      NumberOfBlocks = ahead->BlockCount();
+    } else {
+      ahead.reset();
+      const std::vector<std::int32_t>* resume = nullptr;
+      if (saved && saved->Resumes(artLevel, name, CountOpaquePixels(*image))) resume = &saved->hitPoints;
+      PictureBuild build(GetSceneObject().GetEngine(), BlockPrefab, image, Vector3::Zero(), resume);
+      picture = build.Finish();
+      NumberOfBlocks = build.BlockCount();
+      if (resume != nullptr) broken = saved->Broken();
+    }
     if (NumberOfBlocks == 0) {
       Platform::Log::Error("[ImageBlocksGenerator] Picture '" + name +
                            "' has no opaque pixel; trying the next");
@@ -82,6 +109,32 @@ void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
   }
   Platform::Log::Error(
       "[ImageBlocksGenerator] None of the pictures could be built; the goal stays as it was");
+}
+
+std::int64_t ImageBlocksGenerator::PictureIndex(std::int32_t artLevel) const {
+  const auto count = static_cast<std::int64_t>(ImageNames.size());
+  std::int64_t index = artLevel % count;
+  return index < 0 ? index + count : index;
+}
+
+void ImageBlocksGenerator::BuildAhead() {
+  if (!_ahead) {
+    if (_aheadTried || ImageNames.empty() || !BlockPrefab) return;
+    _aheadTried = true;
+    // The next picture is the one the art level, already counted on for the completed one, names.
+    const std::int32_t artLevel = GameDataManager::Instance()->LevelData.ArtLevel;
+    const std::string& name = ImageNames[static_cast<std::size_t>(PictureIndex(artLevel))];
+    std::shared_ptr<Platform::Image> image = Platform::Resources::LoadImage("pixel images/" + name);
+    // A picture that cannot be played is left to the request, which reports it and moves on.
+    if (!image || CountOpaquePixels(*image) == 0) return;
+    _ahead =
+        std::make_unique<PictureBuild>(GetSceneObject().GetEngine(), BlockPrefab, image, Vector3::Zero());
+    if (!_ahead->IsValid()) {
+      _ahead.reset();
+      return;
+    }
+  }
+  _ahead->Step(AheadBatch);
 }
 
 void ImageBlocksGenerator::ReleaseFinishedPicture() {
@@ -104,9 +157,9 @@ void ImageBlocksGenerator::OnFrame() {
   if (_completed) {
     if (Platform::SceneObject* picture = _lastPicture.Get()) {
       if (IsFinished(*picture)) RetireSome(*picture);
-    } else {
-      _completed = false;
     }
+    // Meanwhile the next picture is made out of play, so that its request has little left to do.
+    BuildAhead();
   }
   std::erase_if(_retiring, [this](const Platform::Ref<Platform::SceneObject>& picture) {
     Platform::SceneObject* p = picture.Get();
@@ -143,52 +196,11 @@ void ImageBlocksGenerator::RetireSome(Platform::SceneObject& picture) const {
 Platform::SceneObject* ImageBlocksGenerator::GenerateFromImage(const Platform::Template& blockPrefab,
                                                                const Platform::Image& image,
                                                                Vector3 position) {
-  NumberOfBlocks = 0;
-  const Platform::SceneObject& prefab = blockPrefab.GetRoot();
-  const auto* prefabRenderer = prefab.GetComponentInChildren<Platform::MeshRenderer>(true);
-  if (prefabRenderer == nullptr) {
-    Platform::Log::Error("[ImageBlocksGenerator] The block template '" + blockPrefab.GetName() +
-                         "' has no mesh renderer to size the grid by");
-    return nullptr;
-  }
-  const Vector3 size = prefabRenderer->GetBounds().Size();
-  const float bx = size.x;
-  const float by = size.y;
-  const int w = image.Width();
-  const int h = image.Height();
-  Platform::Log::Information(GameDetail::ShortestText(by) + " " + GameDetail::ShortestText(bx));
-  Platform::Log::Information("h : " + std::to_string(h) + " r: " + std::to_string(w));
-
-  Platform::Engine& engine = GetSceneObject().GetEngine();
-  Platform::SceneObject& parent = engine.CreateSceneObject("PixelBlocks");
-  if (h < 1) return &parent;
-
-  const float x0 = position.x - bx * static_cast<float>(w / 2);
-  const float y0 = position.y - by * static_cast<float>(h / 2);
-  for (int i = 0; i < h; ++i) {
-    for (int j = 0; j < w; ++j) {
-      // Pixel (0, 0) is the bottom-left corner: row 0 is the bottom of the picture.
-      const Platform::Color colour = image.GetPixel(j, i);
-      if (colour.a == 0.0f) continue;
-      const std::int32_t pixelIndex = NumberOfBlocks++;
-      // A resumed picture leaves its broken blocks out; they count towards the goal as broken.
-      std::int32_t startHealth = 0;
-      if (_resume != nullptr) {
-        startHealth = (*_resume)[static_cast<std::size_t>(pixelIndex)];
-        if (startHealth == 0) continue;
-      }
-      const Vector3 at{x0 + static_cast<float>(j) * bx, y0 + static_cast<float>(i) * by, 0.0f};
-      Platform::SceneObject& block = engine.Instantiate(prefab, at, Platform::Quaternion::Identity());
-      if (auto* pixel = block.GetComponent<PixelBlock>()) {
-        pixel->SetColor(colour);
-        pixel->PixelIndex = pixelIndex;
-        pixel->StartHealth = startHealth;
-      }
-      RandomizePosition(block, -0.1f, 0.1f);
-      block.GetTransform().SetParent(&parent.GetTransform(), true);
-    }
-  }
-  return &parent;
+  // Finished within this call, so the build may borrow the caller's template and picture.
+  PictureBuild build(GetSceneObject().GetEngine(), Borrowed(blockPrefab), Borrowed(image), position);
+  Platform::SceneObject* picture = build.Finish();
+  NumberOfBlocks = build.BlockCount();
+  return picture;
 }
 
 std::size_t ImageBlocksGenerator::CountOpaquePixels(const Platform::Image& image) {
@@ -197,14 +209,6 @@ std::size_t ImageBlocksGenerator::CountOpaquePixels(const Platform::Image& image
     for (int j = 0; j < image.Width(); ++j)
       if (image.GetPixel(j, i).a != 0.0f) ++opaque;
   return opaque;
-}
-
-void ImageBlocksGenerator::RandomizePosition(Platform::SceneObject& block, float minZ, float maxZ) {
-  auto* renderer = block.GetComponentInChildren<Platform::MeshRenderer>(true);
-  if (renderer == nullptr) return;
-  Platform::Transform& visible = renderer->GetTransform();
-  const Vector3 p = visible.GetPosition();
-  visible.SetPosition({p.x, p.y, Platform::Random::Range(minZ, maxZ)});
 }
 
 void ImageBlocksGenerator::Describe(Platform::FieldVisitor& visitor) {

@@ -3,7 +3,9 @@
 // per pixel whose alpha is not zero, in a grid spaced by the block's own size, centred on the
 // origin, coloured like its pixel and pushed a little forward or back at random. It builds the
 // picture chosen by the number of pictures completed on the level start and on every new-picture
-// request, and hands the number of blocks to the level manager as its goal.
+// request, and hands the number of blocks to the level manager as its goal. While the balls wait
+// for the next picture it makes that picture's blocks out of play, a batch a frame, so the request
+// only puts them in play.
 
 #include <cstdint>
 #include <memory>
@@ -18,9 +20,12 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Template.h"
 
+class PictureBuild;
 class ImageBlocksGenerator : public Platform::Component,
                              public Korvane::Tools::KVEventListener<Korvane::Engine::GameEvent> {
  public:
+  ImageBlocksGenerator();
+  ~ImageBlocksGenerator() override;
   /// Not used by the generator.
   std::shared_ptr<Platform::Image> GenerateImage;
   /// The block template cloned per pixel; it carries a PixelBlock and a renderer.
@@ -39,9 +44,11 @@ class ImageBlocksGenerator : public Platform::Component,
 
   void Describe(Platform::FieldVisitor& visitor) override;
 
-  /// Finished blocks destroyed per frame while a large finished picture is taken apart (not
-  /// saved: a frame's worth of work, not a setting of the scene).
+  /// Finished blocks destroyed per frame while a large finished picture is taken apart, and blocks
+  /// of the next picture made per frame while the balls wait for it (neither saved: a frame's worth
+  /// of work, not a setting of the scene).
   std::size_t RetireBatch = 256;
+  std::size_t AheadBatch = 512;
 
  protected:
   void OnEnable() override;
@@ -50,8 +57,10 @@ class ImageBlocksGenerator : public Platform::Component,
   void OnFrame() override;
 
  private:
-  // Gives the block's visible part a random depth in minZ..maxZ.
-  static void RandomizePosition(Platform::SceneObject& block, float minZ, float maxZ);
+  // The name's place in ImageNames for an art level (its remainder, never negative).
+  std::int64_t PictureIndex(std::int32_t artLevel) const;
+  // Makes a batch of the next picture's blocks out of play, starting it on the first call.
+  void BuildAhead();
   // Pixels whose alpha is not zero: the blocks a whole picture has.
   static std::size_t CountOpaquePixels(const Platform::Image& image);
   // Destroys the previous picture's "PixelBlocks" once none of its blocks is in play, so a long
@@ -69,6 +78,8 @@ class ImageBlocksGenerator : public Platform::Component,
   std::vector<Platform::Ref<Platform::SceneObject>> _retiring;
   // The last picture was completed: its blocks may go as soon as the last of them leaves play.
   bool _completed = false;
-  // While a resumed picture is built: the saved hit points per block (0 leaves the block out).
-  const std::vector<std::int32_t>* _resume = nullptr;
+  // The next picture, made while the balls wait for it; _aheadTried once it was started (or could
+  // not be) for this wait.
+  std::unique_ptr<PictureBuild> _ahead;
+  bool _aheadTried = false;
 };

@@ -171,6 +171,7 @@ struct TouchingPair {
   bool trigger;
   std::uint32_t firstPoint;
   std::uint32_t pointCount;
+  bool ended = false;  // its shape left the world after the step that found it
 };
 
 // A report held for later: the end of a pair whose other side left the world.
@@ -239,7 +240,7 @@ class PhysicsWorldImpl {
   /// Collision objects: Bullet's and the lattice bodies.
   std::size_t ObjectCount() const;
   std::size_t LatticeBodyCount() const { return _latticeBodies.size(); }
-  std::size_t TouchingPairCount() const { return _pairs.size(); }
+  std::size_t TouchingPairCount() const { return _pairs.size() - _endedPairs; }
   ShapeProxy* ResolveShape(const btCollisionObject* object, int childIndex) const;
   void MarkDirty(ObjectRecord& record);
   void MarkLayerDirty(ObjectRecord& record);
@@ -338,10 +339,14 @@ class PhysicsWorldImpl {
   Vector3 _gravity{0.0f, -9.81f, 0.0f};
 
   // Contact tracking.
-  std::vector<TouchingPair> _pairs;    // touching after the last step, sorted
-  std::vector<TouchingPair> _current;  // being collected
-  std::vector<ContactPoint> _points;   // points of _current, in pair-canonical form (normal towards a)
-  std::vector<ContactPoint> _scratch;  // one side's view, for a report
+  std::vector<TouchingPair> _pairs;           // touching after the last step, sorted
+  std::size_t _endedPairs = 0;                // of _pairs, ended since (left in place until the next step)
+  std::vector<std::uint32_t> _pairsBySecond;  // _pairs' places by second side, made on first need
+  bool _pairsBySecondReady = false;
+  std::vector<std::uint32_t> _endingPairs;  // EndPairsOf's finds
+  std::vector<TouchingPair> _current;       // being collected
+  std::vector<ContactPoint> _points;        // points of _current, in pair-canonical form (normal towards a)
+  std::vector<ContactPoint> _scratch;       // one side's view, for a report
   std::vector<PendingEnd> _pendingEnds;
   std::vector<PendingEnd> _deliveringEnds;  // swapped with _pendingEnds while they are delivered
   struct RawPoint {

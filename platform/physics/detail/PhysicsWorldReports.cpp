@@ -96,12 +96,33 @@ void PhysicsWorldImpl::EndPairsOf(ShapeProxy& shape) {
   auto contactObject = [](ShapeProxy& s) -> SceneObject& {
     return s.body != nullptr ? *s.body->record->object : *s.record->object;
   };
-  for (auto it = _pairs.begin(); it != _pairs.end();) {
-    if (it->a != &shape && it->b != &shape) {
-      ++it;
-      continue;
-    }
-    ShapeProxy& other = it->a == &shape ? *it->b : *it->a;
+  // The pairs are sorted by their first side, so the shape's pairs as that side lie together; as
+  // the second side they are found through an index by second side, made once per step on the
+  // first need. A busy frame takes many shapes out of play: none of them walks the whole list.
+  std::vector<std::uint32_t>& found = _endingPairs;
+  found.clear();
+  auto first = std::lower_bound(_pairs.begin(), _pairs.end(), shape.id,
+                                [](const TouchingPair& p, std::int64_t id) { return p.idA < id; });
+  for (auto it = first; it != _pairs.end() && it->idA == shape.id; ++it)
+    found.push_back(static_cast<std::uint32_t>(it - _pairs.begin()));
+  if (!_pairsBySecondReady) {
+    _pairsBySecond.resize(_pairs.size());
+    for (std::uint32_t i = 0; i < _pairsBySecond.size(); ++i) _pairsBySecond[i] = i;
+    std::sort(_pairsBySecond.begin(), _pairsBySecond.end(), [this](std::uint32_t x, std::uint32_t y) {
+      return _pairs[x].idB != _pairs[y].idB ? _pairs[x].idB < _pairs[y].idB : x < y;
+    });
+    _pairsBySecondReady = true;
+  }
+  auto second = std::lower_bound(_pairsBySecond.begin(), _pairsBySecond.end(), shape.id,
+                                 [this](std::uint32_t i, std::int64_t id) { return _pairs[i].idB < id; });
+  for (auto it = second; it != _pairsBySecond.end() && _pairs[*it].idB == shape.id; ++it)
+    found.push_back(*it);
+  // Ends are owed in the order of the list.
+  std::sort(found.begin(), found.end());
+  for (std::uint32_t index : found) {
+    TouchingPair& p = _pairs[index];
+    if (p.ended) continue;
+    ShapeProxy& other = p.a == &shape ? *p.b : *p.a;
     --other.touching;
     // A shape leaving with its object (deactivated, destroyed) is owed no end: it could only reach the
     // object's next life, such as a pooled clone taken again before the next step.
@@ -111,9 +132,12 @@ void PhysicsWorldImpl::EndPairsOf(ShapeProxy& shape) {
       ShapeProxy& them = side == 0 ? shape : other;
       _pendingEnds.push_back({Ref<CollisionShape>(self.component), Ref<CollisionShape>(them.component),
                               Ref<PhysicsBody>(them.body != nullptr ? them.body->component : nullptr),
-                              Ref<SceneObject>(&contactObject(them)), it->trigger});
+                              Ref<SceneObject>(&contactObject(them)), p.trigger});
     }
-    it = _pairs.erase(it);
+    // Left in place, marked, until the next step's pairs replace the list: taking it out would move
+    // every pair behind it.
+    p.ended = true;
+    ++_endedPairs;
   }
   shape.touching = 0;
 }
@@ -185,6 +209,10 @@ void PhysicsWorldImpl::Report() {
     return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB;
   };
   while (i < _pairs.size() || j < _current.size()) {
+    if (i < _pairs.size() && _pairs[i].ended) {
+      ++i;  // ended when its shape left; a pair it forms again begins anew
+      continue;
+    }
     if (j == _current.size() || (i < _pairs.size() && less(_pairs[i], _current[j]))) {
       TouchingPair& p = _pairs[i++];
       --p.a->touching;
@@ -204,6 +232,8 @@ void PhysicsWorldImpl::Report() {
   }
   _pairs.swap(_current);
   _current.clear();
+  _endedPairs = 0;
+  _pairsBySecondReady = false;
 
   _reporting = true;
   DeliverPendingEnds();

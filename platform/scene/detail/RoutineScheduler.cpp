@@ -33,6 +33,7 @@ RoutineScheduler::RoutineScheduler() {
   _free.reserve(Expected);
   _order.reserve(Expected);
   _seen.reserve(Expected);
+  _stopping.reserve(16);
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -82,14 +83,35 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
-  for (std::size_t k = 0; k < _order.size(); ++k) {
-    std::uint32_t i = _order[k];
-    Entry& e = _entries[i];
-    if (!e.used || e.owner != &owner) continue;
-    if (e.running) {
-      e.stopRequested = true;
-    } else {
-      Free(i);
+  // Newest first: an owner's routines are usually among the last started (a hit's flicker, just
+  // begun when the hit takes the object out of play), so the search seldom walks far. They are
+  // then stopped oldest first, as started; whatever a stopped routine's locals start meanwhile is
+  // stopped by the next round.
+  for (;;) {
+    _stopping.clear();
+    int left = owner._routineCount;
+    for (std::size_t k = _order.size(); k-- > 0 && left > 0;) {
+      const std::uint32_t i = _order[k];
+      const Entry& e = _entries[i];
+      if (!e.used || e.owner != &owner) continue;
+      // A reused slot may be listed twice; it counts once.
+      if (std::find_if(_stopping.begin(), _stopping.end(), [i](const auto& s) { return s.first == i; }) !=
+          _stopping.end())
+        continue;
+      --left;
+      if (!e.stopRequested) _stopping.emplace_back(i, e.generation);
+    }
+    if (_stopping.empty()) return;
+    for (std::size_t n = _stopping.size(); n-- > 0;) {
+      const auto [i, generation] = _stopping[n];
+      Entry& e = _entries[i];
+      // Stopping an earlier one may have ended this one, or given its slot to another routine.
+      if (!e.used || e.generation != generation || e.owner != &owner) continue;
+      if (e.running) {
+        e.stopRequested = true;  // on the stack right now; freed when it suspends
+      } else {
+        Free(i);
+      }
     }
   }
 }

@@ -2,6 +2,7 @@
 // Internal: the engine's table of running routines. Components reach it through StartRoutine.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -50,8 +51,9 @@ class RoutineScheduler {
 
   std::vector<Entry> _entries;
   std::vector<std::uint32_t> _free;
-  std::vector<std::uint32_t> _order;  // running entries in start order
-  std::vector<char> _seen;            // scratch of ResumeDue's tidying, by entry
+  std::vector<std::uint32_t> _order;                               // running entries in start order
+  std::vector<char> _seen;                                         // scratch of ResumeDue's tidying, by entry
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> _stopping;  // StopAll's finds: slot, generation
   bool _orderDirty = false;
   std::uint64_t _pass = 1;
   std::size_t _runningCount = 0;

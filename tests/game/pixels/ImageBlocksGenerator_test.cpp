@@ -6,6 +6,7 @@
 
 #include "game/pixels/PixelBlock.h"
 #include "game/support/GameWorld.h"
+#include "platform/core/Random.h"
 #include "platform/data/DataFiles.h"
 #include "platform/feedback/FeedbackSet.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -209,6 +210,80 @@ TEST_F(GeneratorTest, ACompletedPictureStartsGoingOnceItsLastBlockHasLeftPlay) {
   GameEvent::Trigger(GameEventTypes::LoadNewArt);
   world.engine.RunFrame();
   EXPECT_EQ(Game::CountLiveBlocks(world.engine), 132);
+}
+
+// What a player and the physics see of a picture's blocks: place, colour, visible depth.
+struct BlockLook {
+  Vector3 at;
+  Vector3 visible;
+  Platform::Color colour;
+  bool operator==(const BlockLook&) const = default;
+};
+std::vector<BlockLook> Looks(Platform::SceneObject& picture) {
+  std::vector<BlockLook> looks;
+  for (Platform::Transform* child : picture.GetTransform().GetChildren()) {
+    const auto* renderer = child->GetSceneObject().GetComponentInChildren<Platform::MeshRenderer>();
+    looks.push_back({child->GetPosition(), renderer->GetTransform().GetPosition(),
+                     renderer->GetDrawnMaterial()->GetMainColor()});
+  }
+  return looks;
+}
+
+TEST_F(GeneratorTest, TheNextPictureIsMadeOutOfPlayWhileTheBallsWaitAndLooksAsIfMadeOnRequest) {
+  generator->BlockPrefab = Platform::GetAssets(world.engine).GetTemplate("block");
+  generator->ImageNames = {"heart", "cherry"};
+  generator->AheadBatch = 50;
+  GameEvent::Trigger(GameEventTypes::LevelStart);
+  Platform::Ref<Platform::SceneObject> first = world.engine.FindSceneObject("PixelBlocks");
+  ASSERT_TRUE(first);
+  for (Platform::SceneObject* block : Blocks(*first)) block->SetActive(false);
+  GameEvent::Trigger(GameEventTypes::ArtComplete);
+  world.data->LevelData.ArtLevel = 1;  // as the game manager counts the completed picture
+  Platform::Random::SetSeed(7);
+  world.engine.RunFrames(2);
+  std::vector<PixelBlock*> all;
+  world.engine.FindObjectsOfType<PixelBlock>(all, true);
+  EXPECT_EQ(all.size(), 100u) << "two batches of cherry's blocks; heart's left with their picture";
+  EXPECT_EQ(Game::CountLiveBlocks(world.engine), 0) << "none of them in play yet";
+  EXPECT_EQ(level->goal, 140);
+  world.engine.RunFrames(3);  // cherry's 132 blocks are all made
+
+  GameEvent::Trigger(GameEventTypes::LoadNewArt);
+  Platform::SceneObject* ahead = world.engine.FindSceneObject("PixelBlocks");
+  ASSERT_NE(ahead, nullptr);
+  EXPECT_NE(ahead, first.Get());
+  EXPECT_EQ(Game::CountLiveBlocks(world.engine), 132);
+  EXPECT_EQ(level->goal, 132);
+  EXPECT_EQ(generator->NumberOfBlocks, 132);
+  const std::vector<BlockLook> madeAhead = Looks(*ahead);
+
+  // The same picture made on the spot, from the same random numbers.
+  ahead->SetActive(false);
+  Platform::Random::SetSeed(7);
+  GameEvent::Trigger(GameEventTypes::LoadNewArt);
+  Platform::SceneObject* onTheSpot = world.engine.FindSceneObject("PixelBlocks");
+  ASSERT_NE(onTheSpot, ahead);
+  EXPECT_EQ(Looks(*onTheSpot), madeAhead);
+}
+
+TEST_F(GeneratorTest, APictureMadeAheadForAnotherArtLevelIsDroppedForTheOneAskedFor) {
+  generator->BlockPrefab = Platform::GetAssets(world.engine).GetTemplate("block");
+  generator->ImageNames = {"heart", "cherry", "star"};
+  GameEvent::Trigger(GameEventTypes::LevelStart);
+  Platform::Ref<Platform::SceneObject> first = world.engine.FindSceneObject("PixelBlocks");
+  for (Platform::SceneObject* block : Blocks(*first)) block->SetActive(false);
+  GameEvent::Trigger(GameEventTypes::ArtComplete);
+  world.data->LevelData.ArtLevel = 1;
+  world.engine.RunFrame();  // cherry is made ahead
+
+  world.data->LevelData.ArtLevel = 2;
+  GameEvent::Trigger(GameEventTypes::LoadNewArt);
+  world.engine.RunFrames(2);
+  EXPECT_EQ(generator->NumberOfBlocks, 134) << "star";
+  std::vector<PixelBlock*> all;
+  world.engine.FindObjectsOfType<PixelBlock>(all, true);
+  EXPECT_EQ(all.size(), 134u) << "cherry's blocks made ahead are gone with heart's";
+  EXPECT_EQ(Game::CountLiveBlocks(world.engine), 134);
 }
 
 TEST_F(GeneratorTest, EachBlockWorksOnItsOwnMaterial) {

@@ -1,6 +1,8 @@
 // Deactivating, disabling or destroying an object takes its shapes and body out of the world and
 // ends its contacts on the other side.
 
+#include <algorithm>
+
 #include "PhysicsTestScene.h"
 
 namespace PhysicsTest {
@@ -65,6 +67,35 @@ TEST_F(Deactivation, ABodySwitchedOffLeavesItsShapesAsStaticColliders) {
   Steps(1);
   EXPECT_EQ(crate->GetComponent<BoxShape>()->GetAttachedBody(), &body);
   EXPECT_GT(crate->GetTransform().GetPosition().y, 0.5f);
+}
+
+// Pairs are listed by their first side; a shape met by bodies made before and after it is listed
+// on both sides, and each of its contacts must end exactly once.
+TEST_F(Deactivation, AShapeTouchingManyBodiesEndsEachContactOnceWhicheverSideListsIt) {
+  auto crateAt = [this](const std::string& name, float x) -> SceneObject& {
+    SceneObject& o = engine.CreateSceneObject(name);
+    o.GetTransform().SetPosition({x, 0.5f, 0});
+    o.AddComponent<BoxShape>();
+    o.AddComponent<PhysicsBody>();
+    Record(o);
+    return o;
+  };
+  crateAt("Early", -3.0f);
+  SceneObject& slab = Box("Slab", {0, -0.5f, 0}, {10, 1, 4});  // the crates stand on it and the floor
+  Record(slab);
+  crateAt("Late", 3.0f);
+  crateAt("Later", 1.5f);
+  Steps(3);
+  log.clear();
+
+  crate->SetActive(false);  // one of the floor's contacts goes first, in the same frame
+  slab.SetActive(false);
+  Steps(2);
+  std::vector<std::string> lines = Lines();
+  std::erase_if(lines, [](const std::string& l) { return l.find(" End ") == std::string::npos; });
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"Early End Slab", "Floor End Crate", "Late End Slab",
+                                             "Later End Slab"}));
 }
 
 }  // namespace

@@ -67,6 +67,17 @@ struct Runner : Component {
     Note("never");
   }
 
+  // Holds a local whose end is noted, and runs until stopped.
+  struct Held {
+    Runner* runner;
+    std::string name;
+    ~Held() { runner->log.push_back("drop " + name); }
+  };
+  Routine Holds(std::string name) {
+    Held held{this, std::move(name)};
+    for (;;) co_await NextFrame();
+  }
+
   int calls = 0;
   void OnCreate() override { RegisterInvoke("Hit", &Runner::Hit); }
   void Hit() { Note("hit" + std::to_string(++calls)); }
@@ -128,6 +139,27 @@ TEST_F(RoutineTest, StopsOnDeactivationAndDestructionButNotOnDisable) {
   forever = runner.StartRoutine(runner.Forever());
   engine.Destroy(runner.GetSceneObject());
   EXPECT_FALSE(forever.IsRunning());
+}
+
+TEST_F(RoutineTest, DeactivationStopsExactlyTheObjectsOwnRoutinesInTheOrderTheyStarted) {
+  Runner& other = engine.CreateSceneObject("Other").AddComponent<Runner>();
+  runner.StartRoutine(runner.Holds("a1"));
+  other.StartRoutine(other.Holds("b1"));
+  RoutineHandle gone = runner.StartRoutine(runner.Holds("a2"));
+  runner.StartRoutine(runner.Holds("a3"));
+  engine.RunFrame();
+  runner.StopRoutine(gone);  // its slot goes to the next routine started
+  other.StartRoutine(other.Holds("b2"));
+  runner.StartRoutine(runner.Holds("a4"));
+  engine.RunFrame();
+  runner.log.clear();
+
+  runner.GetSceneObject().SetActive(false);
+  EXPECT_EQ(runner.log, (std::vector<std::string>{"drop a1", "drop a3", "drop a4"}));
+  EXPECT_TRUE(other.log.empty());
+  engine.RunFrame();
+  other.GetSceneObject().SetActive(false);
+  EXPECT_EQ(other.log, (std::vector<std::string>{"drop b1", "drop b2"}));
 }
 
 TEST_F(RoutineTest, StopRoutineAndSelfStop) {
