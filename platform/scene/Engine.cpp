@@ -91,8 +91,18 @@ struct Engine::Data {
   /// OnCreate then OnEnable of every component of these objects, object by object, after the
   /// whole set exists (scene loading and cloning).
   void ActivateNewObjects(const std::vector<SceneObject*>& objects);
-  /// Counts structural changes (objects, components, scenes); the frame order is rebuilt from it.
-  void NoteStructureChanged() { ++_structureVersion; }
+  /// Counts structural changes (components, scenes); the frame order is rebuilt from it.
+  void NoteStructureChanged() {
+    ++_structureVersion;
+    _appended.clear();
+  }
+  /// A component was added to an object in a scene: joins the end of the frame order when it
+  /// belongs there (objects cloned into the last scene), else the order is rebuilt.
+  void NoteComponentAdded(Component& component);
+  bool FollowsFrameOrder(const SceneObject& object) const;
+  // Where the frame order ends: the scene and the last object with components in it (or in
+  // _appended); a null scene for an empty order.
+  void NoteOrderEnd(Scene* scene, SceneObject* object);
   void ScheduleInvoke(Component& owner, std::string_view name, float delay, float repeat);
   void CancelInvokes(Component& owner, std::string_view name, bool all);
   bool HasInvoke(const Component& owner, std::string_view name, bool all) const;
@@ -115,6 +125,12 @@ struct Engine::Data {
   std::vector<std::uint32_t> _retiredRunSlots;  // of freed components, still named in the order
   std::uint64_t _structureVersion = 1;
   std::uint64_t _frameOrderVersion = 0;
+  // Components added at the end of the frame order since it was built, appended at the next
+  // refresh instead of a rebuild: a picture cloned a batch a frame does not walk every object
+  // again each frame. Handles, as one may be freed before the refresh.
+  std::vector<Ref<Component>> _appended;
+  Scene* _orderEndScene = nullptr;
+  Ref<SceneObject> _orderEndObject;
   std::vector<Ref<Component>> _startQueue;
   std::vector<DestroyRequest> _destroyQueue;
   std::vector<DelayedDestroy> _delayedDestroys;
@@ -305,8 +321,49 @@ void Engine::Data::RetireRunSlot(Component& component) {
   component._runSlot = UINT32_MAX;
 }
 
+void Engine::Data::NoteOrderEnd(Scene* scene, SceneObject* object) {
+  _orderEndScene = scene;
+  _orderEndObject.Reset(object);
+}
+
+bool Engine::Data::FollowsFrameOrder(const SceneObject& object) const {
+  if (_frameOrderVersion != _structureVersion) return false;  // rebuilt anyway
+  const Scene* last = _scenes.empty() ? _persistent.get() : _scenes.back().get();
+  if (object._scene != last) return false;
+  // The order ends in an earlier scene (or is empty): every object of the last scene follows it.
+  if (_orderEndScene != last) return true;
+  // Scene lists only grow at the end (holes keep the order), so an object at or past the order's
+  // last one follows it; when that one is gone, where the order ends is not known.
+  const SceneObject* end = _orderEndObject.Get();
+  return end != nullptr && end->_scene == last && end->_sceneIndex <= object._sceneIndex;
+}
+
+void Engine::Data::NoteComponentAdded(Component& component) {
+  SceneObject& object = *component._sceneObject;
+  if (!FollowsFrameOrder(object)) {
+    NoteStructureChanged();
+    return;
+  }
+  _appended.emplace_back(component);
+  NoteOrderEnd(object._scene, &object);
+}
+
 void Engine::Data::RefreshFrameOrder() {
-  if (_frameOrderVersion == _structureVersion) return;
+  if (_frameOrderVersion == _structureVersion) {
+    for (const auto& r : _appended) {
+      Component* c = r.Get();
+      if (c == nullptr) continue;
+      _frameOrder.push_back(c);
+      if (c->_hooks & detail::HookPhysicsStep) _physicsOrder.push_back({c, c->_runSlot});
+      if (c->_hooks & detail::HookFrame) _onFrameOrder.push_back({c, c->_runSlot});
+      if (c->_hooks & detail::HookLateFrame) _lateOrder.push_back({c, c->_runSlot});
+    }
+    _appended.clear();
+    // Rebuilt once the freed components it still names reach half of it, so that their entries
+    // and slots do not pile up while no other change rebuilds it.
+    if (_retiredRunSlots.size() * 2 <= _frameOrder.size()) return;
+  }
+  _appended.clear();
   // The new order names no freed component: their slots may serve again.
   _freeRunSlots.insert(_freeRunSlots.end(), _retiredRunSlots.begin(), _retiredRunSlots.end());
   _retiredRunSlots.clear();
@@ -314,9 +371,11 @@ void Engine::Data::RefreshFrameOrder() {
   _physicsOrder.clear();
   _onFrameOrder.clear();
   _lateOrder.clear();
-  auto add = [this](const Scene& scene) {
+  NoteOrderEnd(nullptr, nullptr);
+  auto add = [this](Scene& scene) {
     for (const auto& o : scene._objects) {
       if (o == nullptr) continue;
+      if (!o->_components.empty()) NoteOrderEnd(&scene, o.get());
       for (const auto& c : o->_components) {
         _frameOrder.push_back(c.get());
         if (c->_hooks & detail::HookPhysicsStep) _physicsOrder.push_back({c.get(), c->_runSlot});
@@ -564,7 +623,7 @@ SceneObject& Engine::CreateSceneObject(std::string name, Scene& scene) {
   std::unique_ptr<SceneObject> o(new SceneObject(*this, std::move(name)));
   SceneObject& ref = *o;
   target->Append(std::move(o));
-  _data->NoteStructureChanged();
+  // No component yet: the frame order is as it was.
   ref.UpdateActiveState();
   return ref;
 }
@@ -702,7 +761,9 @@ void Engine::Data::ProcessDestruction() {
   }
   // Unloaded scenes go away once their last object has.
   std::erase_if(_scenes, [this](const auto& s) {
-    return !s->_loaded && s->GetObjectCount() == 0 && s.get() != _activeScene;
+    if (s->_loaded || s->GetObjectCount() != 0 || s.get() == _activeScene) return false;
+    NoteStructureChanged();
+    return true;
   });
 }
 
@@ -851,7 +912,7 @@ SceneObject* Engine::Data::CloneTree(const SceneObject& original, Scene* scene,
                  [target](FieldVisitor& v) { target->Describe(v); }, remap);
     }
   }
-  NoteStructureChanged();
+  // Each component attached has joined the frame order (SceneObject::Attach).
   return created[first];
 }
 
@@ -930,8 +991,8 @@ namespace detail {
 RoutineScheduler& EngineAccess::Routines(Engine& engine) {
   return *engine._data->_routines;
 }
-void EngineAccess::NoteStructureChanged(Engine& engine) {
-  engine._data->NoteStructureChanged();
+void EngineAccess::NoteComponentAdded(Engine& engine, Component& component) {
+  engine._data->NoteComponentAdded(component);
 }
 void EngineAccess::SetRunnable(Engine& engine, std::uint32_t slot, bool runnable) {
   engine._data->_runnable[slot] = runnable;
