@@ -80,6 +80,9 @@ struct Engine::Data {
   void ProcessDestruction();
   void QueueStart(Component& component);
   void MoveToScene(SceneObject& root, Scene& target);
+  /// Destroys the scene's objects without a parent, against a copy of them: the OnDisable hooks
+  /// may create or move objects.
+  void DestroyRoots(Scene& scene);
   Scene& SceneForNewObject();
   SceneObject* CloneTree(const SceneObject& original, Scene* scene, std::vector<SceneObject*>& created);
   /// OnCreate, then OnEnable when active.
@@ -122,6 +125,7 @@ struct Engine::Data {
   detail::ScratchStack<Ref<SceneObject>> _dueDestroys{DestroyBurst};     // delayed destroys due now
   detail::ScratchStack<DestroyRequest> _destroyRounds{DestroyBurst};     // the round's requests
   detail::ScratchStack<SceneObject*> _dyingTrees{DestroyBurst};          // the tree whose OnDestroy runs
+  detail::ScratchStack<SceneObject*> _deadObjects{4 * DestroyBurst};     // every object freed this pass
 
   bool _inFrame = false;
   bool _quitRequested = false;
@@ -142,12 +146,10 @@ Engine::~Engine() {
   _data->_tearingDown = true;
   // Objects created by teardown hooks (a look-up that creates on demand) are torn down as well.
   for (int round = 0; round < 8; ++round) {
-    bool any = !_data->_persistent->_objects.empty();
-    for (const auto& s : _data->_scenes) any = any || !s->_objects.empty();
+    bool any = _data->_persistent->GetObjectCount() != 0;
+    for (const auto& s : _data->_scenes) any = any || s->GetObjectCount() != 0;
     if (!any) break;
-    for (auto& o : _data->_persistent->_objects) {
-      if (o->GetTransform().GetParent() == nullptr) Destroy(*o);
-    }
+    _data->DestroyRoots(*_data->_persistent);
     for (const auto& s : _data->_scenes) UnloadScene(*s);
     _data->ProcessDestruction();
   }
@@ -283,6 +285,7 @@ void Engine::Data::RefreshFrameOrder() {
   _lateOrder.clear();
   auto add = [this](const Scene& scene) {
     for (const auto& o : scene._objects) {
+      if (o == nullptr) continue;
       for (const auto& c : o->_components) {
         _frameOrder.push_back(c.get());
         if (c->_hooks & detail::HookPhysicsStep) _physicsOrder.push_back({c.get(), c->_runSlot});
@@ -395,9 +398,7 @@ void Engine::Shutdown() {
     detail::CallHook(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
   }
   for (const auto& s : _data->_scenes) UnloadScene(*s);
-  for (auto& o : _data->_persistent->_objects) {
-    if (o->GetTransform().GetParent() == nullptr) Destroy(*o);
-  }
+  _data->DestroyRoots(*_data->_persistent);
   _data->ProcessDestruction();
 }
 
@@ -501,14 +502,7 @@ void Engine::UnloadScene(Scene& scene) {
       }
     }
   }
-  // By index and against a copy of the roots: OnDisable hooks may create or move objects.
-  std::vector<Ref<SceneObject>> roots;
-  for (const auto& o : scene._objects) {
-    if (o->GetTransform().GetParent() == nullptr) roots.emplace_back(*o);
-  }
-  for (auto& r : roots) {
-    if (SceneObject* o = r.Get(); o != nullptr && o->_scene == &scene) Destroy(*o);
-  }
+  _data->DestroyRoots(scene);
   _data->NoteStructureChanged();
 }
 
@@ -537,9 +531,8 @@ SceneObject& Engine::CreateSceneObject(std::string name, Scene& scene) {
     target = &_data->SceneForNewObject();
   }
   std::unique_ptr<SceneObject> o(new SceneObject(*this, std::move(name)));
-  o->_scene = target;
   SceneObject& ref = *o;
-  target->_objects.push_back(std::move(o));
+  target->Append(std::move(o));
   _data->NoteStructureChanged();
   ref.UpdateActiveState();
   return ref;
@@ -626,11 +619,11 @@ void Engine::Data::ProcessDestruction() {
   }
   if (_destroyQueue.empty()) return;
 
-  bool anyObject = false;
   // OnDestroy may destroy more; those go in the same pass.
   // The round's requests and the queue trade buffers each round, so neither ever regrows.
   detail::ScratchStack<DestroyRequest>::Lease queue(_destroyRounds);
   detail::ScratchStack<SceneObject*>::Lease tree(_dyingTrees);
+  detail::ScratchStack<SceneObject*>::Lease dead(_deadObjects);
   for (int round = 0; round < 64 && !_destroyQueue.empty(); ++round) {
     queue->clear();
     queue->swap(_destroyQueue);
@@ -650,9 +643,9 @@ void Engine::Data::ProcessDestruction() {
           }
         }
         // The root leaves its parent; the children die with it.
-        root->GetTransform().SetParent(nullptr, false);
+        root->GetTransform().LeaveParentForDestruction();
         for (SceneObject* o : *tree) o->_dead = true;
-        anyObject = true;
+        dead->insert(dead->end(), tree->begin(), tree->end());
       } else if (Component* c = request.component.Get()) {
         SceneObject& owner = *c->_sceneObject;
         if (!c->_destroyHookDone && c->_created) {
@@ -667,22 +660,18 @@ void Engine::Data::ProcessDestruction() {
       }
     }
   }
-  if (anyObject) {
-    auto sweep = [this](Scene& s) {
-      std::erase_if(s._objects, [this](const auto& o) {
-        if (!o->_dead) return false;
-        for (auto& c : o->_components) RetireRunSlot(*c);
-        return true;
-      });
-    };
-    // The frame order keeps its entries for the freed components (they never run again: their
-    // slots are retired), so deaths, a block's every frame, do not make it rebuild.
-    sweep(*_persistent);
-    for (const auto& s : _scenes) sweep(*s);
+  // Freed once every hook has run, children before parents. Each leaves a hole in its scene's list
+  // rather than a pass over the list. The frame order keeps its entries for the freed components
+  // (they never run again: their slots are retired), so deaths, a block's every frame, do not make
+  // it rebuild.
+  for (auto it = dead->rbegin(); it != dead->rend(); ++it) {
+    SceneObject* o = *it;
+    for (auto& c : o->_components) RetireRunSlot(*c);
+    std::unique_ptr<SceneObject> owned = o->_scene->Take(*o);
   }
   // Unloaded scenes go away once their last object has.
   std::erase_if(_scenes, [this](const auto& s) {
-    return !s->_loaded && s->_objects.empty() && s.get() != _activeScene;
+    return !s->_loaded && s->GetObjectCount() == 0 && s.get() != _activeScene;
   });
 }
 
@@ -694,15 +683,20 @@ void Engine::Data::MoveToScene(SceneObject& root, Scene& target) {
   for (SceneObject* o : tree) {
     Scene* from = o->_scene;
     if (from == &target || from == nullptr) continue;
-    auto it = std::find_if(from->_objects.begin(), from->_objects.end(),
-                           [o](const auto& p) { return p.get() == o; });
-    if (it == from->_objects.end()) continue;
-    std::unique_ptr<SceneObject> owned = std::move(*it);
-    from->_objects.erase(it);
-    o->_scene = &target;
-    target._objects.push_back(std::move(owned));
+    std::unique_ptr<SceneObject> owned = from->Take(*o);
+    if (owned) target.Append(std::move(owned));
   }
   NoteStructureChanged();
+}
+
+void Engine::Data::DestroyRoots(Scene& scene) {
+  std::vector<Ref<SceneObject>> roots;
+  for (const auto& o : scene._objects) {
+    if (o != nullptr && o->GetTransform().GetParent() == nullptr) roots.emplace_back(*o);
+  }
+  for (auto& r : roots) {
+    if (SceneObject* o = r.Get(); o != nullptr && o->_scene == &scene) engine.Destroy(*o);
+  }
 }
 
 void Engine::DontDestroyOnLoad(SceneObject& object) {
@@ -717,7 +711,7 @@ void Engine::DontDestroyOnLoad(SceneObject& object) {
 SceneObject* Engine::FindSceneObject(std::string_view name) const {
   auto search = [&](const Scene& s) -> SceneObject* {
     for (const auto& o : s._objects) {
-      if (o->_activeInHierarchy && o->GetName() == name) return o.get();
+      if (o != nullptr && o->_activeInHierarchy && o->GetName() == name) return o.get();
     }
     return nullptr;
   };
@@ -767,14 +761,13 @@ SceneObject* Engine::Data::CloneTree(const SceneObject& original, Scene* scene,
     std::string name = src == &original ? src->GetName() + "(Clone)" : src->GetName();
     std::unique_ptr<SceneObject> o(new SceneObject(engine, std::move(name)));
     SceneObject& dst = *o;
-    dst._scene = scene;
     dst._layer = src->_layer;
     dst._tag = src->_tag;
     dst._activeSelf = src->_activeSelf;
     dst._transform._localPosition = src->_transform._localPosition;
     dst._transform._localRotation = src->_transform._localRotation;
     dst._transform._localScale = src->_transform._localScale;
-    scene->_objects.push_back(std::move(o));
+    scene->Append(std::move(o));
     remap[src] = &dst;
     pairs.emplace_back(src, &dst);
     if (src == &original) {
@@ -782,7 +775,7 @@ SceneObject* Engine::Data::CloneTree(const SceneObject& original, Scene* scene,
     } else {
       auto* parentClone = static_cast<SceneObject*>(remap.at(src->_transform._parent->_owner));
       dst._transform._parent = &parentClone->_transform;
-      parentClone->_transform._children.push_back(&dst._transform);
+      parentClone->_transform.AppendChild(dst._transform);
     }
     created.push_back(&dst);
   }
@@ -871,10 +864,9 @@ Scene& Engine::AdoptScene(std::string name, std::string path,
   adopted.reserve(objects.size());
   for (auto& o : objects) {
     o->_template = false;
-    o->_scene = &scene;
     for (auto& c : o->_components) _data->AcquireRunSlot(*c);
     adopted.push_back(o.get());
-    scene._objects.push_back(std::move(o));
+    scene.Append(std::move(o));
   }
   _data->NoteStructureChanged();
   // Parents come before their children, so one pass settles every active state.

@@ -159,8 +159,9 @@ class Engine final : public SceneHost {
 template <class T>
 T* Engine::FindFirstObjectOfType(bool includeInactive) const {
   auto search = [&](const Scene& scene) -> T* {
-    for (std::size_t i = 0; i < scene.GetObjectCount(); ++i) {
-      const SceneObject& o = scene.GetObjectAt(i);
+    for (const auto& p : scene._objects) {
+      if (p == nullptr) continue;
+      const SceneObject& o = *p;
       if (o.IsDestroyed() || (!includeInactive && !o.IsActiveInHierarchy())) continue;
       if (T* found = o.GetComponent<T>()) return found;
     }
@@ -178,8 +179,9 @@ void Engine::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const
   out.clear();
   std::vector<T*> local;
   auto search = [&](const Scene& scene) {
-    for (std::size_t i = 0; i < scene.GetObjectCount(); ++i) {
-      const SceneObject& o = scene.GetObjectAt(i);
+    for (const auto& p : scene._objects) {
+      if (p == nullptr) continue;
+      const SceneObject& o = *p;
       if (o.IsDestroyed() || (!includeInactive && !o.IsActiveInHierarchy())) continue;
       o.GetComponents<T>(local);
       out.insert(out.end(), local.begin(), local.end());

@@ -80,7 +80,10 @@ void SceneObject::UpdateActiveState() {
     if (_activeInHierarchy != now) return;
   }
   const auto& children = _transform.GetChildren();
-  for (std::size_t i = 0; i < children.size(); ++i) children[i]->GetSceneObject().UpdateActiveState();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    // A hook's destruction may have left a hole since the list was read.
+    if (children[i] != nullptr) children[i]->GetSceneObject().UpdateActiveState();
+  }
 }
 
 void SceneObject::OnParentChanged() {

@@ -180,6 +180,7 @@ class SceneObject : public Object {
   bool _dead = false;  // destroyed this frame; removed from its scene right after
   Transform _transform;
   Scene* _scene = nullptr;
+  std::size_t _sceneIndex = 0;  // its place in its scene's object list
   Engine* _engine;
   std::vector<std::unique_ptr<Component>> _components;
 };

@@ -88,7 +88,7 @@ void Transform::MarkStale() {
   _worldStale = true;
   for (TransformListener* l = _listeners; l != nullptr; l = l->_nextListener) l->OnWorldMatrixStale(*this);
   for (Transform* child : _children) {
-    if (!child->_worldStale) child->MarkStale();
+    if (child != nullptr && !child->_worldStale) child->MarkStale();
   }
 }
 
@@ -125,7 +125,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 Transform* Transform::Find(std::string_view name) const {
-  for (Transform* c : _children) {
+  for (Transform* c : Children()) {
     if (c->_owner->GetName() == name) return c;
   }
   return nullptr;
@@ -147,15 +147,9 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   Vector3 worldScale = GetLossyScale();
   if (_parent != nullptr && _watchedInSubtree != 0)
     _parent->AddWatchedCount(-std::int64_t{_watchedInSubtree});
-  if (_parent != nullptr) {
-    // A child is listed once; searched from the end, as children leave last first in bulk
-    // (a finished picture taken apart) and that stays cheap on a long list.
-    auto& siblings = _parent->_children;
-    auto it = std::find(siblings.rbegin(), siblings.rend(), this);
-    if (it != siblings.rend()) siblings.erase(std::next(it).base());
-  }
+  if (_parent != nullptr) _parent->RemoveChild(*this);
   _parent = parent;
-  if (parent != nullptr) parent->_children.push_back(this);
+  if (parent != nullptr) parent->AppendChild(*this);
   if (parent != nullptr && _watchedInSubtree != 0) parent->AddWatchedCount(_watchedInSubtree);
   if (keepWorld) {
     if (parent == nullptr) {
@@ -170,6 +164,45 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
                      ps.z != 0.0f ? worldScale.z / ps.z : 0.0f};
     }
   }
+  Changed();
+  _owner->OnParentChanged();
+}
+
+void Transform::AppendChild(Transform& child) {
+  child._siblingIndex = static_cast<std::uint32_t>(_children.size());
+  _children.push_back(&child);
+}
+
+void Transform::RemoveChild(Transform& child) {
+  CloseChildHoles();
+  const std::size_t index = child._siblingIndex;
+  if (index >= _children.size() || _children[index] != &child) return;
+  _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(index));
+  for (std::size_t i = index; i < _children.size(); ++i) _children[i]->_siblingIndex = static_cast<std::uint32_t>(i);
+}
+
+void Transform::CloseChildHoles() const {
+  if (_childHoles == 0) return;
+  std::size_t kept = 0;
+  for (Transform* child : _children) {
+    if (child == nullptr) continue;
+    child->_siblingIndex = static_cast<std::uint32_t>(kept);
+    _children[kept++] = child;
+  }
+  _children.resize(kept);
+  _childHoles = 0;
+}
+
+void Transform::LeaveParentForDestruction() {
+  if (_parent == nullptr) return;
+  if (_watchedInSubtree != 0) _parent->AddWatchedCount(-std::int64_t{_watchedInSubtree});
+  std::vector<Transform*>& siblings = _parent->_children;
+  if (_siblingIndex < siblings.size() && siblings[_siblingIndex] == this) {
+    siblings[_siblingIndex] = nullptr;
+    // Closed once holes are half the list: a pass over it for every half of it that left.
+    if (++_parent->_childHoles * 2 > siblings.size()) _parent->CloseChildHoles();
+  }
+  _parent = nullptr;
   Changed();
   _owner->OnParentChanged();
 }
@@ -189,7 +222,7 @@ void Transform::AddWatchedCount(std::int64_t delta) {
 void Transform::NotifyChanged() {
   if (_watch != nullptr) _watch->OnTransformChanged(*this);
   for (Transform* child : _children) {
-    if (child->_watchedInSubtree != 0) child->NotifyChanged();
+    if (child != nullptr && child->_watchedInSubtree != 0) child->NotifyChanged();
   }
 }
 

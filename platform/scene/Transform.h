@@ -103,9 +103,9 @@ class Transform {
   /// A parent in another scene moves this object (and its children) into that scene. Refused, with
   /// an error logged, when the parent is this object or one of its descendants.
   void SetParent(Transform* parent, bool keepWorld = true);
-  std::size_t GetChildCount() const { return _children.size(); }
-  Transform& GetChild(std::size_t index) const { return *_children[index]; }
-  const std::vector<Transform*>& GetChildren() const { return _children; }
+  std::size_t GetChildCount() const { return Children().size(); }
+  Transform& GetChild(std::size_t index) const { return *Children()[index]; }
+  const std::vector<Transform*>& GetChildren() const { return Children(); }
   Transform& GetRoot();
   bool IsChildOf(const Transform& ancestor) const;
   /// First direct child whose object has this name, or nullptr.
@@ -127,7 +127,11 @@ class Transform {
   friend class Engine;
   SceneObject* _owner;
   Transform* _parent = nullptr;
-  std::vector<Transform*> _children;
+  // In order; children leaving for destruction leave a hole (nullptr) that the next look at the list
+  // closes, so taking apart many children of one parent costs one pass over it, not one each.
+  mutable std::vector<Transform*> _children;
+  mutable std::uint32_t _childHoles = 0;
+  std::uint32_t _siblingIndex = 0;  // its place in the parent's _children
   Vector3 _localPosition{};
   Quaternion _localRotation{};
   Vector3 _localScale{1.0f, 1.0f, 1.0f};
@@ -140,6 +144,15 @@ class Transform {
   // marking stops at the first one already stale.
   mutable Matrix4x4 _world;
   mutable bool _worldStale = true;
+  const std::vector<Transform*>& Children() const {
+    if (_childHoles != 0) CloseChildHoles();
+    return _children;
+  }
+  void CloseChildHoles() const;
+  void AppendChild(Transform& child);
+  void RemoveChild(Transform& child);
+  // SetParent(nullptr, false) for a destroyed root: its place in the parent's list is left as a hole.
+  void LeaveParentForDestruction();
   void NotifyChanged();
   // Marks this subtree's world matrices stale after a change of this transform.
   void Changed();

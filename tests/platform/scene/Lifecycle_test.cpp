@@ -331,5 +331,65 @@ TEST_F(LifecycleTest, DestructionStartedFromItsOwnHooksLeavesTheOuterOneWhole) {
   for (const auto& r : all) EXPECT_TRUE(r.IsEmpty());
 }
 
+// Children of one parent die a few at a time and then most at once: the parent's children, the
+// scene's objects and the frame order keep the survivors in creation order every frame, a dying
+// child's OnDestroy sees the siblings destroyed before it already gone, and a later move of the
+// whole tree to another scene keeps that order too.
+TEST_F(LifecycleTest, ManyChildrenDyingKeepTheSurvivorsInOrderEverywhere) {
+  SceneObject& parent = engine.CreateSceneObject("P");
+  std::vector<Ref<SceneObject>> children;
+  std::vector<std::size_t> siblingsSeen;
+  for (int i = 0; i < 40; ++i) {
+    SceneObject& c = engine.CreateSceneObject("c" + std::to_string(i));
+    c.GetTransform().SetParent(&parent.GetTransform(), false);
+    c.AddComponent<Recorder>().action = [&](Recorder&, const std::string& hook) {
+      if (hook == "OnDestroy") siblingsSeen.push_back(parent.GetTransform().GetChildCount());
+    };
+    children.emplace_back(c);
+  }
+  engine.RunFrame();
+  auto survivors = [&] {
+    std::vector<std::string> names;
+    for (const auto& c : children) {
+      if (!c.IsEmpty()) names.push_back(c->GetName());
+    }
+    return names;
+  };
+  auto check = [&](const std::string& when) {
+    SCOPED_TRACE(when);
+    std::vector<std::string> kids, objects, frames;
+    for (Transform* t : parent.GetTransform().GetChildren()) kids.push_back(t->GetSceneObject().GetName());
+    const Scene& scene = *parent.GetScene();
+    for (std::size_t i = 1; i < scene.GetObjectCount(); ++i) objects.push_back(scene.GetObjectAt(i).GetName());
+    g_log.clear();
+    engine.RunFrame();
+    for (const std::string& line : g_log) {
+      if (line.ends_with(".R:OnFrame")) frames.push_back(line.substr(0, line.find('.')));
+    }
+    EXPECT_EQ(kids, survivors());
+    EXPECT_EQ(objects, survivors());
+    EXPECT_EQ(frames, survivors());
+  };
+  // A few each frame, oldest and newest, then three quarters of what is left in one go.
+  for (int frame = 0; frame < 4; ++frame) {
+    engine.Destroy(*children[frame]);
+    engine.Destroy(*children[39 - frame]);
+    siblingsSeen.clear();
+    engine.RunFrame();
+    EXPECT_EQ(siblingsSeen, (std::vector<std::size_t>{40u - 2 * frame, 39u - 2 * frame}));
+    check("frame " + std::to_string(frame));
+  }
+  for (int i = 4; i < 36; ++i) {
+    if (i % 4 != 1) engine.Destroy(*children[i]);
+  }
+  engine.RunFrame();
+  check("most at once");
+  EXPECT_EQ(survivors(), (std::vector<std::string>{"c5", "c9", "c13", "c17", "c21", "c25", "c29", "c33"}));
+  engine.DontDestroyOnLoad(parent);
+  ASSERT_TRUE(parent.GetScene()->IsPersistent());
+  check("moved");
+  engine.Shutdown();  // while the hooks' locals live
+}
+
 }  // namespace
 }  // namespace Platform
