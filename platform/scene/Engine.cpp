@@ -84,6 +84,7 @@ struct Engine::Data {
   /// may create or move objects.
   void DestroyRoots(Scene& scene);
   Scene& SceneForNewObject();
+  /// Clones the tree into scene, appending its objects to created (root first); no hook runs.
   SceneObject* CloneTree(const SceneObject& original, Scene* scene, std::vector<SceneObject*>& created);
   /// OnCreate, then OnEnable when active.
   void ActivateNewComponent(Component& component);
@@ -126,11 +127,41 @@ struct Engine::Data {
   detail::ScratchStack<DestroyRequest> _destroyRounds{DestroyBurst};     // the round's requests
   detail::ScratchStack<SceneObject*> _dyingTrees{DestroyBurst};          // the tree whose OnDestroy runs
   detail::ScratchStack<SceneObject*> _deadObjects{4 * DestroyBurst};     // every object freed this pass
+  // Cloning's working lists, kept from clone to clone; per nesting depth, as OnCreate may clone.
+  struct CloneScratch {
+    std::vector<std::pair<const SceneObject*, std::size_t>> order;
+    ObjectRemap remap;
+    class Lease;
+  };
+  std::vector<std::unique_ptr<CloneScratch>> _cloneScratch;
+  std::size_t _cloneDepth = 0;
+  detail::ScratchStack<SceneObject*> _cloned{16};              // the objects of one Instantiate
+  detail::ScratchStack<Ref<SceneObject>> _activating{16};      // ActivateNewObjects' handles
 
   bool _inFrame = false;
   bool _quitRequested = false;
   bool _shutDown = false;
   bool _tearingDown = false;
+};
+
+class Engine::Data::CloneScratch::Lease {
+ public:
+  explicit Lease(Data& data) : _data(data) {
+    if (_data._cloneDepth == _data._cloneScratch.size()) _data._cloneScratch.push_back(std::make_unique<CloneScratch>());
+    _scratch = _data._cloneScratch[_data._cloneDepth++].get();
+  }
+  ~Lease() {
+    _scratch->order.clear();
+    _scratch->remap.Clear();
+    --_data._cloneDepth;
+  }
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+  CloneScratch* operator->() const { return _scratch; }
+
+ private:
+  Data& _data;
+  CloneScratch* _scratch;
 };
 
 Engine::Engine(EngineSettings settings) : _data(std::make_unique<Data>(*this, settings)) {
@@ -730,8 +761,10 @@ void Engine::Data::ActivateNewComponent(Component& component) {
 }
 
 void Engine::Data::ActivateNewObjects(const std::vector<SceneObject*>& objects) {
-  std::vector<Ref<SceneObject>> refs(objects.begin(), objects.end());
-  for (auto& r : refs) {
+  // Handles: OnCreate may destroy (between frames, free) objects of the set.
+  detail::ScratchStack<Ref<SceneObject>>::Lease refs(_activating);
+  refs->assign(objects.begin(), objects.end());
+  for (auto& r : *refs) {
     SceneObject* o = r.Get();
     if (o == nullptr) continue;
     for (std::size_t i = 0; i < o->_components.size(); ++i) {
@@ -746,19 +779,31 @@ void Engine::Data::ActivateNewObjects(const std::vector<SceneObject*>& objects) 
 SceneObject* Engine::Data::CloneTree(const SceneObject& original, Scene* scene,
                                      std::vector<SceneObject*>& created) {
   // Objects first (so references across the tree can be remapped), then fields, then hooks.
-  std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
-  ObjectRemap remap;
-  SceneObject* cloneRoot = nullptr;
-  std::vector<const SceneObject*> order{&original};
+  // The working lists are kept from clone to clone: a template is cloned thousands of times when
+  // a picture is built. The originals' components are visited in `order`, the clones in `created`.
+  CloneScratch::Lease scratch(*this);
+  std::vector<std::pair<const SceneObject*, std::size_t>>& order = scratch->order;  // with its parent's index
+  ObjectRemap& remap = scratch->remap;
+  order.emplace_back(&original, 0);
+  std::size_t componentCount = 0;
   for (std::size_t i = 0; i < order.size(); ++i) {
-    for (Transform* child : order[i]->GetTransform().GetChildren()) order.push_back(child->_owner);
+    const SceneObject* o = order[i].first;
+    componentCount += o->_components.size();
+    for (Transform* child : o->GetTransform().GetChildren()) order.emplace_back(child->_owner, i);
   }
-  // Sized once: a template is cloned thousands of times when a picture is built.
-  pairs.reserve(order.size());
-  remap.reserve(order.size() * 4);
-  created.reserve(created.size() + order.size());
-  for (const SceneObject* src : order) {
-    std::string name = src == &original ? src->GetName() + "(Clone)" : src->GetName();
+  const std::size_t first = created.size();
+  remap.Reserve(order.size() + componentCount);
+  created.reserve(first + order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const SceneObject* src = order[i].first;
+    std::string name;
+    if (i == 0) {
+      constexpr std::string_view Suffix = "(Clone)";
+      name.reserve(src->_name.size() + Suffix.size());
+      name.append(src->_name).append(Suffix);
+    } else {
+      name = src->_name;
+    }
     std::unique_ptr<SceneObject> o(new SceneObject(engine, std::move(name)));
     SceneObject& dst = *o;
     dst._layer = src->_layer;
@@ -767,47 +812,47 @@ SceneObject* Engine::Data::CloneTree(const SceneObject& original, Scene* scene,
     dst._transform._localPosition = src->_transform._localPosition;
     dst._transform._localRotation = src->_transform._localRotation;
     dst._transform._localScale = src->_transform._localScale;
+    dst._components.reserve(src->_components.size());
+    dst._transform._children.reserve(src->_transform.GetChildCount());
     scene->Append(std::move(o));
-    remap[src] = &dst;
-    pairs.emplace_back(src, &dst);
-    if (src == &original) {
-      cloneRoot = &dst;
-    } else {
-      auto* parentClone = static_cast<SceneObject*>(remap.at(src->_transform._parent->_owner));
+    remap.Add(src, &dst);
+    if (i != 0) {
+      SceneObject* parentClone = created[first + order[i].second];
       dst._transform._parent = &parentClone->_transform;
       parentClone->_transform.AppendChild(dst._transform);
     }
     created.push_back(&dst);
   }
   // Components: built by their registered factory, else skipped with an error.
-  for (auto& [src, dst] : pairs) {
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const SceneObject* src = order[i].first;
+    SceneObject* dst = created[first + i];
     for (const auto& c : src->_components) {
       if (c->_destroyRequested) continue;
-      ComponentTypes::Factory factory = ComponentTypes::FindFactory(c->_typeId);
-      std::unique_ptr<Component> copy = factory != nullptr ? factory() : nullptr;
-      if (!copy) {
+      ComponentTypes::Made made = ComponentTypes::Make(c->_typeId);
+      if (!made.component) {
         Log::Error("Engine.Instantiate: " + c->GetTypeName() + " on '" + src->GetName() +
                    "' is not a registered component type and is not cloned");
         continue;
       }
-      copy->_enabled = c->_enabled;
-      Component& added = dst->AttachComponent(std::move(copy), c->_typeId);
-      remap[c.get()] = &added;
+      made.component->_enabled = c->_enabled;
+      Component& added = dst->Attach(std::move(made.component), c->_typeId, made.hooks);
+      remap.Add(c.get(), &added);
     }
   }
-  for (auto& [src, dst] : pairs) {
+  // Fields, once every object and component of the clone exists.
+  for (const auto& [src, parentIndex] : order) {
     for (const auto& c : src->_components) {
       if (c->_destroyRequested) continue;
-      auto it = remap.find(c.get());
-      if (it == remap.end()) continue;
-      auto* target = static_cast<Component*>(it->second);
+      auto* target = static_cast<Component*>(remap.Find(c.get()));
+      if (target == nullptr) continue;
       auto* source = const_cast<Component*>(c.get());
       CopyFields([source](FieldVisitor& v) { source->Describe(v); },
                  [target](FieldVisitor& v) { target->Describe(v); }, remap);
     }
   }
   NoteStructureChanged();
-  return cloneRoot;
+  return created[first];
 }
 
 SceneObject& Engine::Instantiate(const SceneObject& original) {
@@ -818,13 +863,14 @@ SceneObject& Engine::Instantiate(const SceneObject& original) {
 SceneObject& Engine::Instantiate(const SceneObject& original, Transform* parent) {
   Scene* scene = parent != nullptr ? parent->GetSceneObject().GetScene() : &_data->SceneForNewObject();
   if (scene == nullptr) scene = &_data->SceneForNewObject();
-  std::vector<SceneObject*> created;
-  SceneObject* root = _data->CloneTree(original, scene, created);
+  // Per nesting depth: OnCreate may clone again.
+  detail::ScratchStack<SceneObject*>::Lease created(_data->_cloned);
+  SceneObject* root = _data->CloneTree(original, scene, *created);
   if (parent != nullptr) {
     root->_transform.SetParent(parent, false);
   }
-  for (SceneObject* o : created) o->UpdateActiveState();
-  _data->ActivateNewObjects(created);
+  for (SceneObject* o : *created) o->UpdateActiveState();
+  _data->ActivateNewObjects(*created);
   return *root;
 }
 
@@ -832,13 +878,13 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Vector3 position, 
                                  Transform* parent) {
   Scene* scene = parent != nullptr ? parent->GetSceneObject().GetScene() : &_data->SceneForNewObject();
   if (scene == nullptr) scene = &_data->SceneForNewObject();
-  std::vector<SceneObject*> created;
-  SceneObject* root = _data->CloneTree(original, scene, created);
+  detail::ScratchStack<SceneObject*>::Lease created(_data->_cloned);
+  SceneObject* root = _data->CloneTree(original, scene, *created);
   if (parent != nullptr) root->_transform.SetParent(parent, false);
   root->_transform.SetPosition(position);
   root->_transform.SetRotation(rotation);
-  for (SceneObject* o : created) o->UpdateActiveState();
-  _data->ActivateNewObjects(created);
+  for (SceneObject* o : *created) o->UpdateActiveState();
+  _data->ActivateNewObjects(*created);
   return *root;
 }
 
