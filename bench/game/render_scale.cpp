@@ -269,7 +269,7 @@ void BM_Ordinary(benchmark::State& state, int side, int balls) {
   state.counters["worst_ms"] = worst * 1e3;
 }
 
-// Every block is broken at once; the game completes the picture, parks the balls, makes the next
+// Every block is broken; the game completes the picture, parks the balls, makes the next
 // picture while they wait, puts it in play a second later and launches every ball from the spawn
 // point. The iterations are the frames of the second that starts with that launch frame (measured
 // beforehand, so the launch frame itself counts); the wait before it is reported apart.
@@ -278,14 +278,20 @@ void BM_Relaunch(benchmark::State& state, int side, int balls) {
   if (!world.Build(side, balls, nullptr))
     return state.SkipWithError("the game world could not be built (see the log)");
   {
+    // Every block but one breaks, and their bursts and death effects have played out, so that the
+    // wait measured is the one after a picture's last block, as in play.
     Platform::LogCapture quiet;
     std::vector<PixelBlock*> blocks;
     world.session->GetEngine().FindObjectsOfType<PixelBlock>(blocks);
+    Korvane::Engine::Health* last = nullptr;
     for (PixelBlock* block : blocks) {
-      if (Korvane::Engine::Health* health = block->BlockHealth.Get();
-          health != nullptr && health->CurrentHealth > 0)
-        health->Kill();
+      Korvane::Engine::Health* health = block->BlockHealth.Get();
+      if (health == nullptr || health->CurrentHealth <= 0) continue;
+      if (last != nullptr) last->Kill();
+      last = health;
     }
+    for (int i = 0; i < 90; ++i) world.Frame();
+    if (last != nullptr) last->Kill();
   }
   const int before = world.watch.newPictures;
   double waitTotal = 0.0;

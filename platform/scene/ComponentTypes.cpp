@@ -48,14 +48,28 @@ Factory FindFactory(TypeId type) {
   return it != table.end() ? it->second.factory : nullptr;
 }
 
+namespace {
+std::uint8_t HooksOf(const Entry& e, const Component& component) {
+  // A caller may name a base class's identity for a derived object: its hooks are not the base's.
+  if (e.info == nullptr || *e.info != typeid(component)) return detail::AllHooks;
+  return e.hooks;
+}
+}  // namespace
+
 std::uint8_t FindHooks(TypeId type, const Component& component) {
   auto& table = Table();
   auto it = table.find(type);
-  // A caller may name a base class's identity for a derived object: its hooks are not the base's.
-  if (it == table.end() || it->second.info == nullptr || *it->second.info != typeid(component)) {
-    return detail::AllHooks;
-  }
-  return it->second.hooks;
+  return it != table.end() ? HooksOf(it->second, component) : detail::AllHooks;
+}
+
+Made Make(TypeId type) {
+  auto& table = Table();
+  auto it = table.find(type);
+  Made made;
+  if (it == table.end() || it->second.factory == nullptr) return made;
+  made.component = it->second.factory();
+  if (made.component) made.hooks = HooksOf(it->second, *made.component);
+  return made;
 }
 
 std::string Demangle(const std::type_info& info) {

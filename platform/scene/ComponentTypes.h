@@ -32,6 +32,13 @@ const std::string* FindName(TypeId type);
 Factory FindFactory(TypeId type);
 /// The hooks recorded for type when component is exactly of that type; every hook otherwise.
 std::uint8_t FindHooks(TypeId type, const Component& component);
+/// A component made by a type's factory, with the hooks FindHooks gives it.
+struct Made {
+  std::unique_ptr<Component> component;  // null when the type has no factory
+  std::uint8_t hooks = detail::AllHooks;
+};
+/// Makes a component of type with its factory and tells its hooks, in one look-up (cloning).
+Made Make(TypeId type);
 /// The C++ name of a type, without its namespaces.
 std::string Demangle(const std::type_info& info);
 

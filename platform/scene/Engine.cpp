@@ -84,14 +84,25 @@ struct Engine::Data {
   /// may create or move objects.
   void DestroyRoots(Scene& scene);
   Scene& SceneForNewObject();
+  /// Clones the tree into scene, appending its objects to created (root first); no hook runs.
   SceneObject* CloneTree(const SceneObject& original, Scene* scene, std::vector<SceneObject*>& created);
   /// OnCreate, then OnEnable when active.
   void ActivateNewComponent(Component& component);
   /// OnCreate then OnEnable of every component of these objects, object by object, after the
   /// whole set exists (scene loading and cloning).
   void ActivateNewObjects(const std::vector<SceneObject*>& objects);
-  /// Counts structural changes (objects, components, scenes); the frame order is rebuilt from it.
-  void NoteStructureChanged() { ++_structureVersion; }
+  /// Counts structural changes (components, scenes); the frame order is rebuilt from it.
+  void NoteStructureChanged() {
+    ++_structureVersion;
+    _appended.clear();
+  }
+  /// A component was added to an object in a scene: joins the end of the frame order when it
+  /// belongs there (objects cloned into the last scene), else the order is rebuilt.
+  void NoteComponentAdded(Component& component);
+  bool FollowsFrameOrder(const SceneObject& object) const;
+  // Where the frame order ends: the scene and the last object with components in it (or in
+  // _appended); a null scene for an empty order.
+  void NoteOrderEnd(Scene* scene, SceneObject* object);
   void ScheduleInvoke(Component& owner, std::string_view name, float delay, float repeat);
   void CancelInvokes(Component& owner, std::string_view name, bool all);
   bool HasInvoke(const Component& owner, std::string_view name, bool all) const;
@@ -114,6 +125,12 @@ struct Engine::Data {
   std::vector<std::uint32_t> _retiredRunSlots;  // of freed components, still named in the order
   std::uint64_t _structureVersion = 1;
   std::uint64_t _frameOrderVersion = 0;
+  // Components added at the end of the frame order since it was built, appended at the next
+  // refresh instead of a rebuild: a picture cloned a batch a frame does not walk every object
+  // again each frame. Handles, as one may be freed before the refresh.
+  std::vector<Ref<Component>> _appended;
+  Scene* _orderEndScene = nullptr;
+  Ref<SceneObject> _orderEndObject;
   std::vector<Ref<Component>> _startQueue;
   std::vector<DestroyRequest> _destroyQueue;
   std::vector<DelayedDestroy> _delayedDestroys;
@@ -126,11 +143,41 @@ struct Engine::Data {
   detail::ScratchStack<DestroyRequest> _destroyRounds{DestroyBurst};     // the round's requests
   detail::ScratchStack<SceneObject*> _dyingTrees{DestroyBurst};          // the tree whose OnDestroy runs
   detail::ScratchStack<SceneObject*> _deadObjects{4 * DestroyBurst};     // every object freed this pass
+  // Cloning's working lists, kept from clone to clone; per nesting depth, as OnCreate may clone.
+  struct CloneScratch {
+    std::vector<std::pair<const SceneObject*, std::size_t>> order;
+    ObjectRemap remap;
+    class Lease;
+  };
+  std::vector<std::unique_ptr<CloneScratch>> _cloneScratch;
+  std::size_t _cloneDepth = 0;
+  detail::ScratchStack<SceneObject*> _cloned{16};              // the objects of one Instantiate
+  detail::ScratchStack<Ref<SceneObject>> _activating{16};      // ActivateNewObjects' handles
 
   bool _inFrame = false;
   bool _quitRequested = false;
   bool _shutDown = false;
   bool _tearingDown = false;
+};
+
+class Engine::Data::CloneScratch::Lease {
+ public:
+  explicit Lease(Data& data) : _data(data) {
+    if (_data._cloneDepth == _data._cloneScratch.size()) _data._cloneScratch.push_back(std::make_unique<CloneScratch>());
+    _scratch = _data._cloneScratch[_data._cloneDepth++].get();
+  }
+  ~Lease() {
+    _scratch->order.clear();
+    _scratch->remap.Clear();
+    --_data._cloneDepth;
+  }
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+  CloneScratch* operator->() const { return _scratch; }
+
+ private:
+  Data& _data;
+  CloneScratch* _scratch;
 };
 
 Engine::Engine(EngineSettings settings) : _data(std::make_unique<Data>(*this, settings)) {
@@ -274,8 +321,49 @@ void Engine::Data::RetireRunSlot(Component& component) {
   component._runSlot = UINT32_MAX;
 }
 
+void Engine::Data::NoteOrderEnd(Scene* scene, SceneObject* object) {
+  _orderEndScene = scene;
+  _orderEndObject.Reset(object);
+}
+
+bool Engine::Data::FollowsFrameOrder(const SceneObject& object) const {
+  if (_frameOrderVersion != _structureVersion) return false;  // rebuilt anyway
+  const Scene* last = _scenes.empty() ? _persistent.get() : _scenes.back().get();
+  if (object._scene != last) return false;
+  // The order ends in an earlier scene (or is empty): every object of the last scene follows it.
+  if (_orderEndScene != last) return true;
+  // Scene lists only grow at the end (holes keep the order), so an object at or past the order's
+  // last one follows it; when that one is gone, where the order ends is not known.
+  const SceneObject* end = _orderEndObject.Get();
+  return end != nullptr && end->_scene == last && end->_sceneIndex <= object._sceneIndex;
+}
+
+void Engine::Data::NoteComponentAdded(Component& component) {
+  SceneObject& object = *component._sceneObject;
+  if (!FollowsFrameOrder(object)) {
+    NoteStructureChanged();
+    return;
+  }
+  _appended.emplace_back(component);
+  NoteOrderEnd(object._scene, &object);
+}
+
 void Engine::Data::RefreshFrameOrder() {
-  if (_frameOrderVersion == _structureVersion) return;
+  if (_frameOrderVersion == _structureVersion) {
+    for (const auto& r : _appended) {
+      Component* c = r.Get();
+      if (c == nullptr) continue;
+      _frameOrder.push_back(c);
+      if (c->_hooks & detail::HookPhysicsStep) _physicsOrder.push_back({c, c->_runSlot});
+      if (c->_hooks & detail::HookFrame) _onFrameOrder.push_back({c, c->_runSlot});
+      if (c->_hooks & detail::HookLateFrame) _lateOrder.push_back({c, c->_runSlot});
+    }
+    _appended.clear();
+    // Rebuilt once the freed components it still names reach half of it, so that their entries
+    // and slots do not pile up while no other change rebuilds it.
+    if (_retiredRunSlots.size() * 2 <= _frameOrder.size()) return;
+  }
+  _appended.clear();
   // The new order names no freed component: their slots may serve again.
   _freeRunSlots.insert(_freeRunSlots.end(), _retiredRunSlots.begin(), _retiredRunSlots.end());
   _retiredRunSlots.clear();
@@ -283,9 +371,11 @@ void Engine::Data::RefreshFrameOrder() {
   _physicsOrder.clear();
   _onFrameOrder.clear();
   _lateOrder.clear();
-  auto add = [this](const Scene& scene) {
+  NoteOrderEnd(nullptr, nullptr);
+  auto add = [this](Scene& scene) {
     for (const auto& o : scene._objects) {
       if (o == nullptr) continue;
+      if (!o->_components.empty()) NoteOrderEnd(&scene, o.get());
       for (const auto& c : o->_components) {
         _frameOrder.push_back(c.get());
         if (c->_hooks & detail::HookPhysicsStep) _physicsOrder.push_back({c.get(), c->_runSlot});
@@ -533,7 +623,7 @@ SceneObject& Engine::CreateSceneObject(std::string name, Scene& scene) {
   std::unique_ptr<SceneObject> o(new SceneObject(*this, std::move(name)));
   SceneObject& ref = *o;
   target->Append(std::move(o));
-  _data->NoteStructureChanged();
+  // No component yet: the frame order is as it was.
   ref.UpdateActiveState();
   return ref;
 }
@@ -671,7 +761,9 @@ void Engine::Data::ProcessDestruction() {
   }
   // Unloaded scenes go away once their last object has.
   std::erase_if(_scenes, [this](const auto& s) {
-    return !s->_loaded && s->GetObjectCount() == 0 && s.get() != _activeScene;
+    if (s->_loaded || s->GetObjectCount() != 0 || s.get() == _activeScene) return false;
+    NoteStructureChanged();
+    return true;
   });
 }
 
@@ -730,8 +822,10 @@ void Engine::Data::ActivateNewComponent(Component& component) {
 }
 
 void Engine::Data::ActivateNewObjects(const std::vector<SceneObject*>& objects) {
-  std::vector<Ref<SceneObject>> refs(objects.begin(), objects.end());
-  for (auto& r : refs) {
+  // Handles: OnCreate may destroy (between frames, free) objects of the set.
+  detail::ScratchStack<Ref<SceneObject>>::Lease refs(_activating);
+  refs->assign(objects.begin(), objects.end());
+  for (auto& r : *refs) {
     SceneObject* o = r.Get();
     if (o == nullptr) continue;
     for (std::size_t i = 0; i < o->_components.size(); ++i) {
@@ -746,19 +840,31 @@ void Engine::Data::ActivateNewObjects(const std::vector<SceneObject*>& objects) 
 SceneObject* Engine::Data::CloneTree(const SceneObject& original, Scene* scene,
                                      std::vector<SceneObject*>& created) {
   // Objects first (so references across the tree can be remapped), then fields, then hooks.
-  std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
-  ObjectRemap remap;
-  SceneObject* cloneRoot = nullptr;
-  std::vector<const SceneObject*> order{&original};
+  // The working lists are kept from clone to clone: a template is cloned thousands of times when
+  // a picture is built. The originals' components are visited in `order`, the clones in `created`.
+  CloneScratch::Lease scratch(*this);
+  std::vector<std::pair<const SceneObject*, std::size_t>>& order = scratch->order;  // with its parent's index
+  ObjectRemap& remap = scratch->remap;
+  order.emplace_back(&original, 0);
+  std::size_t componentCount = 0;
   for (std::size_t i = 0; i < order.size(); ++i) {
-    for (Transform* child : order[i]->GetTransform().GetChildren()) order.push_back(child->_owner);
+    const SceneObject* o = order[i].first;
+    componentCount += o->_components.size();
+    for (Transform* child : o->GetTransform().GetChildren()) order.emplace_back(child->_owner, i);
   }
-  // Sized once: a template is cloned thousands of times when a picture is built.
-  pairs.reserve(order.size());
-  remap.reserve(order.size() * 4);
-  created.reserve(created.size() + order.size());
-  for (const SceneObject* src : order) {
-    std::string name = src == &original ? src->GetName() + "(Clone)" : src->GetName();
+  const std::size_t first = created.size();
+  remap.Reserve(order.size() + componentCount);
+  created.reserve(first + order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const SceneObject* src = order[i].first;
+    std::string name;
+    if (i == 0) {
+      constexpr std::string_view Suffix = "(Clone)";
+      name.reserve(src->_name.size() + Suffix.size());
+      name.append(src->_name).append(Suffix);
+    } else {
+      name = src->_name;
+    }
     std::unique_ptr<SceneObject> o(new SceneObject(engine, std::move(name)));
     SceneObject& dst = *o;
     dst._layer = src->_layer;
@@ -767,47 +873,47 @@ SceneObject* Engine::Data::CloneTree(const SceneObject& original, Scene* scene,
     dst._transform._localPosition = src->_transform._localPosition;
     dst._transform._localRotation = src->_transform._localRotation;
     dst._transform._localScale = src->_transform._localScale;
+    dst._components.reserve(src->_components.size());
+    dst._transform._children.reserve(src->_transform.GetChildCount());
     scene->Append(std::move(o));
-    remap[src] = &dst;
-    pairs.emplace_back(src, &dst);
-    if (src == &original) {
-      cloneRoot = &dst;
-    } else {
-      auto* parentClone = static_cast<SceneObject*>(remap.at(src->_transform._parent->_owner));
+    remap.Add(src, &dst);
+    if (i != 0) {
+      SceneObject* parentClone = created[first + order[i].second];
       dst._transform._parent = &parentClone->_transform;
       parentClone->_transform.AppendChild(dst._transform);
     }
     created.push_back(&dst);
   }
   // Components: built by their registered factory, else skipped with an error.
-  for (auto& [src, dst] : pairs) {
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const SceneObject* src = order[i].first;
+    SceneObject* dst = created[first + i];
     for (const auto& c : src->_components) {
       if (c->_destroyRequested) continue;
-      ComponentTypes::Factory factory = ComponentTypes::FindFactory(c->_typeId);
-      std::unique_ptr<Component> copy = factory != nullptr ? factory() : nullptr;
-      if (!copy) {
+      ComponentTypes::Made made = ComponentTypes::Make(c->_typeId);
+      if (!made.component) {
         Log::Error("Engine.Instantiate: " + c->GetTypeName() + " on '" + src->GetName() +
                    "' is not a registered component type and is not cloned");
         continue;
       }
-      copy->_enabled = c->_enabled;
-      Component& added = dst->AttachComponent(std::move(copy), c->_typeId);
-      remap[c.get()] = &added;
+      made.component->_enabled = c->_enabled;
+      Component& added = dst->Attach(std::move(made.component), c->_typeId, made.hooks);
+      remap.Add(c.get(), &added);
     }
   }
-  for (auto& [src, dst] : pairs) {
+  // Fields, once every object and component of the clone exists.
+  for (const auto& [src, parentIndex] : order) {
     for (const auto& c : src->_components) {
       if (c->_destroyRequested) continue;
-      auto it = remap.find(c.get());
-      if (it == remap.end()) continue;
-      auto* target = static_cast<Component*>(it->second);
+      auto* target = static_cast<Component*>(remap.Find(c.get()));
+      if (target == nullptr) continue;
       auto* source = const_cast<Component*>(c.get());
       CopyFields([source](FieldVisitor& v) { source->Describe(v); },
                  [target](FieldVisitor& v) { target->Describe(v); }, remap);
     }
   }
-  NoteStructureChanged();
-  return cloneRoot;
+  // Each component attached has joined the frame order (SceneObject::Attach).
+  return created[first];
 }
 
 SceneObject& Engine::Instantiate(const SceneObject& original) {
@@ -818,13 +924,14 @@ SceneObject& Engine::Instantiate(const SceneObject& original) {
 SceneObject& Engine::Instantiate(const SceneObject& original, Transform* parent) {
   Scene* scene = parent != nullptr ? parent->GetSceneObject().GetScene() : &_data->SceneForNewObject();
   if (scene == nullptr) scene = &_data->SceneForNewObject();
-  std::vector<SceneObject*> created;
-  SceneObject* root = _data->CloneTree(original, scene, created);
+  // Per nesting depth: OnCreate may clone again.
+  detail::ScratchStack<SceneObject*>::Lease created(_data->_cloned);
+  SceneObject* root = _data->CloneTree(original, scene, *created);
   if (parent != nullptr) {
     root->_transform.SetParent(parent, false);
   }
-  for (SceneObject* o : created) o->UpdateActiveState();
-  _data->ActivateNewObjects(created);
+  for (SceneObject* o : *created) o->UpdateActiveState();
+  _data->ActivateNewObjects(*created);
   return *root;
 }
 
@@ -832,13 +939,13 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Vector3 position, 
                                  Transform* parent) {
   Scene* scene = parent != nullptr ? parent->GetSceneObject().GetScene() : &_data->SceneForNewObject();
   if (scene == nullptr) scene = &_data->SceneForNewObject();
-  std::vector<SceneObject*> created;
-  SceneObject* root = _data->CloneTree(original, scene, created);
+  detail::ScratchStack<SceneObject*>::Lease created(_data->_cloned);
+  SceneObject* root = _data->CloneTree(original, scene, *created);
   if (parent != nullptr) root->_transform.SetParent(parent, false);
   root->_transform.SetPosition(position);
   root->_transform.SetRotation(rotation);
-  for (SceneObject* o : created) o->UpdateActiveState();
-  _data->ActivateNewObjects(created);
+  for (SceneObject* o : *created) o->UpdateActiveState();
+  _data->ActivateNewObjects(*created);
   return *root;
 }
 
@@ -884,8 +991,8 @@ namespace detail {
 RoutineScheduler& EngineAccess::Routines(Engine& engine) {
   return *engine._data->_routines;
 }
-void EngineAccess::NoteStructureChanged(Engine& engine) {
-  engine._data->NoteStructureChanged();
+void EngineAccess::NoteComponentAdded(Engine& engine, Component& component) {
+  engine._data->NoteComponentAdded(component);
 }
 void EngineAccess::SetRunnable(Engine& engine, std::uint32_t slot, bool runnable) {
   engine._data->_runnable[slot] = runnable;

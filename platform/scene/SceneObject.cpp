@@ -55,7 +55,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, TypeId type
   _components.push_back(std::move(component));
   if (!_template) {
     detail::EngineAccess::AcquireRunSlot(*_engine, ref);
-    detail::EngineAccess::NoteStructureChanged(*_engine);
+    detail::EngineAccess::NoteComponentAdded(*_engine, ref);
   }
   return ref;
 }

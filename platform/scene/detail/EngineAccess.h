@@ -19,8 +19,8 @@ class RoutineScheduler;
 
 struct EngineAccess {
   static RoutineScheduler& Routines(Engine& engine);
-  /// Counts a structural change (objects, components, scenes); the frame order is rebuilt from it.
-  static void NoteStructureChanged(Engine& engine);
+  /// A component joined an object in a scene: the frame order takes it in.
+  static void NoteComponentAdded(Engine& engine, Component& component);
   /// Mirrors a component's "live and started" into the array the frame phases read.
   static void SetRunnable(Engine& engine, std::uint32_t slot, bool runnable);
   static void AcquireRunSlot(Engine& engine, Component& component);

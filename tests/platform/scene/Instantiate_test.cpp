@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,127 @@ TEST(Instantiate, InactiveOriginalGivesInactiveCloneUnderParent) {
   EXPECT_EQ(clone.GetTransform().GetParent(), &pool.GetTransform());
   EXPECT_EQ(clone.GetComponent<Holder>()->created, 1);  // created even while inactive
   EXPECT_FALSE(clone.GetComponent<Holder>()->IsActiveAndEnabled());
+}
+
+enum class Mood { Calm, Angry, Sleepy };
+std::span<const EnumEntry> EnumEntries(Mood) {
+  static constexpr EnumEntry entries[] = {{"Calm", 0}, {"Angry", 1}, {"Sleepy", 2}};
+  return entries;
+}
+
+struct Tint : Asset {};
+
+// A record with every kind of field, nested in lists and records of a component.
+struct Step {
+  Mood mood = Mood::Calm;
+  std::string text;
+  Quaternion turn;
+  Color color = Color::White();
+  std::uint32_t count = 0;
+  Ref<SceneObject> who;
+  std::vector<std::string> words;
+  void Describe(FieldVisitor& v) {
+    v.Field("mood", mood);
+    v.Field("text", text);
+    v.Field("turn", turn);
+    v.Field("color", color);
+    v.Field("count", count);
+    v.Field("who", who);
+    v.Field("words", words);
+  }
+};
+struct Plan {
+  Step first;
+  std::vector<Step> steps;
+  void Describe(FieldVisitor& v) {
+    v.Field("first", first);
+    v.Field("steps", steps);
+  }
+};
+
+struct Planner : Component {
+  Plan plan;
+  std::vector<std::vector<int>> grid;
+  std::shared_ptr<Tint> tint;
+  Vector2 size;
+  Vector4 extra;
+  bool flag = false;
+  float speed = 0.0f;
+  Ref<Planner> neighbour;
+  void Describe(FieldVisitor& v) override {
+    Component::Describe(v);
+    v.Field("plan", plan);
+    v.Field("grid", grid);
+    v.Field("tint", tint);
+    v.Field("size", size);
+    v.Field("extra", extra);
+    v.Field("flag", flag);
+    v.Field("speed", speed);
+    v.Field("neighbour", neighbour);
+  }
+};
+
+// Every kind of field, in records inside lists inside records, comes over whole; references into
+// the tree point into the clone wherever they sit, others stay. The tree is wide enough for the
+// remap to be searched rather than scanned.
+TEST(Instantiate, CopiesEveryKindOfFieldAndRemapsReferencesWhereverTheySit) {
+  Engine engine;
+  auto& root = engine.CreateSceneObject("Root");
+  auto& outsider = engine.CreateSceneObject("Outsider");
+  auto tint = std::make_shared<Tint>();
+  std::vector<Planner*> planners;
+  for (int i = 0; i < 12; ++i) {
+    auto& kid = engine.CreateSceneObject("Kid" + std::to_string(i));
+    kid.GetTransform().SetParent(&root.GetTransform(), false);
+    planners.push_back(&kid.AddComponent<Planner>());
+  }
+  for (int i = 0; i < 12; ++i) {
+    Planner& p = *planners[i];
+    p.plan.first = {Mood::Angry, "first " + std::to_string(i), Quaternion::Euler(0, 10.0f * i, 0),
+                    Color(0.5f, 0.25f, 0.125f, 1), 3u, Ref<SceneObject>(root), {"a", "long enough to leave the buffer"}};
+    p.plan.steps.resize(2);
+    p.plan.steps[0] = {Mood::Sleepy, "inside", Quaternion::Identity(), Color::White(), 7u,
+                       Ref<SceneObject>(planners[(i + 1) % 12]->GetSceneObject()), {}};
+    p.plan.steps[1] = {Mood::Calm, "outside", Quaternion::Identity(), Color::White(), 9u,
+                       Ref<SceneObject>(outsider), {"x"}};
+    p.grid = {{1, 2}, {}, {3}};
+    p.tint = tint;
+    p.size = {1, 2};
+    p.extra = {1, 2, 3, 4};
+    p.flag = true;
+    p.speed = 2.5f + i;
+    p.neighbour = *planners[(i + 11) % 12];
+  }
+
+  SceneObject& clone = engine.Instantiate(root);
+  ASSERT_EQ(clone.GetTransform().GetChildCount(), 12u);
+  auto cloned = [&](int i) { return clone.GetTransform().GetChild(static_cast<std::size_t>(i)).GetSceneObject().GetComponent<Planner>(); };
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    const Planner& o = *planners[i];
+    const Planner& c = *cloned(i);
+    EXPECT_EQ(c.plan.first.mood, Mood::Angry);
+    EXPECT_EQ(c.plan.first.text, o.plan.first.text);
+    EXPECT_EQ(c.plan.first.turn, o.plan.first.turn);
+    EXPECT_EQ(c.plan.first.color, o.plan.first.color);
+    EXPECT_EQ(c.plan.first.count, 3u);
+    EXPECT_EQ(c.plan.first.who.Get(), &clone);
+    EXPECT_EQ(c.plan.first.words, o.plan.first.words);
+    ASSERT_EQ(c.plan.steps.size(), 2u);
+    EXPECT_EQ(c.plan.steps[0].mood, Mood::Sleepy);
+    EXPECT_EQ(c.plan.steps[0].count, 7u);
+    EXPECT_EQ(c.plan.steps[0].who.Get(), &cloned((i + 1) % 12)->GetSceneObject());
+    EXPECT_EQ(c.plan.steps[1].text, "outside");
+    EXPECT_EQ(c.plan.steps[1].who.Get(), &outsider);
+    EXPECT_EQ(c.plan.steps[1].words, std::vector<std::string>{"x"});
+    EXPECT_EQ(c.grid, o.grid);
+    EXPECT_EQ(c.tint, tint);
+    EXPECT_EQ(c.size, o.size);
+    EXPECT_EQ(c.extra, o.extra);
+    EXPECT_TRUE(c.flag);
+    EXPECT_EQ(c.speed, o.speed);
+    EXPECT_EQ(c.neighbour.Get(), cloned((i + 11) % 12));
+  }
 }
 
 }  // namespace

@@ -391,5 +391,81 @@ TEST_F(LifecycleTest, ManyChildrenDyingKeepTheSurvivorsInOrderEverywhere) {
   engine.Shutdown();  // while the hooks' locals live
 }
 
+// The frame order takes clones in at its end and is rebuilt for anything else (a component added
+// to an older object, an object moved to another scene, clones into a scene that is not the last,
+// the order's last object freed, the dead piling up): OnFrame runs in scene order throughout.
+TEST_F(LifecycleTest, FrameHooksKeepSceneOrderAsClonesJoinAndTheSceneChanges) {
+  int tags = 0;
+  auto add = [&](SceneObject& o) -> Recorder& {
+    Recorder& r = o.AddComponent<Recorder>();
+    r.tag = std::to_string(++tags);
+    return r;
+  };
+  auto frameInSceneOrder = [&](const std::string& when) {
+    SCOPED_TRACE(when);
+    std::vector<std::string> expected, ran;
+    auto walk = [&](const Scene& scene) {
+      for (std::size_t i = 0; i < scene.GetObjectCount(); ++i) {
+        const SceneObject& o = scene.GetObjectAt(i);
+        for (std::size_t k = 0; k < o.GetComponentCount(); ++k) {
+          auto* r = dynamic_cast<Recorder*>(&o.GetComponentAt(k));
+          if (r != nullptr && r->IsActiveAndEnabled()) expected.push_back(o.GetName() + "." + r->tag + ":OnFrame");
+        }
+      }
+    };
+    walk(engine.GetPersistentScene());
+    for (std::size_t i = 0; i < engine.GetSceneCount(); ++i) walk(engine.GetSceneAt(i));
+    g_log.clear();
+    engine.RunFrame();
+    std::copy_if(g_log.begin(), g_log.end(), std::back_inserter(ran),
+                 [](const std::string& line) { return line.ends_with(":OnFrame"); });
+    EXPECT_EQ(ran, expected);
+  };
+  SceneObject& x = engine.CreateSceneObject("X");
+  SceneObject& y = engine.CreateSceneObject("Y");
+  add(x);
+  add(y);
+  SceneObject& original = engine.CreateSceneObject("T");
+  add(original);
+  SceneObject& kid = engine.CreateSceneObject("K");
+  kid.GetTransform().SetParent(&original.GetTransform(), false);
+  add(kid);
+  frameInSceneOrder("start");
+  std::vector<SceneObject*> clones;
+  for (int i = 0; i < 3; ++i) clones.push_back(&engine.Instantiate(original));
+  frameInSceneOrder("clones");
+  engine.Destroy(*clones.back());
+  frameInSceneOrder("newest clone gone");
+  clones.pop_back();
+  clones.push_back(&engine.Instantiate(original));
+  add(*clones.back());  // a second component on the order's last object
+  frameInSceneOrder("clone after the order's end was freed");
+  add(x);
+  frameInSceneOrder("component on an older object");
+  // A component made and freed before any frame saw it.
+  SceneObject& fleeting = engine.Instantiate(original);
+  engine.Destroy(add(fleeting));
+  engine.Destroy(fleeting);
+  engine.FlushDestroyed();
+  frameInSceneOrder("clone freed before its first frame");
+  engine.DontDestroyOnLoad(y);
+  frameInSceneOrder("moved to the persistent scene");
+  Scene& second = engine.CreateScene("Second");
+  engine.SetActiveScene(second);
+  clones.push_back(&engine.Instantiate(original));
+  frameInSceneOrder("clone into a new last scene");
+  engine.SetActiveScene(*x.GetScene());
+  clones.push_back(&engine.Instantiate(original));
+  frameInSceneOrder("clone into a scene that is not the last");
+  add(engine.GetPersistentScene().GetObjectAt(0));
+  frameInSceneOrder("component in the persistent scene");
+  for (int i = 0; i < 12; ++i) clones.push_back(&engine.Instantiate(original));
+  frameInSceneOrder("more clones");
+  for (std::size_t i = 0; i + 2 < clones.size(); ++i) engine.Destroy(*clones[i]);
+  frameInSceneOrder("most clones gone");
+  for (int i = 0; i < 3; ++i) engine.Instantiate(original);
+  frameInSceneOrder("clones after many deaths");
+}
+
 }  // namespace
 }  // namespace Platform
