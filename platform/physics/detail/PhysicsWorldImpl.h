@@ -22,6 +22,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/detail/BoxLattice.h"
+#include "platform/physics/detail/Broadphase.h"
 #include "platform/physics/detail/Bullet.h"
 #include "platform/physics/detail/DynamicsWorld.h"
 #include "platform/scene/Transform.h"
@@ -61,6 +62,12 @@ inline bool PairAllowed(const ObjectTag& a, const ObjectTag& b) {
   if (a.body != nullptr && a.body == b.body) return false;
   if (a.trigger || b.trigger) return a.motion != Motion::Static || b.motion != Motion::Static;
   return a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
+}
+
+// Static objects (shapes, static bodies and their triggers) meet only what moves: PairAllowed turns
+// down every pair of two of them, so the broadphase never searches for such pairs.
+inline bool PairsOnlyWithMoving(const ObjectTag& t) {
+  return t.motion == Motion::Static;
 }
 
 // Geometry, shared between shapes of equal kind and size.
@@ -292,7 +299,7 @@ class PhysicsWorldImpl {
   // Bullet, in construction order.
   std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
   std::unique_ptr<btCollisionDispatcher> _dispatcher;
-  std::unique_ptr<btDbvtBroadphase> _broadphase;
+  std::unique_ptr<Broadphase> _broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
   std::unique_ptr<btOverlapFilterCallback> _filter;
   std::unique_ptr<DynamicsWorld> _world;

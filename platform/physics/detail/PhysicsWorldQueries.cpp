@@ -142,9 +142,30 @@ void RayVersusBox(const btBoxShape& box, const btCollisionObject& object, const 
   const btVector3 core = box.getHalfExtentsWithoutMargin();
   const float margin = box.getMargin();
   if ((p - Clamp(p, -core, core)).length2() <= margin * margin) return;
-  float t;
-  if (!SweepRoundedBox(p, d, -core, core, margin, t) || !(t < cb.m_closestHitFraction)) return;
-  const btVector3 q = p + d * t;
+  // The rounded edges are solved on the stretch of the ray around the box only: over the whole of a
+  // long ray, the precision they need is lost and rays through edges or corners miss.
+  const btVector3 reach = core + btVector3(margin, margin, margin);
+  float enter = 0.0f, exit = 1.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (std::fabs(p[i]) > reach[i]) return;
+      continue;
+    }
+    float ta = (-reach[i] - p[i]) / d[i], tb = (reach[i] - p[i]) / d[i];
+    if (ta > tb) std::swap(ta, tb);
+    enter = std::max(enter, ta);
+    exit = std::min(exit, tb);
+    if (enter > exit) return;
+  }
+  const float length = d.length();
+  const float back = length > 0.0f ? (reach.length() + margin) / length : 1.0f;
+  const float t0 = std::max(0.0f, enter - back), t1 = std::min(1.0f, exit + back);
+  const btVector3 p0 = p + d * t0, d0 = d * (t1 - t0);
+  float local;
+  if (!SweepRoundedBox(p0, d0, -core, core, margin, local)) return;
+  const float t = t0 + local * (t1 - t0);
+  if (!(t < cb.m_closestHitFraction)) return;
+  const btVector3 q = p0 + d0 * local;
   btVector3 n = q - Clamp(q, -core, core);
   if (n.length2() <= 0.25f * margin * margin || n.length2() <= 1e-12f) {
     // No margin to round by: the face whose plane the hit is farthest beyond.

@@ -32,6 +32,10 @@ class LayerFilter final : public btOverlapFilterCallback {
   }
 };
 
+bool IsFixedObject(const void* client) {
+  return PairsOnlyWithMoving(TagOf(static_cast<const btCollisionObject*>(client)));
+}
+
 constexpr float kMinSize = 1e-4f;
 
 // A free list with room for every item of its pool, so items going back to it (blocks dying one
@@ -186,7 +190,7 @@ void ObjectRecord::OnLayerChanged(SceneObject&) {
 PhysicsWorldImpl::PhysicsWorldImpl() {
   _configuration = std::make_unique<btDefaultCollisionConfiguration>();
   _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
-  _broadphase = std::make_unique<btDbvtBroadphase>();
+  _broadphase = std::make_unique<Broadphase>(IsFixedObject);
   _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   _filter = std::make_unique<LayerFilter>();
   _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());

@@ -1,0 +1,62 @@
+#pragma once
+// Internal: Bullet's Dbvt broadphase with the world's fixed objects kept apart. A fixed object is one
+// that pairs with no other fixed object (the world's filter rejects every such pair: static shapes
+// and static bodies meet only what moves). Those pairs are never searched for: fixed objects live in
+// a loose grid instead of the Dbvt's trees, so thousands of them join (a picture's blocks) without
+// an insertion into a tree and a pair search each, and leave as cheaply. Pairs between a fixed and a
+// moving object are found when either arrives or moves, as the Dbvt finds them, by the same bounds
+// overlap; the pairs kept, and every ray and bounds query, are the ones the plain Dbvt gives (only
+// the order in which equal candidates are met may differ).
+
+#include <deque>
+#include <vector>
+
+#include "platform/physics/detail/Bullet.h"
+#include "platform/physics/detail/LooseGrid.h"
+
+namespace Platform::detail {
+
+class Broadphase final : public btDbvtBroadphase {
+ public:
+  /// isFixed tells, from a collision object's client pointer, whether it is fixed (asked once,
+  /// when it joins).
+  explicit Broadphase(bool (*isFixed)(const void* clientObject)) : _isFixed(isFixed) {}
+
+  /// Fixed objects in the grid.
+  std::size_t FixedCount() const { return _grid.Size(); }
+
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                 int collisionFilterGroup, int collisionFilterMask,
+                                 btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override;
+  void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+               const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+  void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+  void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
+  void resetPool(btDispatcher* dispatcher) override;
+
+ private:
+  // A fixed object's proxy, with the leaf the Dbvt's pair cleanup reads its bounds from.
+  struct FixedProxy : btDbvtProxy {
+    FixedProxy() : btDbvtProxy(btVector3(0, 0, 0), btVector3(0, 0, 0), nullptr, 0, 0) {}
+    btDbvtNode node{};
+    int handle = -1;
+  };
+  static constexpr int kFixedStage = STAGECOUNT + 1;
+  static bool IsFixed(const btBroadphaseProxy* proxy) {
+    return static_cast<const btDbvtProxy*>(proxy)->stage == kFixedStage;
+  }
+  // Pairs of a moving proxy with the fixed ones its leaf overlaps.
+  void PairWithFixed(btDbvtProxy& moving);
+  // Pairs of a fixed proxy with the moving ones it overlaps.
+  void PairWithMoving(FixedProxy& fixed);
+
+  bool (*_isFixed)(const void*);
+  LooseGrid _grid;
+  std::deque<FixedProxy> _fixed;  // by handle; entries keep their address
+  std::vector<int> _free;
+};
+
+}  // namespace Platform::detail
