@@ -13,6 +13,7 @@
 #include "platform/scene/detail/EngineAccess.h"
 #include "platform/scene/detail/HookCall.h"
 #include "platform/scene/detail/InvokeTable.h"
+#include "platform/scene/detail/Prefetch.h"
 #include "platform/scene/detail/RoutineScheduler.h"
 #include "platform/scene/detail/ScratchStack.h"
 
@@ -461,8 +462,11 @@ void Engine::Data::QueueStart(Component& component) {
 }
 
 void Engine::Data::RunPendingStarts() {
-  // By index: OnStart may create components whose starts join this same pass.
+  // By index: OnStart may create components whose starts join this same pass. The components
+  // are fetched a few ahead: a picture's blocks start in one pass.
+  constexpr std::size_t Ahead = 8;
   for (std::size_t i = 0; i < _startQueue.size(); ++i) {
+    if (i + Ahead < _startQueue.size()) detail::Prefetch(_startQueue[i + Ahead].Get());
     Component* c = _startQueue[i].Get();
     if (c == nullptr) continue;
     c->_startQueued = false;
@@ -717,7 +721,16 @@ void Engine::Data::ProcessDestruction() {
   for (int round = 0; round < 64 && !_destroyQueue.empty(); ++round) {
     queue->clear();
     queue->swap(_destroyQueue);
-    for (auto& request : *queue) {
+    // The roots are fetched a few ahead, as in activation: a picture's blocks leave in one pass.
+    constexpr std::size_t Ahead = 4;
+    for (std::size_t r = 0; r < queue->size(); ++r) {
+      if (r + Ahead < queue->size()) {
+        if (SceneObject* next = (*queue)[r + Ahead].object.Get()) SceneObject::FetchHead(&next->_transform);
+      }
+      if (r + Ahead / 2 < queue->size()) {
+        if (SceneObject* next = (*queue)[r + Ahead / 2].object.Get()) SceneObject::FetchComponents(&next->_transform);
+      }
+      DestroyRequest& request = (*queue)[r];
       if (SceneObject* root = request.object.Get()) {
         if (root->_dead) continue;
         tree->assign(1, root);
@@ -755,6 +768,7 @@ void Engine::Data::ProcessDestruction() {
   // (they never run again: their slots are retired), so deaths, a block's every frame, do not make
   // it rebuild.
   for (auto it = dead->rbegin(); it != dead->rend(); ++it) {
+    if (dead->rend() - it > 4) SceneObject::FetchHead(&it[4]->_transform);
     SceneObject* o = *it;
     for (auto& c : o->_components) RetireRunSlot(*c);
     std::unique_ptr<SceneObject> owned = o->_scene->Take(*o);

@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/detail/EngineAccess.h"
+#include "platform/scene/detail/Prefetch.h"
 
 namespace Platform {
 
@@ -60,6 +61,18 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, TypeId type
   return ref;
 }
 
+void SceneObject::FetchHead(const Transform* transform) {
+  if (transform == nullptr) return;
+  // The flags and the component list sit just before the transform, its links at its start.
+  detail::Prefetch(transform);
+  detail::Prefetch(reinterpret_cast<const char*>(transform) - 64);
+}
+
+void SceneObject::FetchComponents(const Transform* transform) {
+  if (transform == nullptr) return;
+  for (const auto& c : transform->_owner->_components) detail::Prefetch(c.get());
+}
+
 bool SceneObject::ComputeActiveInHierarchy() const {
   if (_template || !_activeSelf || _destroyRequested) return false;
   const Transform* parent = _transform.GetParent();
@@ -80,7 +93,13 @@ void SceneObject::UpdateActiveState() {
     if (_activeInHierarchy != now) return;
   }
   const auto& children = _transform.GetChildren();
+  // The children's memory is fetched a few ahead: on a long list (a picture's blocks) the walk
+  // would otherwise wait on each one in turn.
+  constexpr std::size_t Ahead = 4;
+  for (std::size_t i = 0; i < children.size() && i < Ahead; ++i) FetchHead(children[i]);
   for (std::size_t i = 0; i < children.size(); ++i) {
+    if (i + Ahead < children.size()) FetchHead(children[i + Ahead]);
+    if (i + Ahead / 2 < children.size()) FetchComponents(children[i + Ahead / 2]);
     // A hook's destruction may have left a hole since the list was read.
     if (children[i] != nullptr) children[i]->GetSceneObject().UpdateActiveState();
   }
