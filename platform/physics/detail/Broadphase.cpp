@@ -27,6 +27,14 @@ struct PairCollider final : btDbvt::ICollide {
   }
 };
 
+// Hands each leaf met to a Bullet callback, as the Dbvt's own walks do.
+template <class Callback>
+struct ProxyVisitor final : btDbvt::ICollide {
+  explicit ProxyVisitor(Callback& c) : callback(&c) {}
+  void Process(const btDbvtNode* leaf) override { callback->process(static_cast<btDbvtProxy*>(leaf->data)); }
+  Callback* callback;
+};
+
 }  // namespace
 
 btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
@@ -38,6 +46,7 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVec
     PairWithFixed(*static_cast<btDbvtProxy*>(proxy));
     return proxy;
   }
+  if (++_live > kGridFrom && !_inGrid) UseGrid(true);
   int handle;
   if (!_free.empty()) {
     handle = _free.back();
@@ -63,9 +72,38 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVec
   f.node.data = &f;
   f.leaf = &f.node;
   f.handle = handle;
-  InsertInGrid(_grid, handle, aabbMin, aabbMax);
+  Place(f);
   PairWithMoving(f);
   return &f;
+}
+
+void Broadphase::Place(FixedProxy& f) {
+  if (_inGrid) {
+    f.leaf = &f.node;
+    InsertInGrid(_grid, f.handle, f.m_aabbMin, f.m_aabbMax);
+  } else {
+    f.leaf = _tree.insert(f.node.volume, &f);
+    _treeChanged = true;
+  }
+}
+
+void Broadphase::Unplace(FixedProxy& f) {
+  if (_inGrid) {
+    _grid.Remove(f.handle);
+  } else {
+    _tree.remove(f.leaf);
+  }
+  f.leaf = &f.node;
+}
+
+void Broadphase::UseGrid(bool grid) {
+  for (FixedProxy& f : _fixed) {
+    if (f.stage == kFixedStage) Unplace(f);
+  }
+  _inGrid = grid;
+  for (FixedProxy& f : _fixed) {
+    if (f.stage == kFixedStage) Place(f);
+  }
 }
 
 void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
@@ -74,12 +112,13 @@ void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher
     return;
   }
   auto& f = static_cast<FixedProxy&>(*proxy);
-  _grid.Remove(f.handle);
+  Unplace(f);
   m_paircache->removeOverlappingPairsContainingProxy(&f, dispatcher);
   m_needcleanup = true;
   f.m_clientObject = nullptr;
   f.stage = 0;
   _free.push_back(f.handle);
+  if (--_live < kGridFrom / 4 && _inGrid) UseGrid(false);
 }
 
 void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
@@ -99,17 +138,25 @@ void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, con
   f.m_aabbMin = aabbMin;
   f.m_aabbMax = aabbMax;
   f.node.volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
-  InsertInGrid(_grid, f.handle, aabbMin, aabbMax);
+  if (_inGrid) {
+    InsertInGrid(_grid, f.handle, aabbMin, aabbMax);
+  } else {
+    _tree.update(f.leaf, f.node.volume);
+  }
   m_needcleanup = true;  // pairs it has left go in the next cleanup
   PairWithMoving(f);
 }
 
 void Broadphase::PairWithFixed(btDbvtProxy& moving) {
-  if (_grid.Size() == 0) return;
+  if (_live == 0) return;
   const btDbvtVolume& volume = moving.leaf->volume;
   PairCollider collider;
   collider.broadphase = this;
   collider.proxy = &moving;
+  if (!_inGrid) {
+    _tree.collideTV(_tree.m_root, volume, collider);
+    return;
+  }
   _grid.ForEachNear(volume.Mins(), volume.Maxs(), [&](int h) {
     FixedProxy& f = _fixed[static_cast<std::size_t>(h)];
     if (Intersect(f.node.volume, volume)) collider.Process(&f.node);
@@ -129,6 +176,12 @@ void Broadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBro
   btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
   // The Dbvt's own test of a leaf against the ray, with the length the walk started with.
   const btScalar lambdaMax = rayCallback.m_lambda_max;
+  if (!_inGrid) {
+    ProxyVisitor<btBroadphaseRayCallback> visitor(rayCallback);
+    _tree.rayTestInternal(_tree.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
+                          lambdaMax, aabbMin, aabbMax, _rayStack, visitor);
+    return;
+  }
   _grid.ForEachAlong(rayFrom, rayTo, aabbMin, aabbMax, [&](int h) {
     FixedProxy& f = _fixed[static_cast<std::size_t>(h)];
     btVector3 bounds[2] = {f.node.volume.Mins() - aabbMax, f.node.volume.Maxs() - aabbMin};
@@ -143,6 +196,11 @@ void Broadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBro
 void Broadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
   btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
   const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  if (!_inGrid) {
+    ProxyVisitor<btBroadphaseAabbCallback> visitor(callback);
+    _tree.collideTV(_tree.m_root, bounds, visitor);
+    return;
+  }
   _grid.ForEachNear(aabbMin, aabbMax, [&](int h) {
     FixedProxy& f = _fixed[static_cast<std::size_t>(h)];
     if (Intersect(f.node.volume, bounds)) callback.process(&f);
@@ -151,7 +209,7 @@ void Broadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, bt
 
 void Broadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
   btDbvtBroadphase::getBroadphaseAabb(aabbMin, aabbMax);
-  if (_grid.Size() == 0) return;
+  if (_live == 0) return;
   bool first = m_sets[0].empty() && m_sets[1].empty();
   for (const FixedProxy& f : _fixed) {
     if (f.stage != kFixedStage) continue;
@@ -168,7 +226,15 @@ void Broadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const
 
 void Broadphase::resetPool(btDispatcher* dispatcher) {
   // The Dbvt starts afresh (identities too) only when it holds no proxy at all.
-  if (_grid.Size() == 0) btDbvtBroadphase::resetPool(dispatcher);
+  if (_live == 0) btDbvtBroadphase::resetPool(dispatcher);
+}
+
+void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+  btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+  // A tree grown one leaf at a time is rebuilt once before it is walked again (it holds a few
+  // hundred leaves at most).
+  if (_treeChanged && !_inGrid) _tree.optimizeTopDown();
+  _treeChanged = false;
 }
 
 }  // namespace Platform::detail

@@ -7,15 +7,6 @@ namespace {
 // The grid never grows past this many cells; a sparser field gets larger cells instead.
 constexpr std::size_t kMaxCells = std::size_t{1} << 21;
 
-// A cell coordinate, clamped into [-1, n] before the conversion (a far-flung box must not overflow
-// it; a coordinate that is no number counts as below the grid).
-int CellCoordinate(float v, int n) {
-  const float f = std::floor(v);
-  if (!(f >= -1.0f)) return -1;
-  if (f > static_cast<float>(n)) return n;
-  return static_cast<int>(f);
-}
-
 }  // namespace
 
 void LooseGrid::Insert(int handle, const btVector3& centre, float half) {
@@ -50,7 +41,7 @@ bool LooseGrid::CellOf(const btVector3& p, int& cx, int& cy, int& cz) const {
 void LooseGrid::InsertInGrid(int h) {
   if (!_valid) return;  // the next search rebuilds
   Item& item = _items[static_cast<std::size_t>(h)];
-  if (!(item.half <= _cell)) {
+  if (!(item.half <= _largeSize * _cell)) {
     _large.push_back(h);
     item.cell = -1;
     return;
@@ -100,14 +91,14 @@ void LooseGrid::Rebuild() {
   // Cells twice the typical half size hold about one box each in a packed field.
   auto mid = _sizes.begin() + static_cast<std::ptrdiff_t>(_sizes.size() / 2);
   std::nth_element(_sizes.begin(), mid, _sizes.end());
-  _cell = std::max(2.0f * *mid, 1e-3f);
+  _cell = std::max(_cellSize * *mid, 1e-3f);
   if (!std::isfinite(_cell)) _cell = 1.0f;
   btVector3 lo, hi;
   for (int tries = 0;; ++tries) {
     lo = btVector3(SIMD_INFINITY, SIMD_INFINITY, SIMD_INFINITY);
     hi = -lo;
     for (const Item& item : _items) {
-      if (item.cell == -3 || !(item.half <= _cell)) continue;
+      if (item.cell == -3 || !(item.half <= _largeSize * _cell)) continue;
       lo.setMin(item.centre);
       hi.setMax(item.centre);
     }
@@ -133,8 +124,6 @@ void LooseGrid::Rebuild() {
   _origin = lo;
   const std::size_t cells = static_cast<std::size_t>(_nx) * _ny * _nz;
   _cells.resize(cells);
-  _visited.assign(cells, 0u);
-  _walk = 0;
   _maxHalf = 0.0f;
   _rebuilding = true;
   for (int h = 0; h < static_cast<int>(_items.size()); ++h) {

@@ -91,7 +91,11 @@ TEST_F(StaticFields, SweepsAndOverlapsSeeTheFieldAsItIsNow) {
   EXPECT_EQ(world.GetWorldObjectCount(), 30u * 15u + 16u);
 }
 
-TEST_F(StaticFields, BoxesMeetWhatMovesWhicheverArrivesLast) {
+// A small field and one past the few hundred fixed objects the world keeps in a tree.
+class StaticFieldSizes : public StaticFields, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StaticFieldSizes, BoxesMeetWhatMovesWhicheverArrivesLast) {
+  const int w = GetParam();
   // A resting body and a resting kinematic sensor, both settled before anything arrives near them.
   PhysicsBody& ball = Ball("Ball", {0, 0, -0.5f}, 0.25f, {0, 0, 0});
   Record(ball.GetSceneObject());
@@ -102,7 +106,7 @@ TEST_F(StaticFields, BoxesMeetWhatMovesWhicheverArrivesLast) {
 
   // A field joins in front of them: the block under the ball touches it, the one at the sensor
   // overlaps it.
-  Field(8, {0, 0, -0.5f + 0.25f + 0.25f + 0.005f});
+  Field(w, {0, 0, -0.5f + 0.25f + 0.25f + 0.005f});
   Steps(1);
   EXPECT_EQ(Count("Ball", "Begin"), 1u);
   EXPECT_EQ(Count("Sensor", "Enter"), 0u) << "the sensor stands clear of the field's face";
@@ -124,13 +128,16 @@ TEST_F(StaticFields, BoxesMeetWhatMovesWhicheverArrivesLast) {
   Steps(1);
   EXPECT_EQ(Count("Ball", "Begin"), 2u);
 
-  // A moving ball arrives at the field from the side.
-  PhysicsBody& runner = Ball("Runner", {-3, 4, 0.005f}, 0.25f, {5, 0, 0});
+  // A ball arrives at the field from the side, too slowly to be swept: its own pair search finds
+  // the first block of the row.
+  PhysicsBody& runner = Ball("Runner", {-0.6f, 4, 0.005f}, 0.25f, {0.5f, 0, 0});
   Record(runner.GetSceneObject());
   Steps(30);
   ASSERT_GE(Count("Runner", "Begin"), 1u);
   EXPECT_LT(runner.GetVelocity().x, 0.0f) << "it bounced off the field's first column";
 }
+
+INSTANTIATE_TEST_SUITE_P(Fields, StaticFieldSizes, ::testing::Values(8, 20));
 
 }  // namespace
 }  // namespace PhysicsTest
