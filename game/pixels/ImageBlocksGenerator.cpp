@@ -82,8 +82,9 @@ void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
       // Made while the balls waited: only what is left of it is built now.
       picture = ahead->Finish();
       NumberOfBlocks = ahead->BlockCount();
-    } else {
-      ahead.reset();
+    }
+    ahead.reset();
+    if (picture == nullptr) {
       const std::vector<std::int32_t>* resume = nullptr;
       if (saved && saved->Resumes(artLevel, name, CountOpaquePixels(*image))) resume = &saved->hitPoints;
       PictureBuild build(GetSceneObject().GetEngine(), BlockPrefab, image, Vector3::Zero(), resume);
@@ -98,6 +99,7 @@ void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
       continue;
     }
     _lastPicture = picture;
+    _lastFinished = false;
     _completed = false;
     LevelManager::Instance()->BeginPicture(name, picture, NumberOfBlocks, broken);
     if (broken > 0) {
@@ -156,7 +158,9 @@ void ImageBlocksGenerator::OnFrame() {
   // has left play; whatever is left when the next is built goes then.
   if (_completed) {
     if (Platform::SceneObject* picture = _lastPicture.Get()) {
-      if (IsFinished(*picture)) RetireSome(*picture);
+      // Once out of play its blocks stay out: the walk over them is not repeated every frame.
+      _lastFinished = _lastFinished || IsFinished(*picture);
+      if (_lastFinished) RetireSome(*picture);
     }
     // Meanwhile the next picture is made out of play, so that its request has little left to do.
     BuildAhead();

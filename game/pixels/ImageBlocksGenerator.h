@@ -74,6 +74,7 @@ class ImageBlocksGenerator : public Platform::Component,
   void RetireSome(Platform::SceneObject& picture) const;
 
   Platform::Ref<Platform::SceneObject> _lastPicture;
+  bool _lastFinished = false;  // the last picture was seen with no block in play
   // Finished pictures being taken apart over several frames.
   std::vector<Platform::Ref<Platform::SceneObject>> _retiring;
   // The last picture was completed: its blocks may go as soon as the last of them leaves play.
