@@ -1,5 +1,7 @@
 #include "game/pixels/ImageBlocksGenerator.h"
 
+#include <algorithm>
+
 #include "game/data/GameDataManager.h"
 #include "game/pixels/LevelManager.h"
 #include "game/pixels/PictureBuild.h"
@@ -128,7 +130,10 @@ void ImageBlocksGenerator::BuildAhead() {
     const std::string& name = ImageNames[static_cast<std::size_t>(PictureIndex(artLevel))];
     std::shared_ptr<Platform::Image> image = Platform::Resources::LoadImage("pixel images/" + name);
     // A picture that cannot be played is left to the request, which reports it and moves on.
-    if (!image || CountOpaquePixels(*image) == 0) return;
+    const std::size_t blocks = image ? CountOpaquePixels(*image) : 0;
+    if (blocks == 0) return;
+    // A large picture takes bigger batches, so that it is made well within the second of waiting.
+    _aheadPerFrame = std::max(AheadBatch, blocks / AheadFrames + 1);
     _ahead =
         std::make_unique<PictureBuild>(GetSceneObject().GetEngine(), BlockPrefab, image, Vector3::Zero());
     if (!_ahead->IsValid()) {
@@ -136,7 +141,7 @@ void ImageBlocksGenerator::BuildAhead() {
       return;
     }
   }
-  _ahead->Step(AheadBatch);
+  _ahead->Step(_aheadPerFrame);
 }
 
 void ImageBlocksGenerator::ReleaseFinishedPicture() {
