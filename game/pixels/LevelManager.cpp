@@ -41,13 +41,10 @@ void LevelManager::BeginPicture(std::string name, Platform::SceneObject* blocks,
   goal = blockCount;
   currentDestroyedPixels = broken;
   _progressDirty = false;
-  // Taken whole once; from here on each block reports its own changes.
+  // The picture's blocks are new: each reports its hit points as it starts, and every change after.
+  // Until then it counts as broken, as a block that leaves play before it starts stays.
   _progress.picture = _pictureName;
   _progress.hitPoints.assign(static_cast<std::size_t>(std::max(goal, 0)), 0);
-  if (blocks == nullptr) return;
-  for (const Platform::Transform* child : blocks->GetTransform().GetChildren()) {
-    if (const auto* block = child->GetSceneObject().GetComponent<PixelBlock>()) BlockChanged(*block);
-  }
 }
 
 std::int32_t LevelManager::HitPointsOf(const PixelBlock& block) {

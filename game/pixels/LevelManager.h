@@ -35,7 +35,8 @@ class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
   void OnKVEvent(Korvane::Engine::GameEvent gameEvent) override {}
 
   /// A new picture is in play: its name, the object holding its blocks, its number of blocks (the
-  /// goal) and how many of them are already broken (a resumed picture).
+  /// goal) and how many of them are already broken (a resumed picture). Its blocks have not
+  /// started yet: each reports its hit points as it starts.
   void BeginPicture(std::string name, Platform::SceneObject* blocks, std::int32_t blockCount,
                     std::int32_t broken);
   /// A block of the picture changed; the progress file is written at the end of the frame.

@@ -7,13 +7,18 @@
 // - A call walks the list as it was when the call began: handlers added or removed by a handler
 //   take effect from the next call on.
 // - Calling allocates nothing; the list is copied only when it is changed during a call.
+// - The list lives in one allocation, made on the first Add with room for two handlers (most
+//   delegates hold one or two), so objects made by the thousand subscribe cheaply.
+// - Not for use from several threads at once.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace Platform {
 
@@ -26,6 +31,7 @@ class Delegate {
   Delegate() = default;
   Delegate(const Delegate&) = delete;
   Delegate& operator=(const Delegate&) = delete;
+  ~Delegate() { Release(_list); }
 
   /// Adds object->method; the pair is also the identity Remove uses.
   template <class T, class R, class... P>
@@ -57,7 +63,7 @@ class Delegate {
     e.invoke = [](void* target, const MemberBytes&, Args... args) { (*static_cast<Fn*>(target))(args...); };
     e.keepAlive = std::move(holder);
     Token token = e.token;
-    Mutable().push_back(std::move(e));
+    Append(std::move(e));
     return token;
   }
   /// Removes the callable added with this token, if it is still there.
@@ -68,15 +74,27 @@ class Delegate {
 
   /// Calls every handler of the list as it is now, in order.
   void Invoke(Args... args) const {
-    if (!_entries || _entries->empty()) return;
-    std::shared_ptr<const std::vector<Entry>> snapshot = _entries;  // pins the list for this call
-    for (const Entry& e : *snapshot) e.invoke(e.target, e.member, args...);
+    List* list = _list;
+    if (list == nullptr || list->size == 0) return;
+    // Pinned for this call: a change made meanwhile works on a copy, and the list outlives even
+    // the delegate's own end (a handler destroying its owner).
+    ++list->refs;
+    struct Unpin {
+      List* list;
+      ~Unpin() { Release(list); }
+    } unpin{list};
+    const Entry* entries = list->Items();
+    for (std::size_t i = 0; i < list->size; ++i)
+      entries[i].invoke(entries[i].target, entries[i].member, args...);
   }
   void operator()(Args... args) const { Invoke(args...); }
 
-  std::size_t Count() const { return _entries ? _entries->size() : 0; }
+  std::size_t Count() const { return _list != nullptr ? _list->size : 0; }
   bool IsEmpty() const { return Count() == 0; }
-  void Clear() { _entries.reset(); }
+  void Clear() {
+    Release(_list);
+    _list = nullptr;
+  }
 
  private:
   struct MemberBytes {
@@ -101,7 +119,7 @@ class Delegate {
       std::memcpy(&m, &bytes, sizeof(M));
       (static_cast<T*>(target)->*m)(args...);
     };
-    Mutable().push_back(std::move(e));
+    Append(std::move(e));
   }
 
   template <class T, class M>
@@ -116,27 +134,66 @@ class Delegate {
 
   template <class Pred>
   void RemoveWhere(Pred pred) {
-    if (!_entries) return;
-    for (std::size_t i = _entries->size(); i-- > 0;) {
-      if (pred((*_entries)[i])) {
-        auto& list = Mutable();
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    if (_list == nullptr) return;
+    for (std::size_t i = _list->size; i-- > 0;) {
+      if (pred(_list->Items()[i])) {
+        List& list = Mutable(_list->size);
+        Entry* items = list.Items();
+        std::move(items + i + 1, items + list.size, items + i);
+        std::destroy_at(items + list.size - 1);
+        --list.size;
         return;
       }
     }
   }
 
-  // The list to change: copied first when a call in progress still walks the current one.
-  std::vector<Entry>& Mutable() {
-    if (!_entries) {
-      _entries = std::make_shared<std::vector<Entry>>();
-    } else if (_entries.use_count() > 1) {
-      _entries = std::make_shared<std::vector<Entry>>(*_entries);
-    }
-    return const_cast<std::vector<Entry>&>(*_entries);
+  // A reference-counted block: the header, then room for capacity entries.
+  struct List {
+    std::size_t refs;
+    std::size_t size;
+    std::size_t capacity;
+    Entry* Items() { return reinterpret_cast<Entry*>(this + 1); }
+  };
+  static_assert(alignof(Entry) <= alignof(List) && sizeof(List) % alignof(Entry) == 0);
+
+  static List* NewList(std::size_t capacity) {
+    void* block = ::operator new(sizeof(List) + capacity * sizeof(Entry));
+    return ::new (block) List{1, 0, capacity};
+  }
+  static void Release(List* list) {
+    if (list == nullptr || --list->refs > 0) return;
+    std::destroy_n(list->Items(), list->size);
+    ::operator delete(static_cast<void*>(list));
   }
 
-  std::shared_ptr<const std::vector<Entry>> _entries;
+  void Append(Entry&& e) {
+    List& list = Mutable(Count() + 1);
+    ::new (static_cast<void*>(list.Items() + list.size)) Entry(std::move(e));
+    ++list.size;
+  }
+
+  // The list to change, with room for `room` entries: made, grown, or first copied when a call in
+  // progress still walks the current one.
+  List& Mutable(std::size_t room) {
+    List* old = _list;
+    if (old != nullptr && old->refs == 1 && old->capacity >= room) return *old;
+    std::size_t capacity = std::max<std::size_t>(room, 2);
+    if (old != nullptr) capacity = std::max(capacity, old->refs == 1 ? 2 * old->capacity : old->capacity);
+    List* fresh = NewList(capacity);
+    if (old != nullptr) {
+      if (old->refs == 1) {
+        std::uninitialized_move_n(old->Items(), old->size, fresh->Items());
+      } else {
+        std::uninitialized_copy_n(old->Items(), old->size, fresh->Items());
+      }
+      fresh->size = old->size;
+    }
+    Release(old);
+    _list = fresh;
+    return *fresh;
+  }
+
+  List* _list = nullptr;
   Token _lastToken = 0;
 };
 

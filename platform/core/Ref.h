@@ -39,6 +39,11 @@ class Ref {
   }
   bool operator==(const T* o) const { return Get() == o; }
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+  /// Get() == &object for an object known to be alive, without the liveness look-up.
+  bool Refers(const T& object) const {
+    const detail::HandleId h = static_cast<const Object&>(object).GetHandle();
+    return _object == &object && _handle.index == h.index && _handle.generation == h.generation;
+  }
 
  private:
   T* _object = nullptr;

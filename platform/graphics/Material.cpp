@@ -25,6 +25,7 @@ std::shared_ptr<Material> Material::Clone(std::string name) const {
   auto m = std::make_shared<Material>();
   m->_shader = _shader;
   m->_colors = _colors;
+  m->_mainColor = _mainColor;
   m->_floats = _floats;
   m->_textures = _textures;
   m->SetName(std::move(name));
@@ -46,6 +47,7 @@ Color Material::GetColor(std::string_view name) const {
 
 void Material::SetColor(std::string_view name, Color color) {
   Put(_colors, name, color);
+  if (name == BaseColor) _mainColor = color;
   Changed();
 }
 

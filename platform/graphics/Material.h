@@ -61,8 +61,8 @@ class Material : public Asset {
   std::string GetTexture(std::string_view name) const;
   void SetTexture(std::string_view name, std::string resource);
 
-  /// The "_BaseColor" property.
-  Color GetMainColor() const { return GetColor(BaseColor); }
+  /// The "_BaseColor" property (kept aside too: every drawn instance reads it).
+  Color GetMainColor() const { return _mainColor; }
   void SetMainColor(Color color) { SetColor(BaseColor, color); }
 
   const std::map<std::string, Color, std::less<>>& GetColors() const { return _colors; }
@@ -87,6 +87,7 @@ class Material : public Asset {
 
   std::string _shader = "lit";
   std::map<std::string, Color, std::less<>> _colors;
+  Color _mainColor = Color::White();  // _colors' "_BaseColor", or white
   std::map<std::string, float, std::less<>> _floats;
   std::map<std::string, std::string, std::less<>> _textures;
   std::uint32_t _version = 0;

@@ -7,8 +7,6 @@ namespace Platform::detail {
 
 namespace {
 
-// The grid never grows past this many cells; a sparser field gets larger cells instead.
-constexpr std::size_t kMaxCells = std::size_t{1} << 21;
 // Squared motion below this counts as none when solving for a time of contact.
 constexpr float kParallel = 1e-12f;
 
@@ -117,15 +115,6 @@ bool SweepRoundedBox(const btVector3& p, const btVector3& d, const btVector3& lo
 
 namespace {
 
-// A cell coordinate, clamped into [-1, n] before the conversion (a far-flung sphere must not
-// overflow it).
-int CellCoordinate(float v, int n) {
-  const float f = std::floor(v);
-  if (!(f >= -1.0f)) return -1;
-  if (f > static_cast<float>(n)) return n;
-  return static_cast<int>(f);
-}
-
 float MaxHalf(const BoxLattice::Box& b) {
   btVector3 h = (b.coreMax - b.coreMin) * 0.5f;
   return std::max({h.x(), h.y(), h.z()}) + b.margin;
@@ -145,150 +134,23 @@ int BoxLattice::Add(const btVector3& centre, const btVector3& half, float margin
   } else {
     h = static_cast<int>(_boxes.size());
     _boxes.emplace_back();
-    _cellOf.push_back(-2);
     // Room for every box on the free list: removing boxes never allocates.
     if (_free.capacity() < _boxes.size()) _free.reserve(_boxes.size() * 2);
   }
   btVector3 core = half - btVector3(margin, margin, margin);
   core.setMax(btVector3(0, 0, 0));
   _boxes[h] = Box{centre - core, centre + core, margin, reach, owner};
-  _cellOf[h] = -2;
   ++_count;
-  InsertInGrid(h);
+  _grid.Insert(h, CentreOf(_boxes[h]), MaxHalf(_boxes[h]));
   return h;
 }
 
 void BoxLattice::Remove(int handle) {
   if (handle < 0 || handle >= static_cast<int>(_boxes.size()) || _boxes[handle].owner == nullptr) return;
-  EraseFromGrid(handle);
+  _grid.Remove(handle);
   _boxes[handle].owner = nullptr;
-  _cellOf[handle] = -2;
   _free.push_back(handle);
   --_count;
-}
-
-bool BoxLattice::CellOf(const btVector3& p, int& cx, int& cy, int& cz) const {
-  const btVector3 rel = (p - _origin) / _cell;
-  cx = CellCoordinate(rel.x(), _nx);
-  cy = CellCoordinate(rel.y(), _ny);
-  cz = CellCoordinate(rel.z(), _nz);
-  return cx >= 0 && cy >= 0 && cz >= 0 && cx < _nx && cy < _ny && cz < _nz;
-}
-
-void BoxLattice::InsertInGrid(int h) {
-  if (!_valid) return;  // the next search rebuilds
-  const Box& b = _boxes[h];
-  const float half = MaxHalf(b);
-  if (half > _cell) {
-    _large.push_back(h);
-    _cellOf[h] = -1;
-    return;
-  }
-  int cx, cy, cz;
-  if (!CellOf(CentreOf(b), cx, cy, cz)) {
-    if (_rebuilding) {
-      // Outside the bounds just made for it (a position that is no number): searched always.
-      _large.push_back(h);
-      _cellOf[h] = -1;
-    } else {
-      _valid = false;
-    }
-    return;
-  }
-  const std::size_t c = CellIndex(cx, cy, cz);
-  _cells[c].push_back(h);
-  _cellOf[h] = static_cast<int>(c);
-  _maxHalf = std::max(_maxHalf, half);
-}
-
-void BoxLattice::EraseFromGrid(int h) {
-  const int c = _cellOf[h];
-  std::vector<int>* list = c >= 0 ? &_cells[static_cast<std::size_t>(c)] : c == -1 ? &_large : nullptr;
-  if (list == nullptr) return;
-  // Kept in order: the order boxes are met in decides between equal hits.
-  auto it = std::find(list->begin(), list->end(), h);
-  if (it != list->end()) list->erase(it);
-}
-
-void BoxLattice::Rebuild() {
-  _valid = true;
-  _large.clear();
-  for (auto& cell : _cells) cell.clear();
-  _sizes.clear();
-  btVector3 lo(SIMD_INFINITY, SIMD_INFINITY, SIMD_INFINITY), hi = -lo;
-  for (const Box& b : _boxes) {
-    if (b.owner == nullptr) continue;
-    _sizes.push_back(MaxHalf(b));
-  }
-  if (_sizes.empty()) {
-    _nx = _ny = _nz = 0;
-    return;
-  }
-  // Cells twice the typical half size hold about one box each in a packed lattice.
-  auto mid = _sizes.begin() + static_cast<std::ptrdiff_t>(_sizes.size() / 2);
-  std::nth_element(_sizes.begin(), mid, _sizes.end());
-  _cell = std::max(2.0f * *mid, 1e-3f);
-  for (int tries = 0;; ++tries) {
-    lo = btVector3(SIMD_INFINITY, SIMD_INFINITY, SIMD_INFINITY);
-    hi = -lo;
-    for (const Box& b : _boxes) {
-      if (b.owner == nullptr || MaxHalf(b) > _cell) continue;
-      lo.setMin(CentreOf(b));
-      hi.setMax(CentreOf(b));
-    }
-    if (lo.x() > hi.x()) {
-      lo = hi = btVector3(0, 0, 0);
-    }
-    // Room around the boxes there are, so boxes placed later nearby need no new grid.
-    const btVector3 pad = (hi - lo) * 0.25f + btVector3(_cell, _cell, _cell) * 2.0f;
-    lo -= pad;
-    hi += pad;
-    const btVector3 n = (hi - lo) / _cell;
-    const double cells = (std::floor(n.x()) + 1.0) * (std::floor(n.y()) + 1.0) * (std::floor(n.z()) + 1.0);
-    if (!std::isfinite(cells) || tries == 64) {
-      _nx = _ny = _nz = 1;
-      break;
-    }
-    if (cells <= static_cast<double>(kMaxCells)) {
-      _nx = static_cast<int>(n.x()) + 1;
-      _ny = static_cast<int>(n.y()) + 1;
-      _nz = static_cast<int>(n.z()) + 1;
-      break;
-    }
-    _cell *= 2.0f;
-  }
-  _origin = lo;
-  _cells.resize(static_cast<std::size_t>(_nx) * _ny * _nz);
-  _maxHalf = 0.0f;
-  _rebuilding = true;
-  for (int h = 0; h < static_cast<int>(_boxes.size()); ++h) {
-    if (_boxes[h].owner == nullptr) continue;
-    _cellOf[h] = -2;
-    InsertInGrid(h);
-  }
-  _rebuilding = false;
-}
-
-template <class Visit>
-void BoxLattice::ForEachCandidate(const btVector3& lo, const btVector3& hi, Visit&& visit) {
-  if (!_valid) Rebuild();
-  for (int h : _large) visit(h);
-  if (_nx == 0) return;
-  const btVector3 grow(_maxHalf, _maxHalf, _maxHalf);
-  const btVector3 a = (lo - grow - _origin) / _cell, b = (hi + grow - _origin) / _cell;
-  const int x0 = std::max(0, CellCoordinate(a.x(), _nx));
-  const int y0 = std::max(0, CellCoordinate(a.y(), _ny));
-  const int z0 = std::max(0, CellCoordinate(a.z(), _nz));
-  const int x1 = std::min(_nx - 1, CellCoordinate(b.x(), _nx));
-  const int y1 = std::min(_ny - 1, CellCoordinate(b.y(), _ny));
-  const int z1 = std::min(_nz - 1, CellCoordinate(b.z(), _nz));
-  for (int z = z0; z <= z1; ++z) {
-    for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        for (int h : _cells[CellIndex(x, y, z)]) visit(h);
-      }
-    }
-  }
 }
 
 bool BoxLattice::Sweep(const btVector3& from, const btVector3& motion, float radius, Hit& hit) {
@@ -301,7 +163,7 @@ bool BoxLattice::Sweep(const btVector3& from, const btVector3& motion, float rad
   hi.setMax(to);
   const btVector3 reach(radius, radius, radius);
   float best = 2.0f;
-  ForEachCandidate(lo - reach, hi + reach, [&](int h) {
+  _grid.ForEachNear(lo - reach, hi + reach, [&](int h) {
     const Box& b = _boxes[h];
     const float r = radius + b.margin;
     // A sphere touching the box at the start meets it now when moving in; one inside it already is
@@ -342,7 +204,7 @@ void BoxLattice::FindNear(const btVector3& centre, float radius, float reach, st
   if (_count == 0) return;
   const float extent = radius + reach;
   const btVector3 e(extent, extent, extent);
-  ForEachCandidate(centre - e, centre + e, [&](int h) {
+  _grid.ForEachNear(centre - e, centre + e, [&](int h) {
     const Box& b = _boxes[h];
     const btVector3 cp = Clamp(centre, b.coreMin, b.coreMax);
     const btVector3 off = centre - cp;

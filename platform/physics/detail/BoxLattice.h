@@ -1,10 +1,8 @@
 #pragma once
-// Internal: the world's static, axis-aligned solid boxes in a loose uniform grid, with the two
-// questions a sphere moving among them asks: where does a straight move first reach a box, and
-// which boxes are within a distance now. Each box is kept in the cell of its centre; a search widens
-// by the largest half size in the grid, so a box is seen once. Boxes much larger than a cell (walls)
-// are kept in a short list that every search walks. Boxes are rounded by their margin, as Bullet's
-// box shapes are: the solid is the points within `margin` of the core box.
+// Internal: the world's static, axis-aligned solid boxes in a loose uniform grid (LooseGrid.h), with
+// the two questions a sphere moving among them asks: where does a straight move first reach a box,
+// and which boxes are within a distance now. Boxes are rounded by their margin, as Bullet's box
+// shapes are: the solid is the points within `margin` of the core box.
 //
 // Adding or removing a box allocates nothing once its cell has held that many boxes before; the
 // grid is rebuilt (allocating) only when a box lands outside its bounds.
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "platform/physics/detail/Bullet.h"
+#include "platform/physics/detail/LooseGrid.h"
 
 namespace Platform::detail {
 
@@ -57,30 +56,10 @@ class BoxLattice {
   void FindNear(const btVector3& centre, float radius, float reach, std::vector<Near>& out);
 
  private:
-  void Rebuild();
-  void InsertInGrid(int handle);
-  void EraseFromGrid(int handle);
-  bool CellOf(const btVector3& p, int& cx, int& cy, int& cz) const;
-  std::size_t CellIndex(int cx, int cy, int cz) const {
-    return (static_cast<std::size_t>(cz) * _ny + cy) * _nx + cx;
-  }
-  template <class Visit>
-  void ForEachCandidate(const btVector3& lo, const btVector3& hi, Visit&& visit);
-
   std::vector<Box> _boxes;
   std::vector<int> _free;
-  std::vector<int> _cellOf;  // per box: its cell, -1 for the large list, -2 when not in the grid
   std::size_t _count = 0;
-
-  bool _valid = false;  // the grid holds every box
-  bool _rebuilding = false;
-  float _cell = 1.0f;
-  float _maxHalf = 0.0f;  // largest half size of a box in the cells
-  btVector3 _origin{0, 0, 0};
-  int _nx = 0, _ny = 0, _nz = 0;
-  std::vector<std::vector<int>> _cells;
-  std::vector<int> _large;
-  std::vector<float> _sizes;  // scratch of Rebuild
+  LooseGrid _grid;  // by handle
 };
 
 }  // namespace Platform::detail

@@ -1,8 +1,15 @@
 #include "platform/physics/detail/Broadphase.h"
 
+#include <algorithm>
+
 namespace Platform::detail {
 
 namespace {
+
+void InsertInGrid(LooseGrid& grid, int handle, const btVector3& lo, const btVector3& hi) {
+  const btVector3 half = (hi - lo) * 0.5f;
+  grid.Insert(handle, (lo + hi) * 0.5f, std::max({half.x(), half.y(), half.z()}));
+}
 
 // Adds the pair of each leaf met with one proxy, lower identity first, as the Dbvt's own pair
 // search does.
@@ -56,7 +63,7 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVec
   f.node.data = &f;
   f.leaf = &f.node;
   f.handle = handle;
-  _grid.Insert(handle, aabbMin, aabbMax);
+  InsertInGrid(_grid, handle, aabbMin, aabbMax);
   PairWithMoving(f);
   return &f;
 }
@@ -92,7 +99,7 @@ void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, con
   f.m_aabbMin = aabbMin;
   f.m_aabbMax = aabbMax;
   f.node.volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
-  _grid.Insert(f.handle, aabbMin, aabbMax);
+  InsertInGrid(_grid, f.handle, aabbMin, aabbMax);
   m_needcleanup = true;  // pairs it has left go in the next cleanup
   PairWithMoving(f);
 }

@@ -18,15 +18,14 @@ int CellCoordinate(float v, int n) {
 
 }  // namespace
 
-void LooseGrid::Insert(int handle, const btVector3& lo, const btVector3& hi) {
+void LooseGrid::Insert(int handle, const btVector3& centre, float half) {
   if (handle < 0) return;
   if (static_cast<std::size_t>(handle) >= _items.size()) _items.resize(static_cast<std::size_t>(handle) + 1);
   Item& item = _items[static_cast<std::size_t>(handle)];
   if (item.cell != -3) EraseFromGrid(handle);
   if (item.cell == -3) ++_count;
-  const btVector3 half = (hi - lo) * 0.5f;
-  item.centre = (lo + hi) * 0.5f;
-  item.half = std::max({half.x(), half.y(), half.z()});
+  item.centre = centre;
+  item.half = half;
   item.cell = -2;
   InsertInGrid(handle);
 }
@@ -90,12 +89,14 @@ void LooseGrid::Rebuild() {
   for (auto& cell : _cells) cell.clear();
   _sizes.clear();
   for (const Item& item : _items) {
-    if (item.cell != -3) _sizes.push_back(item.half);
+    // A size that is no number goes to the large list; it must not take part in the ordering.
+    if (item.cell != -3 && std::isfinite(item.half)) _sizes.push_back(item.half);
   }
-  if (_sizes.empty()) {
+  if (_count == 0) {
     _nx = _ny = _nz = 0;
     return;
   }
+  if (_sizes.empty()) _sizes.push_back(0.5f);
   // Cells twice the typical half size hold about one box each in a packed field.
   auto mid = _sizes.begin() + static_cast<std::ptrdiff_t>(_sizes.size() / 2);
   std::nth_element(_sizes.begin(), mid, _sizes.end());

@@ -17,8 +17,9 @@ namespace Platform::detail {
 
 class LooseGrid {
  public:
-  /// Adds the box of a handle not in the grid (handles are small numbers the caller reuses).
-  void Insert(int handle, const btVector3& lo, const btVector3& hi);
+  /// Puts the box of a handle (small numbers the caller reuses) in the grid, or moves it there: by
+  /// its centre and its largest half extent.
+  void Insert(int handle, const btVector3& centre, float half);
   void Remove(int handle);
   std::size_t Size() const { return _count; }
 

@@ -3,7 +3,9 @@
 // that enters the world at the next step or query, contact tracking and the queries. Its code is
 // split by concern: PhysicsWorldSync.cpp (bodies and shapes, the step), PhysicsWorldReports.cpp
 // (contact and trigger reports), PhysicsWorldQueries.cpp (rays, sweeps, overlaps),
-// PhysicsWorldLattice.cpp (bodies stepped outside Bullet against the static boxes).
+// PhysicsWorldLattice.cpp (bodies stepped outside Bullet against the static boxes). Static objects
+// sit in the broadphase's grid rather than its trees (Broadphase.h), so a picture's blocks join and
+// leave cheaply.
 //
 // Lattice bodies: a dynamic body made of one sphere whose layer meets nothing in the world but
 // static axis-aligned solid boxes (its layer does not meet itself, and no other body, trigger, mover

@@ -398,7 +398,12 @@ void PhysicsWorldImpl::ShapeChanged(CollisionShape& component) {
 
 void PhysicsWorldImpl::ShapeDestroyed(CollisionShape& component) {
   // Ends this shape caused are delivered now, while it still exists for the other side to see.
-  if (_pendingEnds.empty()) return;
+  // Most shapes destroyed are named by none (a finished picture's blocks, long out of the world),
+  // and a busy frame holds many ends: those shapes are let go after one plain look.
+  if (std::none_of(_pendingEnds.begin(), _pendingEnds.end(), [&component](const PendingEnd& e) {
+        return e.otherShape.Refers(component) || e.thisShape.Refers(component);
+      }))
+    return;
   std::vector<PendingEnd> nested;
   std::vector<PendingEnd>& now = _destroyDepth++ == 0 ? _destroyedEnds : nested;
   now.clear();

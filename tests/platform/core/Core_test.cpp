@@ -65,6 +65,17 @@ TEST(Delegate, CallWalksTheListAsItWasWhenItBegan) {
   EXPECT_EQ(log, (std::vector<std::string>{"first", "added"}));
 }
 
+TEST(Delegate, AListGrownPastItsFirstRoomOutlivesADelegateEndedMidCall) {
+  std::vector<std::string> log;
+  auto* d = new Delegate<int>;
+  for (int i = 0; i < 5; ++i) {
+    d->Add([&log, i](int v) { log.push_back(std::to_string(i) + ":" + std::to_string(v)); });
+    if (i == 2) d->Add([&d](int) { delete d; });  // its owner goes while the call walks the list
+  }
+  d->Invoke(7);
+  EXPECT_EQ(log, (std::vector<std::string>{"0:7", "1:7", "2:7", "3:7", "4:7"}));
+}
+
 TEST(Ref, EmptiesWhenObjectIsFreedAndComparesByTarget) {
   Engine engine;
   struct Part : Component {};
