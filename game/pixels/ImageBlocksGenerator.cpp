@@ -1,5 +1,7 @@
 #include "game/pixels/ImageBlocksGenerator.h"
 
+#include <algorithm>
+
 #include "game/data/GameDataManager.h"
 #include "game/pixels/LevelManager.h"
 #include "game/pixels/PictureBuild.h"
@@ -82,8 +84,9 @@ void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
       // Made while the balls waited: only what is left of it is built now.
       picture = ahead->Finish();
       NumberOfBlocks = ahead->BlockCount();
-    } else {
-      ahead.reset();
+    }
+    ahead.reset();
+    if (picture == nullptr) {
       const std::vector<std::int32_t>* resume = nullptr;
       if (saved && saved->Resumes(artLevel, name, CountOpaquePixels(*image))) resume = &saved->hitPoints;
       PictureBuild build(GetSceneObject().GetEngine(), BlockPrefab, image, Vector3::Zero(), resume);
@@ -98,6 +101,7 @@ void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
       continue;
     }
     _lastPicture = picture;
+    _lastFinished = false;
     _completed = false;
     LevelManager::Instance()->BeginPicture(name, picture, NumberOfBlocks, broken);
     if (broken > 0) {
@@ -126,7 +130,10 @@ void ImageBlocksGenerator::BuildAhead() {
     const std::string& name = ImageNames[static_cast<std::size_t>(PictureIndex(artLevel))];
     std::shared_ptr<Platform::Image> image = Platform::Resources::LoadImage("pixel images/" + name);
     // A picture that cannot be played is left to the request, which reports it and moves on.
-    if (!image || CountOpaquePixels(*image) == 0) return;
+    const std::size_t blocks = image ? CountOpaquePixels(*image) : 0;
+    if (blocks == 0) return;
+    // A large picture takes bigger batches, so that it is made well within the second of waiting.
+    _aheadPerFrame = std::max(AheadBatch, blocks / AheadFrames + 1);
     _ahead =
         std::make_unique<PictureBuild>(GetSceneObject().GetEngine(), BlockPrefab, image, Vector3::Zero());
     if (!_ahead->IsValid()) {
@@ -134,7 +141,7 @@ void ImageBlocksGenerator::BuildAhead() {
       return;
     }
   }
-  _ahead->Step(AheadBatch);
+  _ahead->Step(_aheadPerFrame);
 }
 
 void ImageBlocksGenerator::ReleaseFinishedPicture() {
@@ -156,7 +163,9 @@ void ImageBlocksGenerator::OnFrame() {
   // has left play; whatever is left when the next is built goes then.
   if (_completed) {
     if (Platform::SceneObject* picture = _lastPicture.Get()) {
-      if (IsFinished(*picture)) RetireSome(*picture);
+      // Once out of play its blocks stay out: the walk over them is not repeated every frame.
+      _lastFinished = _lastFinished || IsFinished(*picture);
+      if (_lastFinished) RetireSome(*picture);
     }
     // Meanwhile the next picture is made out of play, so that its request has little left to do.
     BuildAhead();

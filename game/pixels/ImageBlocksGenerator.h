@@ -44,11 +44,13 @@ class ImageBlocksGenerator : public Platform::Component,
 
   void Describe(Platform::FieldVisitor& visitor) override;
 
-  /// Finished blocks destroyed per frame while a large finished picture is taken apart, and blocks
-  /// of the next picture made per frame while the balls wait for it (neither saved: a frame's worth
-  /// of work, not a setting of the scene).
+  /// Finished blocks destroyed per frame while a large finished picture is taken apart, and the
+  /// fewest blocks of the next picture made per frame while the balls wait for it; a picture of
+  /// more than AheadBatch × AheadFrames blocks is made in AheadFrames frames (none saved: a frame's
+  /// worth of work, not a setting of the scene).
   std::size_t RetireBatch = 256;
   std::size_t AheadBatch = 512;
+  std::size_t AheadFrames = 40;
 
  protected:
   void OnEnable() override;
@@ -74,6 +76,7 @@ class ImageBlocksGenerator : public Platform::Component,
   void RetireSome(Platform::SceneObject& picture) const;
 
   Platform::Ref<Platform::SceneObject> _lastPicture;
+  bool _lastFinished = false;  // the last picture was seen with no block in play
   // Finished pictures being taken apart over several frames.
   std::vector<Platform::Ref<Platform::SceneObject>> _retiring;
   // The last picture was completed: its blocks may go as soon as the last of them leaves play.
@@ -81,5 +84,6 @@ class ImageBlocksGenerator : public Platform::Component,
   // The next picture, made while the balls wait for it; _aheadTried once it was started (or could
   // not be) for this wait.
   std::unique_ptr<PictureBuild> _ahead;
+  std::size_t _aheadPerFrame = 0;
   bool _aheadTried = false;
 };

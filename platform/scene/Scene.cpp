@@ -1,5 +1,7 @@
 #include "platform/scene/Scene.h"
 
+#include <algorithm>
+
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {
@@ -46,11 +48,12 @@ std::unique_ptr<SceneObject> Scene::Take(SceneObject& object) {
 
 void Scene::CloseHoles() const {
   if (_holes == 0) return;
-  std::size_t kept = 0;
-  for (auto& o : _objects) {
-    if (o == nullptr) continue;
-    o->_sceneIndex = kept;
-    if (&_objects[kept] != &o) _objects[kept] = std::move(o);
+  // From the first hole on: the objects before it keep their places and are not touched.
+  std::size_t kept = static_cast<std::size_t>(std::find(_objects.begin(), _objects.end(), nullptr) - _objects.begin());
+  for (std::size_t i = kept; i < _objects.size(); ++i) {
+    if (_objects[i] == nullptr) continue;
+    _objects[i]->_sceneIndex = kept;
+    if (i != kept) _objects[kept] = std::move(_objects[i]);
     ++kept;
   }
   _objects.resize(kept);

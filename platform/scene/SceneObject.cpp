@@ -63,9 +63,10 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, TypeId type
 
 void SceneObject::FetchHead(const Transform* transform) {
   if (transform == nullptr) return;
-  // The flags and the component list sit just before the transform, its links at its start.
+  // The flags sit just before the transform, its links at its start, the component list after it.
   detail::Prefetch(transform);
-  detail::Prefetch(reinterpret_cast<const char*>(transform) - 64);
+  detail::Prefetch(reinterpret_cast<const char*>(transform) - 16);
+  detail::Prefetch(&transform->_owner->_components);
 }
 
 void SceneObject::FetchComponents(const Transform* transform) {

@@ -181,13 +181,11 @@ class SceneObject : public Object {
   bool _destroyRequested = false;
   bool _template = false;
   bool _dead = false;  // destroyed this frame; removed from its scene right after
-  // Next to the flags above and the transform's head (owner, parent, children): walks over a
-  // hierarchy (activation, destruction) read these together.
-  std::vector<std::unique_ptr<Component>> _components;
   Transform _transform;
   Scene* _scene = nullptr;
   std::size_t _sceneIndex = 0;  // its place in its scene's object list
   Engine* _engine;
+  std::vector<std::unique_ptr<Component>> _components;
 };
 
 // Look-up templates of Component (declared in Component.h).

@@ -183,8 +183,11 @@ void Transform::RemoveChild(Transform& child) {
 
 void Transform::CloseChildHoles() const {
   if (_childHoles == 0) return;
-  std::size_t kept = 0;
-  for (Transform* child : _children) {
+  // From the first hole on: the children before it keep their places and are not touched (a
+  // picture taken apart from its end leaves its holes there).
+  std::size_t kept = static_cast<std::size_t>(std::find(_children.begin(), _children.end(), nullptr) - _children.begin());
+  for (std::size_t i = kept; i < _children.size(); ++i) {
+    Transform* child = _children[i];
     if (child == nullptr) continue;
     child->_siblingIndex = static_cast<std::uint32_t>(kept);
     _children[kept++] = child;

@@ -266,6 +266,25 @@ TEST_F(GeneratorTest, TheNextPictureIsMadeOutOfPlayWhileTheBallsWaitAndLooksAsIf
   EXPECT_EQ(Looks(*onTheSpot), madeAhead);
 }
 
+TEST_F(GeneratorTest, ALargePictureMadeAheadTakesBiggerBatchesToBeReadyInTime) {
+  generator->BlockPrefab = Platform::GetAssets(world.engine).GetTemplate("block");
+  generator->ImageNames = {"heart", "cherry"};
+  generator->AheadBatch = 10;
+  generator->AheadFrames = 2;  // cherry's 132 blocks: 67 a frame
+  GameEvent::Trigger(GameEventTypes::LevelStart);
+  Platform::SceneObject* first = world.engine.FindSceneObject("PixelBlocks");
+  for (Platform::SceneObject* block : Blocks(*first)) block->SetActive(false);
+  GameEvent::Trigger(GameEventTypes::ArtComplete);
+  world.data->LevelData.ArtLevel = 1;
+  std::vector<PixelBlock*> all;
+  world.engine.RunFrame();
+  world.engine.FindObjectsOfType<PixelBlock>(all, true);
+  EXPECT_EQ(all.size(), 67u);
+  world.engine.RunFrame();
+  world.engine.FindObjectsOfType<PixelBlock>(all, true);
+  EXPECT_EQ(all.size(), 132u);
+}
+
 TEST_F(GeneratorTest, APictureMadeAheadForAnotherArtLevelIsDroppedForTheOneAskedFor) {
   generator->BlockPrefab = Platform::GetAssets(world.engine).GetTemplate("block");
   generator->ImageNames = {"heart", "cherry", "star"};
