@@ -173,8 +173,10 @@ struct Field {
   void Clone(int count) {
     for (int i = 0; i < count; ++i, ++made) {
       const int cell = made % Alive;
-      Platform::Vector3 at{0.2f * static_cast<float>(cell % Side), 0.2f * static_cast<float>(cell / Side), 0.0f};
-      copies.push_back(&engine.Instantiate(*block, at, Platform::Quaternion::Identity(), &parent->GetTransform()));
+      Platform::Vector3 at{0.2f * static_cast<float>(cell % Side), 0.2f * static_cast<float>(cell / Side),
+                           0.0f};
+      copies.push_back(
+          &engine.Instantiate(*block, at, Platform::Quaternion::Identity(), &parent->GetTransform()));
     }
   }
   void DestroyAll() {
@@ -257,7 +259,8 @@ void BM_Deaths(benchmark::State& state) {
     state.SetIterationTime(Seconds(start, Clock::now()));
     allocations += ZvBench::allocationCount.load() - before;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 // ---- Baselines: the same component objects, plain C++ -------------------------------------
@@ -287,7 +290,8 @@ struct PlainPrototype {
     auto b = std::make_unique<PlainBlock>();
     static const char* const names[4] = {"Block(Clone)", "Visual", "HitFeedback", "DeathFeedback"};
     for (int i = 0; i < 4; ++i) b->names[i] = names[i];
-    b->poses[0].position = {0.2f * static_cast<float>(cell % Side), 0.2f * static_cast<float>(cell / Side), 0.0f};
+    b->poses[0].position = {0.2f * static_cast<float>(cell % Side), 0.2f * static_cast<float>(cell / Side),
+                            0.0f};
     b->poses[1].scale = {0.2f, 0.2f, 0.2f};
     b->shape = std::make_unique<Platform::BoxShape>();
     b->shape->SetSize({0.2f, 0.2f, 0.2f});

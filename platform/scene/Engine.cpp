@@ -41,7 +41,7 @@ struct Engine::Data {
     _delayedDestroys.reserve(DelayedDestroyRoom);
   }
 
-  // Destroy requests in one frame that need no allocation even the first time (a burst of block
+  // Destroy requests in one frame that need no allocation even the first time (a burst of
   // deaths); past it the lists grow once and keep their size.
   static constexpr std::size_t DestroyBurst = 256;
   // Delayed destroys waiting at once with no allocation: a death effect's second of a busy field.
@@ -127,7 +127,7 @@ struct Engine::Data {
   std::uint64_t _structureVersion = 1;
   std::uint64_t _frameOrderVersion = 0;
   // Components added at the end of the frame order since it was built, appended at the next
-  // refresh instead of a rebuild: a picture cloned a batch a frame does not walk every object
+  // refresh instead of a rebuild: thousands of copies cloned a batch a frame do not walk every object
   // again each frame. Handles, as one may be freed before the refresh.
   std::vector<Ref<Component>> _appended;
   Scene* _orderEndScene = nullptr;
@@ -137,7 +137,7 @@ struct Engine::Data {
   std::vector<DelayedDestroy> _delayedDestroys;
   std::vector<DelayedCall> _delayedCalls;
   std::uint64_t _delayedCallSequence = 0;
-  // Destruction's working lists, kept so that deaths (a block's, every frame) allocate nothing;
+  // Destruction's working lists, kept so that deaths (some every frame) allocate nothing;
   // one per nesting depth, as the hooks destruction runs may destroy again.
   detail::ScratchStack<Ref<SceneObject>> _disablingTrees{DestroyBurst};  // Destroy: the tree, parents first
   detail::ScratchStack<Ref<SceneObject>> _dueDestroys{DestroyBurst};     // delayed destroys due now
@@ -152,8 +152,8 @@ struct Engine::Data {
   };
   std::vector<std::unique_ptr<CloneScratch>> _cloneScratch;
   std::size_t _cloneDepth = 0;
-  detail::ScratchStack<SceneObject*> _cloned{16};              // the objects of one Instantiate
-  detail::ScratchStack<Ref<SceneObject>> _activating{16};      // ActivateNewObjects' handles
+  detail::ScratchStack<SceneObject*> _cloned{16};          // the objects of one Instantiate
+  detail::ScratchStack<Ref<SceneObject>> _activating{16};  // ActivateNewObjects' handles
 
   bool _inFrame = false;
   bool _quitRequested = false;
@@ -164,7 +164,8 @@ struct Engine::Data {
 class Engine::Data::CloneScratch::Lease {
  public:
   explicit Lease(Data& data) : _data(data) {
-    if (_data._cloneDepth == _data._cloneScratch.size()) _data._cloneScratch.push_back(std::make_unique<CloneScratch>());
+    if (_data._cloneDepth == _data._cloneScratch.size())
+      _data._cloneScratch.push_back(std::make_unique<CloneScratch>());
     _scratch = _data._cloneScratch[_data._cloneDepth++].get();
   }
   ~Lease() {
@@ -463,7 +464,7 @@ void Engine::Data::QueueStart(Component& component) {
 
 void Engine::Data::RunPendingStarts() {
   // By index: OnStart may create components whose starts join this same pass. The components
-  // are fetched a few ahead: a picture's blocks start in one pass.
+  // are fetched a few ahead: thousands of copies may start in one pass.
   constexpr std::size_t Ahead = 8;
   for (std::size_t i = 0; i < _startQueue.size(); ++i) {
     if (i + Ahead < _startQueue.size()) detail::Prefetch(_startQueue[i + Ahead].Get());
@@ -721,14 +722,15 @@ void Engine::Data::ProcessDestruction() {
   for (int round = 0; round < 64 && !_destroyQueue.empty(); ++round) {
     queue->clear();
     queue->swap(_destroyQueue);
-    // The roots are fetched a few ahead, as in activation: a picture's blocks leave in one pass.
+    // The roots are fetched a few ahead, as in activation: thousands may leave in one pass.
     constexpr std::size_t Ahead = 4;
     for (std::size_t r = 0; r < queue->size(); ++r) {
       if (r + Ahead < queue->size()) {
         if (SceneObject* next = (*queue)[r + Ahead].object.Get()) SceneObject::FetchHead(&next->_transform);
       }
       if (r + Ahead / 2 < queue->size()) {
-        if (SceneObject* next = (*queue)[r + Ahead / 2].object.Get()) SceneObject::FetchComponents(&next->_transform);
+        if (SceneObject* next = (*queue)[r + Ahead / 2].object.Get())
+          SceneObject::FetchComponents(&next->_transform);
       }
       DestroyRequest& request = (*queue)[r];
       if (SceneObject* root = request.object.Get()) {
@@ -765,7 +767,7 @@ void Engine::Data::ProcessDestruction() {
   }
   // Freed once every hook has run, children before parents. Each leaves a hole in its scene's list
   // rather than a pass over the list. The frame order keeps its entries for the freed components
-  // (they never run again: their slots are retired), so deaths, a block's every frame, do not make
+  // (they never run again: their slots are retired), so deaths, some every frame, do not make
   // it rebuild.
   for (auto it = dead->rbegin(); it != dead->rend(); ++it) {
     if (dead->rend() - it > 4) SceneObject::FetchHead(&it[4]->_transform);
@@ -855,7 +857,8 @@ SceneObject* Engine::Data::CloneTree(const SceneObject& original, Scene* scene,
                                      std::vector<SceneObject*>& created) {
   // Objects first (so references across the tree can be remapped), then fields, then hooks.
   // The working lists are kept from clone to clone: a template is cloned thousands of times when
-  // a picture is built. The originals' components are visited in `order`, the clones in `created`.
+  // a scene is filled with copies. The originals' components are visited in `order`, the clones
+  // in `created`.
   CloneScratch::Lease scratch(*this);
   std::vector<std::pair<const SceneObject*, std::size_t>>& order = scratch->order;  // with its parent's index
   ObjectRemap& remap = scratch->remap;

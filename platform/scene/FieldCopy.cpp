@@ -68,7 +68,7 @@ enum class Kind : std::uint8_t {
 
 struct Entry {
   Kind kind;
-  std::uint32_t end = 0;  // List, Record, Element: the index past what they hold
+  std::uint32_t end = 0;        // List, Record, Element: the index past what they hold
   const void* value = nullptr;  // primitives: the source's field
   Object* object = nullptr;     // Reference
   std::int64_t number = 0;      // Enum: its value; Asset: its index in the assets; List: its size

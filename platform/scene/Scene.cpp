@@ -49,7 +49,8 @@ std::unique_ptr<SceneObject> Scene::Take(SceneObject& object) {
 void Scene::CloseHoles() const {
   if (_holes == 0) return;
   // From the first hole on: the objects before it keep their places and are not touched.
-  std::size_t kept = static_cast<std::size_t>(std::find(_objects.begin(), _objects.end(), nullptr) - _objects.begin());
+  std::size_t kept =
+      static_cast<std::size_t>(std::find(_objects.begin(), _objects.end(), nullptr) - _objects.begin());
   for (std::size_t i = kept; i < _objects.size(); ++i) {
     if (_objects[i] == nullptr) continue;
     _objects[i]->_sceneIndex = kept;

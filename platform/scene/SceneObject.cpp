@@ -94,7 +94,7 @@ void SceneObject::UpdateActiveState() {
     if (_activeInHierarchy != now) return;
   }
   const auto& children = _transform.GetChildren();
-  // The children's memory is fetched a few ahead: on a long list (a picture's blocks) the walk
+  // The children's memory is fetched a few ahead: on a long list (thousands of copies) the walk
   // would otherwise wait on each one in turn.
   constexpr std::size_t Ahead = 4;
   for (std::size_t i = 0; i < children.size() && i < Ahead; ++i) FetchHead(children[i]);

@@ -178,14 +178,16 @@ void Transform::RemoveChild(Transform& child) {
   const std::size_t index = child._siblingIndex;
   if (index >= _children.size() || _children[index] != &child) return;
   _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(index));
-  for (std::size_t i = index; i < _children.size(); ++i) _children[i]->_siblingIndex = static_cast<std::uint32_t>(i);
+  for (std::size_t i = index; i < _children.size(); ++i)
+    _children[i]->_siblingIndex = static_cast<std::uint32_t>(i);
 }
 
 void Transform::CloseChildHoles() const {
   if (_childHoles == 0) return;
   // From the first hole on: the children before it keep their places and are not touched (a
-  // picture taken apart from its end leaves its holes there).
-  std::size_t kept = static_cast<std::size_t>(std::find(_children.begin(), _children.end(), nullptr) - _children.begin());
+  // long list taken apart from its end leaves its holes there).
+  std::size_t kept =
+      static_cast<std::size_t>(std::find(_children.begin(), _children.end(), nullptr) - _children.begin());
   for (std::size_t i = kept; i < _children.size(); ++i) {
     Transform* child = _children[i];
     if (child == nullptr) continue;

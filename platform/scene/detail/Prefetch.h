@@ -1,6 +1,6 @@
 #pragma once
-// Internal: asks the processor to fetch memory that a walk over many scattered objects (a picture's
-// blocks coming to life or leaving) will read shortly, so that the fetches overlap.
+// Internal: asks the processor to fetch memory that a walk over many scattered objects (thousands of
+// copies coming to life or leaving) will read shortly, so that the fetches overlap.
 
 namespace Platform::detail {
 

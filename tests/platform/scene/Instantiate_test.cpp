@@ -158,13 +158,23 @@ TEST(Instantiate, CopiesEveryKindOfFieldAndRemapsReferencesWhereverTheySit) {
   }
   for (int i = 0; i < 12; ++i) {
     Planner& p = *planners[i];
-    p.plan.first = {Mood::Angry, "first " + std::to_string(i), Quaternion::Euler(0, 10.0f * i, 0),
-                    Color(0.5f, 0.25f, 0.125f, 1), 3u, Ref<SceneObject>(root), {"a", "long enough to leave the buffer"}};
+    p.plan.first = {Mood::Angry,
+                    "first " + std::to_string(i),
+                    Quaternion::Euler(0, 10.0f * i, 0),
+                    Color(0.5f, 0.25f, 0.125f, 1),
+                    3u,
+                    Ref<SceneObject>(root),
+                    {"a", "long enough to leave the buffer"}};
     p.plan.steps.resize(2);
-    p.plan.steps[0] = {Mood::Sleepy, "inside", Quaternion::Identity(), Color::White(), 7u,
-                       Ref<SceneObject>(planners[(i + 1) % 12]->GetSceneObject()), {}};
-    p.plan.steps[1] = {Mood::Calm, "outside", Quaternion::Identity(), Color::White(), 9u,
-                       Ref<SceneObject>(outsider), {"x"}};
+    p.plan.steps[0] = {Mood::Sleepy,
+                       "inside",
+                       Quaternion::Identity(),
+                       Color::White(),
+                       7u,
+                       Ref<SceneObject>(planners[(i + 1) % 12]->GetSceneObject()),
+                       {}};
+    p.plan.steps[1] = {
+        Mood::Calm, "outside", Quaternion::Identity(), Color::White(), 9u, Ref<SceneObject>(outsider), {"x"}};
     p.grid = {{1, 2}, {}, {3}};
     p.tint = tint;
     p.size = {1, 2};
@@ -176,7 +186,12 @@ TEST(Instantiate, CopiesEveryKindOfFieldAndRemapsReferencesWhereverTheySit) {
 
   SceneObject& clone = engine.Instantiate(root);
   ASSERT_EQ(clone.GetTransform().GetChildCount(), 12u);
-  auto cloned = [&](int i) { return clone.GetTransform().GetChild(static_cast<std::size_t>(i)).GetSceneObject().GetComponent<Planner>(); };
+  auto cloned = [&](int i) {
+    return clone.GetTransform()
+        .GetChild(static_cast<std::size_t>(i))
+        .GetSceneObject()
+        .GetComponent<Planner>();
+  };
   for (int i = 0; i < 12; ++i) {
     SCOPED_TRACE(i);
     const Planner& o = *planners[i];

@@ -325,9 +325,10 @@ TEST_F(LifecycleTest, DestructionStartedFromItsOwnHooksLeavesTheOuterOneWhole) {
   g_log.clear();
   engine.Destroy(*p);
   engine.FlushDestroyed();
-  EXPECT_EQ(g_log, (std::vector<std::string>{"P.R:OnDisable", "Q.R:OnDisable", "Q1.R:OnDisable", "C1.R:OnDisable",
-                                             "C2.R:OnDisable", "P.R:OnDestroy", "S.R:OnDisable", "S.R:OnDestroy",
-                                             "C1.R:OnDestroy", "C2.R:OnDestroy", "Q.R:OnDestroy", "Q1.R:OnDestroy"}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"P.R:OnDisable", "Q.R:OnDisable", "Q1.R:OnDisable",
+                                             "C1.R:OnDisable", "C2.R:OnDisable", "P.R:OnDestroy",
+                                             "S.R:OnDisable", "S.R:OnDestroy", "C1.R:OnDestroy",
+                                             "C2.R:OnDestroy", "Q.R:OnDestroy", "Q1.R:OnDestroy"}));
   for (const auto& r : all) EXPECT_TRUE(r.IsEmpty());
 }
 
@@ -360,7 +361,8 @@ TEST_F(LifecycleTest, ManyChildrenDyingKeepTheSurvivorsInOrderEverywhere) {
     std::vector<std::string> kids, objects, frames;
     for (Transform* t : parent.GetTransform().GetChildren()) kids.push_back(t->GetSceneObject().GetName());
     const Scene& scene = *parent.GetScene();
-    for (std::size_t i = 1; i < scene.GetObjectCount(); ++i) objects.push_back(scene.GetObjectAt(i).GetName());
+    for (std::size_t i = 1; i < scene.GetObjectCount(); ++i)
+      objects.push_back(scene.GetObjectAt(i).GetName());
     g_log.clear();
     engine.RunFrame();
     for (const std::string& line : g_log) {
@@ -409,7 +411,8 @@ TEST_F(LifecycleTest, FrameHooksKeepSceneOrderAsClonesJoinAndTheSceneChanges) {
         const SceneObject& o = scene.GetObjectAt(i);
         for (std::size_t k = 0; k < o.GetComponentCount(); ++k) {
           auto* r = dynamic_cast<Recorder*>(&o.GetComponentAt(k));
-          if (r != nullptr && r->IsActiveAndEnabled()) expected.push_back(o.GetName() + "." + r->tag + ":OnFrame");
+          if (r != nullptr && r->IsActiveAndEnabled())
+            expected.push_back(o.GetName() + "." + r->tag + ":OnFrame");
         }
       }
     };
