@@ -90,8 +90,10 @@ void LooseGrid::ForEachNear(const btVector3& lo, const btVector3& hi, Visit&& vi
   int r[6];
   if (!CellRange(lo, hi, r)) return;
   const double cells = double(r[3] - r[0] + 1) * double(r[4] - r[1] + 1) * double(r[5] - r[2] + 1);
-  if (cells >= static_cast<double>(_count)) {
-    VisitAllInCells(visit);  // a region wider than the boxes are many: looking at each is cheaper
+  // A region of more cells than there are handles to look through: looking at each is cheaper (the
+  // handles, not the boxes: a picture gone leaves its handles behind, unused, for the next).
+  if (cells >= static_cast<double>(_items.size())) {
+    VisitAllInCells(visit);
     return;
   }
   for (int z = r[2]; z <= r[5]; ++z) {
@@ -127,12 +129,12 @@ void LooseGrid::ForEachAlong(const btVector3& from, const btVector3& to, const b
   const float lowK = std::min(a[k], b[k]) + extentLo[k] - m, highK = std::max(a[k], b[k]) + extentHi[k] + m;
   const int first = cell(d[k] >= 0.0f ? lowK : highK, k), last = cell(d[k] >= 0.0f ? highK : lowK, k);
   const int step = first <= last ? 1 : -1;
-  // About the cells the walk would visit; when the boxes are fewer, looking at each is cheaper.
+  // About the cells the walk would visit; when the handles are fewer, looking at each is cheaper.
   const int columns = (last - first) * step + 1;
   const float spanI = std::fabs(d[i]) / static_cast<float>(columns) + extentHi[i] - extentLo[i] + 2.0f * m;
   const float spanJ = std::fabs(d[j]) / static_cast<float>(columns) + extentHi[j] - extentLo[j] + 2.0f * m;
   const double cells = double(columns) * (spanI / _cell + 1.0) * (spanJ / _cell + 1.0);
-  if (cells >= static_cast<double>(_count)) {
+  if (cells >= static_cast<double>(_items.size())) {
     VisitAllInCells(visit);
     return;
   }
