@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "game/pixels/PixelBlock.h"
 #include "game/support/GameWorld.h"
@@ -51,6 +53,26 @@ class GeneratorTest : public ::testing::Test {
     std::vector<Platform::SceneObject*> blocks;
     for (auto* child : parent.GetTransform().GetChildren()) blocks.push_back(&child->GetSceneObject());
     return blocks;
+  }
+
+  // The level starts on the first of these pictures (made of the shipped block template), and every
+  // block of it then leaves play, as after its last death. Returns that picture's "PixelBlocks".
+  Platform::Ref<Platform::SceneObject> PlayFirstPictureOut(std::vector<std::string> names) {
+    generator->BlockPrefab = Platform::GetAssets(world.engine).GetTemplate("block");
+    generator->ImageNames = std::move(names);
+    GameEvent::Trigger(GameEventTypes::LevelStart);
+    Platform::Ref<Platform::SceneObject> first = world.engine.FindSceneObject("PixelBlocks");
+    if (first) {
+      for (Platform::SceneObject* block : Blocks(*first)) block->SetActive(false);
+    }
+    return first;
+  }
+
+  // Every block there is, in play or not.
+  std::size_t AllBlocks() {
+    std::vector<PixelBlock*> all;
+    world.engine.FindObjectsOfType<PixelBlock>(all, true);
+    return all.size();
   }
 
   GameTest::GameWorld world;
@@ -145,13 +167,8 @@ TEST_F(GeneratorTest, ThePictureIsChosenByTheArtLevelAndItsBlocksBecomeTheGoal) 
 }
 
 TEST_F(GeneratorTest, AFinishedPictureIsRemovedWhenTheNextIsBuilt) {
-  generator->BlockPrefab = Platform::GetAssets(world.engine).GetTemplate("block");
-  generator->ImageNames = {"heart", "cherry"};
-  GameEvent::Trigger(GameEventTypes::LevelStart);
-  Platform::Ref<Platform::SceneObject> first = world.engine.FindSceneObject("PixelBlocks");
+  Platform::Ref<Platform::SceneObject> first = PlayFirstPictureOut({"heart", "cherry"});
   ASSERT_TRUE(first);
-  // Every block of the first picture has left play, as after its last death.
-  for (Platform::SceneObject* block : Blocks(*first)) block->SetActive(false);
 
   world.data->LevelData.ArtLevel = 1;
   GameEvent::Trigger(GameEventTypes::LoadNewArt);
@@ -162,13 +179,9 @@ TEST_F(GeneratorTest, AFinishedPictureIsRemovedWhenTheNextIsBuilt) {
 }
 
 TEST_F(GeneratorTest, AFinishedPictureOfManyBlocksLeavesPlayAtOnceAndGoesOverTheNextFrames) {
-  generator->BlockPrefab = Platform::GetAssets(world.engine).GetTemplate("block");
-  generator->ImageNames = {"heart", "cherry"};
-  generator->RetireBatch = 50;
-  GameEvent::Trigger(GameEventTypes::LevelStart);
-  Platform::Ref<Platform::SceneObject> first = world.engine.FindSceneObject("PixelBlocks");
+  Platform::Ref<Platform::SceneObject> first = PlayFirstPictureOut({"heart", "cherry"});
   ASSERT_TRUE(first);
-  for (Platform::SceneObject* block : Blocks(*first)) block->SetActive(false);
+  generator->RetireBatch = 50;
 
   world.data->LevelData.ArtLevel = 1;
   GameEvent::Trigger(GameEventTypes::LoadNewArt);
@@ -230,20 +243,14 @@ std::vector<BlockLook> Looks(Platform::SceneObject& picture) {
 }
 
 TEST_F(GeneratorTest, TheNextPictureIsMadeOutOfPlayWhileTheBallsWaitAndLooksAsIfMadeOnRequest) {
-  generator->BlockPrefab = Platform::GetAssets(world.engine).GetTemplate("block");
-  generator->ImageNames = {"heart", "cherry"};
-  generator->AheadBatch = 50;
-  GameEvent::Trigger(GameEventTypes::LevelStart);
-  Platform::Ref<Platform::SceneObject> first = world.engine.FindSceneObject("PixelBlocks");
+  Platform::Ref<Platform::SceneObject> first = PlayFirstPictureOut({"heart", "cherry"});
   ASSERT_TRUE(first);
-  for (Platform::SceneObject* block : Blocks(*first)) block->SetActive(false);
+  generator->AheadBatch = 50;
   GameEvent::Trigger(GameEventTypes::ArtComplete);
   world.data->LevelData.ArtLevel = 1;  // as the game manager counts the completed picture
   Platform::Random::SetSeed(7);
   world.engine.RunFrames(2);
-  std::vector<PixelBlock*> all;
-  world.engine.FindObjectsOfType<PixelBlock>(all, true);
-  EXPECT_EQ(all.size(), 100u) << "two batches of cherry's blocks; heart's left with their picture";
+  EXPECT_EQ(AllBlocks(), 100u) << "two batches of cherry's blocks; heart's left with their picture";
   EXPECT_EQ(Game::CountLiveBlocks(world.engine), 0) << "none of them in play yet";
   EXPECT_EQ(level->goal, 140);
   world.engine.RunFrames(3);  // cherry's 132 blocks are all made
@@ -267,30 +274,19 @@ TEST_F(GeneratorTest, TheNextPictureIsMadeOutOfPlayWhileTheBallsWaitAndLooksAsIf
 }
 
 TEST_F(GeneratorTest, ALargePictureMadeAheadTakesBiggerBatchesToBeReadyInTime) {
-  generator->BlockPrefab = Platform::GetAssets(world.engine).GetTemplate("block");
-  generator->ImageNames = {"heart", "cherry"};
+  ASSERT_TRUE(PlayFirstPictureOut({"heart", "cherry"}));
   generator->AheadBatch = 10;
   generator->AheadFrames = 2;  // cherry's 132 blocks: 67 a frame
-  GameEvent::Trigger(GameEventTypes::LevelStart);
-  Platform::SceneObject* first = world.engine.FindSceneObject("PixelBlocks");
-  for (Platform::SceneObject* block : Blocks(*first)) block->SetActive(false);
   GameEvent::Trigger(GameEventTypes::ArtComplete);
   world.data->LevelData.ArtLevel = 1;
-  std::vector<PixelBlock*> all;
   world.engine.RunFrame();
-  world.engine.FindObjectsOfType<PixelBlock>(all, true);
-  EXPECT_EQ(all.size(), 67u);
+  EXPECT_EQ(AllBlocks(), 67u);
   world.engine.RunFrame();
-  world.engine.FindObjectsOfType<PixelBlock>(all, true);
-  EXPECT_EQ(all.size(), 132u);
+  EXPECT_EQ(AllBlocks(), 132u);
 }
 
 TEST_F(GeneratorTest, APictureMadeAheadForAnotherArtLevelIsDroppedForTheOneAskedFor) {
-  generator->BlockPrefab = Platform::GetAssets(world.engine).GetTemplate("block");
-  generator->ImageNames = {"heart", "cherry", "star"};
-  GameEvent::Trigger(GameEventTypes::LevelStart);
-  Platform::Ref<Platform::SceneObject> first = world.engine.FindSceneObject("PixelBlocks");
-  for (Platform::SceneObject* block : Blocks(*first)) block->SetActive(false);
+  ASSERT_TRUE(PlayFirstPictureOut({"heart", "cherry", "star"}));
   GameEvent::Trigger(GameEventTypes::ArtComplete);
   world.data->LevelData.ArtLevel = 1;
   world.engine.RunFrame();  // cherry is made ahead
@@ -299,9 +295,7 @@ TEST_F(GeneratorTest, APictureMadeAheadForAnotherArtLevelIsDroppedForTheOneAsked
   GameEvent::Trigger(GameEventTypes::LoadNewArt);
   world.engine.RunFrames(2);
   EXPECT_EQ(generator->NumberOfBlocks, 134) << "star";
-  std::vector<PixelBlock*> all;
-  world.engine.FindObjectsOfType<PixelBlock>(all, true);
-  EXPECT_EQ(all.size(), 134u) << "cherry's blocks made ahead are gone with heart's";
+  EXPECT_EQ(AllBlocks(), 134u) << "cherry's blocks made ahead are gone with heart's";
   EXPECT_EQ(Game::CountLiveBlocks(world.engine), 134);
 }
 
