@@ -36,6 +36,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
+#include "support/BareBulletWorld.h"
 #include "support/CountingNew.h"
 
 namespace ZvBench::GameBench {
@@ -196,9 +197,7 @@ struct World {
 // threshold), passing through one another, stepped at the engine's fixed step as its frames would.
 class BareBullet {
  public:
-  explicit BareBullet(const World& w)
-      : _dispatcher(&_configuration), _world(&_dispatcher, &_broadphase, &_solver, &_configuration) {
-    _world.setGravity(btVector3(0, 0, 0));
+  explicit BareBullet(const World& w) {
     const int ballGroup = 1 << 1, staticGroup = 1 << 0;
     for (const auto& b : w.boxes) {
       _boxShapes.push_back(std::make_unique<btBoxShape>(b.half));
@@ -255,11 +254,8 @@ class BareBullet {
   }
 
  private:
-  btDefaultCollisionConfiguration _configuration;
-  btCollisionDispatcher _dispatcher;
-  btDbvtBroadphase _broadphase;
-  btSequentialImpulseConstraintSolver _solver;
-  btDiscreteDynamicsWorld _world;
+  BareBulletWorld _bullet;
+  btDiscreteDynamicsWorld& _world = _bullet.world;
   std::vector<std::unique_ptr<btBoxShape>> _boxShapes;
   std::vector<std::unique_ptr<btCollisionObject>> _statics;
   std::vector<std::unique_ptr<btSphereShape>> _sphereShapes;

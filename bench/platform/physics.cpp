@@ -29,6 +29,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereShape.h"
 #include "platform/scene/Engine.h"
+#include "support/BareBulletWorld.h"
 #include "support/RatioReporter.h"
 
 namespace {
@@ -81,21 +82,15 @@ Placement MakeField(int w, int b) {
 // ---- Bare Bullet ------------------------------------------------------------------------------
 
 struct BareWorld {
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  ZvBench::BareBulletWorld bullet;
+  btDiscreteDynamicsWorld& world = bullet.world;
   btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
   btSphereShape sphere{kRadius};
   std::vector<std::unique_ptr<btBoxShape>> wallShapes;
   std::vector<std::unique_ptr<btCollisionObject>> statics;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
 
-  BareWorld() {
-    world.setGravity(btVector3(0, 0, 0));
-    world.setForceUpdateAllAabbs(false);
-  }
+  BareWorld() { world.setForceUpdateAllAabbs(false); }
   ~BareWorld() {
     for (auto& b : bodies) world.removeRigidBody(b.get());
     for (auto& s : statics) world.removeCollisionObject(s.get());
@@ -227,7 +222,7 @@ void StepBullet(benchmark::State& state, bool apart) {
   };
   for (int i = 0; i < 50; ++i) step();
   for (auto _ : state) step();
-  state.counters["manifolds"] = bare.dispatcher.getNumManifolds();
+  state.counters["manifolds"] = bare.bullet.dispatcher.getNumManifolds();
 }
 
 void StepArgs(benchmark::internal::Benchmark* b) {

@@ -26,6 +26,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereShape.h"
 #include "platform/scene/Engine.h"
+#include "support/BareBulletWorld.h"
 #include "support/RatioReporter.h"
 
 namespace {
@@ -64,11 +65,8 @@ double Milliseconds(Clock::duration d) {
 // ---- Bare Bullet --------------------------------------------------------------------------------
 
 struct BareWorld {
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  ZvBench::BareBulletWorld bullet;
+  btDiscreteDynamicsWorld& world = bullet.world;
   btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
   btSphereShape sphere{kRadius};
   std::vector<std::unique_ptr<btCollisionObject>> statics;
@@ -76,7 +74,6 @@ struct BareWorld {
   bool in = false;
 
   BareWorld(int w, int spheres) {
-    world.setGravity(btVector3(0, 0, 0));
     world.setForceUpdateAllAabbs(false);
     for (const btVector3& at : Grid(w)) {
       auto o = std::make_unique<btCollisionObject>();
@@ -282,7 +279,8 @@ int main(int argc, char** argv) {
     for (int w : {32, 128}) {
       for (int spheres : {0, 8}) {
         std::string args = "/" + std::to_string(w) + "/" + std::to_string(spheres);
-        pairs.emplace_back(std::string("BM_") + kind + "Ours" + args, std::string("BM_") + kind + "Bullet" + args);
+        pairs.emplace_back(std::string("BM_") + kind + "Ours" + args,
+                           std::string("BM_") + kind + "Bullet" + args);
       }
     }
   }
