@@ -11,7 +11,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libbullet-dev
   libsdl2-dev libsdl2-mixer-dev
-  libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
+  libgl-dev libegl-dev libopengl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libstb-dev fonts-dejavu-core
   nlohmann-json3-dev libssl-dev libcli11-dev
 )
