@@ -105,7 +105,7 @@ mkdir -p "$cache/apt-archives/partial"
   echo 'set -euo pipefail'
   echo 'cd /zentrovan'
   for c in "${readme_commands[@]}" "${extra[@]}"; do
-    printf 'echo %q\n%s\n' "== $c" "$c"
+    printf 'echo %q\nstart=$SECONDS\n%s\necho "-- $((SECONDS - start)) s"\n' "== $c" "$c"
   done
 } >"$root/fresh-check-commands.sh"
 
