@@ -25,10 +25,10 @@ security=${ZV_DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
 today=$(date -u +%Y%m%d)
 base="$cache/bookworm-minbase-$today.tar.gz"
 
-# The README's two commands as a player and a contributor type them; the game has no display here,
-# so it says so and plays its short headless demo.
+# The README's two commands as a player and a contributor type them. Without a display the game says
+# so and plays its short headless demo on a temporary copy of the saves.
 readme_commands=(
-  'SDL_VIDEODRIVER=dummy ZENTROVAN_DATA_DIR="$(mktemp -d)" ./scripts/play.sh'
+  './scripts/play.sh'
   './scripts/test.sh'
 )
 
@@ -36,7 +36,7 @@ run_all() { # runs every command in the current directory, stopping at the first
   local c
   for c in "${readme_commands[@]}" "${extra[@]}"; do
     echo "== $c"
-    bash -c "$c"
+    env -u DISPLAY -u WAYLAND_DISPLAY bash -c "$c"
   done
 }
 
