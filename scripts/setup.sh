@@ -20,7 +20,7 @@ case "$profile" in
   all)
     packages+=(
       git
-      clang lld libclang-rt-14-dev
+      clang clang-format lld libclang-rt-14-dev
       clang-16 libclang-rt-16-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth xdotool
