@@ -72,6 +72,15 @@ void LevelManager::BlockChanged(const PixelBlock& block) {
   _changed.push_back(block.PixelIndex);
 }
 
+void LevelManager::VisitLiveBlocks(void (*visit)(void*, Platform::Vector3), void* context) const {
+  const Platform::SceneObject* picture = _pictureBlocks.Get();
+  if (picture == nullptr) return;
+  for (const Platform::Transform* child : picture->GetTransform().GetChildren()) {
+    const auto* block = child->GetSceneObject().GetComponent<PixelBlock>();
+    if (block != nullptr && HitPointsOf(*block) > 0) visit(context, child->GetPosition());
+  }
+}
+
 PictureProgress LevelManager::CurrentProgress() const {
   PictureProgress progress = _progress;
   progress.artLevel = GameDataManager::Instance()->LevelData.ArtLevel;
@@ -112,10 +121,12 @@ void LevelManager::OnStart() {
 
 void LevelManager::OnEnable() {
   EventRegister::KVEventStartListening<GameEvent>(this);
+  if (IsTheInstance() || BlockLocator::Current() == nullptr) BlockLocator::SetCurrent(this);
 }
 
 void LevelManager::OnDisable() {
   EventRegister::KVEventStopListening<GameEvent>(this);
+  if (BlockLocator::Current() == this) BlockLocator::SetCurrent(nullptr);
   if (_progressDirty) SaveProgress();
 }
 

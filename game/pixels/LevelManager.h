@@ -12,6 +12,7 @@
 #include "core/events/EventRegister.h"
 #include "core/events/GameEvent.h"
 #include "core/singletons/KVPersistentSingleton.h"
+#include "game/balls/BlockLocator.h"
 #include "game/pixels/PictureProgress.h"
 #include "game/pixels/PictureProgressFile.h"
 #include "platform/core/Ref.h"
@@ -22,7 +23,8 @@ class SceneObject;
 class PixelBlock;
 
 class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
-                     public Korvane::Tools::KVEventListener<Korvane::Engine::GameEvent> {
+                     public Korvane::Tools::KVEventListener<Korvane::Engine::GameEvent>,
+                     public BlockLocator {
  public:
   /// Number of blocks of the current picture; written by the picture generator.
   std::int32_t goal = 0;
@@ -51,6 +53,9 @@ class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
   /// Name of the picture in play (empty before the first) and the blocks still to break.
   const std::string& PictureName() const { return _pictureName; }
   std::int32_t BlocksLeft() const { return goal - currentDestroyedPixels; }
+  /// The blocks of the picture in play that are still unbroken.
+  void VisitLiveBlocks(void (*visit)(void* context, Platform::Vector3 position),
+                       void* context) const override;
 
   void Describe(Platform::FieldVisitor& visitor) override;
 

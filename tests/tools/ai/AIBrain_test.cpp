@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,6 +133,9 @@ struct PatrolCase {
   std::vector<double> switchTimes;
   const char* finalState;  // after 4.5 s
 };
+void PrintTo(const PatrolCase& c, std::ostream* out) {
+  *out << "decisions every " << c.decisionFrequency << " s";
+}
 
 class PatrolTest : public BrainTest, public ::testing::WithParamInterface<PatrolCase> {};
 
@@ -142,10 +146,9 @@ TEST_P(PatrolTest, SwitchesOnTheTimerAtTheDecisionIntervalAndEndsWhereTheTransit
   auto& walkB = Add<RecordAction>(guard, "B");
   auto& timer = Add<TimerDecision>(guard, "timer");
   timer.Duration = 0.95f;
-  AIBrain& brain = AddBrain(guard,
-                            {MakeState("A", {&walkA}, {{&timer, "B", ""}}),
-                             MakeState("B", {&walkB}, {{&timer, "A", ""}})},
-                            c.decisionFrequency);
+  AIBrain& brain = AddBrain(
+      guard, {MakeState("A", {&walkA}, {{&timer, "B", ""}}), MakeState("B", {&walkB}, {{&timer, "A", ""}})},
+      c.decisionFrequency);
   engine.RunFrames(45);
 
   const auto switches = Switches();
@@ -162,7 +165,11 @@ TEST_P(PatrolTest, SwitchesOnTheTimerAtTheDecisionIntervalAndEndsWhereTheTransit
 
 INSTANTIATE_TEST_SUITE_P(Intervals, PatrolTest,
                          ::testing::Values(PatrolCase{0.0f, {1.1, 2.1, 3.1, 4.1}, "A"},
-                                           PatrolCase{0.35f, {1.2, 2.4, 3.6}, "B"}));
+                                           PatrolCase{0.35f, {1.2, 2.4, 3.6}, "B"}),
+                         [](const ::testing::TestParamInfo<PatrolCase>& p) {
+                           return p.param.decisionFrequency == 0.0f ? std::string("EveryFrame")
+                                                                    : std::string("EveryThirdOfASecond");
+                         });
 
 TEST_F(BrainTest, FirstTransitionWithAStateWinsAndEmptyAnswersFallThrough) {
   SceneObject& guard = engine.CreateSceneObject("Guard");
@@ -170,10 +177,11 @@ TEST_F(BrainTest, FirstTransitionWithAStateWinsAndEmptyAnswersFallThrough) {
   yesNoTarget.Answer = true;
   auto& noWithTarget = Add<FixedDecision>(guard, "no, to C");
   auto& never = Add<FixedDecision>(guard, "never asked");
-  AIBrain& brain = AddBrain(guard, {MakeState("A", {}, {{nullptr, "B", "B"},  // no decision: skipped
-                                                        {&yesNoTarget, "", "B"},
-                                                        {&noWithTarget, "B", "C"},
-                                                        {&never, "B", "B"}}),
+  AIBrain& brain = AddBrain(guard, {MakeState("A", {},
+                                              {{nullptr, "B", "B"},  // no decision: skipped
+                                               {&yesNoTarget, "", "B"},
+                                               {&noWithTarget, "B", "C"},
+                                               {&never, "B", "B"}}),
                                     MakeState("B", {}, {}), MakeState("C", {}, {})});
   engine.RunFrame();
   EXPECT_EQ(brain.GetCurrentState()->StateName, "C");
@@ -194,10 +202,11 @@ TEST_F(BrainTest, UnknownOrOwnStateNameLeavesTheBrainWhereItIs) {
   EXPECT_EQ(journal.enters.size(), entersBefore) << "no exit, no re-entry";
 
   brain.TransitionToState("Chase");
-  EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
-                           "You're trying to transition to state 'Chase' in Guard's AI Brain, but no state of "
-                           "this name exists. Make sure your states are named properly, and that your "
-                           "transitions states match existing states."));
+  EXPECT_TRUE(
+      log.Contains(Platform::LogLevel::Error,
+                   "You're trying to transition to state 'Chase' in Guard's AI Brain, but no state of "
+                   "this name exists. Make sure your states are named properly, and that your "
+                   "transitions states match existing states."));
   ASSERT_NE(brain.GetCurrentState(), nullptr);
   EXPECT_EQ(brain.GetCurrentState()->StateName, "A");
   EXPECT_TRUE(walk.ActionInProgress);
@@ -231,7 +240,8 @@ TEST_F(BrainTest, StartEntersTheFirstStateTwiceAndReEnablingRestartsThere) {
   auto& walkA = Add<RecordAction>(guard, "A");
   auto& walkB = Add<RecordAction>(guard, "B");
   auto& timer = Add<TimerDecision>(guard, "timer");
-  AIBrain& brain = AddBrain(guard, {MakeState("A", {&walkA}, {{&timer, "B", ""}}), MakeState("B", {&walkB}, {})});
+  AIBrain& brain =
+      AddBrain(guard, {MakeState("A", {&walkA}, {{&timer, "B", ""}}), MakeState("B", {&walkB}, {})});
   EXPECT_EQ(journal.enters.size(), 1u) << "entered when enabled";
   engine.RunFrame();
   EXPECT_EQ(journal.enters.size(), 2u) << "and again before the first frame";
@@ -314,6 +324,9 @@ struct OutsideCase {
   const char* decision;
   const char* field;
 };
+void PrintTo(const OutsideCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class OutsideReferenceTest : public BrainTest, public ::testing::WithParamInterface<OutsideCase> {};
 
@@ -322,8 +335,10 @@ TEST_P(OutsideReferenceTest, IsALoadErrorNamingFileAndField) {
   const OutsideCase& c = GetParam();
   const std::string scene = std::string(R"({"objects": [
     {"name": "Guard", "components": [{"type": "AIBrain", "States": [{"StateName": "Idle",
-       "Actions": {"array": )") + c.actions + R"(},
-       "Transitions": {"array": [{"Decision": )" + c.decision + R"(, "TrueState": "Idle"}]}}]}],
+       "Actions": {"array": )") +
+                            c.actions + R"(},
+       "Transitions": {"array": [{"Decision": )" +
+                            c.decision + R"(, "TrueState": "Idle"}]}}]}],
      "children": [{"name": "Eyes", "components": [{"type": "RecordAction"}, {"type": "FixedDecision"}]}]},
     {"name": "Other", "components": [{"type": "RecordAction"}, {"type": "FixedDecision"}]}
   ]})";
@@ -333,28 +348,34 @@ TEST_P(OutsideReferenceTest, IsALoadErrorNamingFileAndField) {
                                                                 Platform::SceneLoadMode::Additive, &errors);
   EXPECT_EQ(loaded, nullptr) << c.what;
   ASSERT_EQ(errors.messages.size(), 1u) << errors.Joined();
-  EXPECT_EQ(errors.messages[0].rfind(std::string("scenes/guard.json: objects[0].components[0].") + c.field, 0), 0u)
+  EXPECT_EQ(
+      errors.messages[0].rfind(std::string("scenes/guard.json: objects[0].components[0].") + c.field, 0), 0u)
       << errors.messages[0];
   EXPECT_NE(errors.messages[0].find("'Other'"), std::string::npos) << errors.messages[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, OutsideReferenceTest,
-    ::testing::Values(OutsideCase{"action", R"(["Guard/Eyes", "Other"])", R"("Guard/Eyes")",
-                                  "States[0].Actions.array[1]: "},
-                      OutsideCase{"decision", R"(["Guard/Eyes"])", R"("Other")",
-                                  "States[0].Transitions.array[0].Decision: "}));
+INSTANTIATE_TEST_SUITE_P(Fields, OutsideReferenceTest,
+                         ::testing::Values(OutsideCase{"action", R"(["Guard/Eyes", "Other"])",
+                                                       R"("Guard/Eyes")", "States[0].Actions.array[1]: "},
+                                           OutsideCase{"decision", R"(["Guard/Eyes"])", R"("Other")",
+                                                       "States[0].Transitions.array[0].Decision: "}),
+                         [](const ::testing::TestParamInfo<OutsideCase>& p) {
+                           return std::string(p.param.what) == "action" ? std::string("Action")
+                                                                        : std::string("Decision");
+                         });
 
 TEST_F(BrainTest, SceneBrainWithItsOwnTreeLoadsAndRuns) {
   RegisterAll(engine);
   Platform::LoadErrors errors;
-  Platform::Scene* loaded = Platform::SceneLoader::LoadFromText(engine, R"({"objects": [
+  Platform::Scene* loaded =
+      Platform::SceneLoader::LoadFromText(engine, R"({"objects": [
     {"name": "Guard", "components": [{"type": "AIBrain", "States": [
        {"StateName": "Idle", "Actions": {"array": ["Guard/Eyes"]},
         "Transitions": {"array": [{"Decision": "Guard/Eyes", "FalseState": "Search"}]}},
        {"StateName": "Search"}]}],
      "children": [{"name": "Eyes", "components": [{"type": "RecordAction"}, {"type": "FixedDecision"}]}]}
-  ]})", "scenes/guard.json", Platform::SceneLoadMode::Additive, &errors);
+  ]})",
+                                          "scenes/guard.json", Platform::SceneLoadMode::Additive, &errors);
   ASSERT_NE(loaded, nullptr) << errors.Joined();
   engine.RunFrame();
   AIBrain* brain = engine.FindFirstObjectOfType<AIBrain>();
