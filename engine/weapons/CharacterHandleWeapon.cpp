@@ -160,7 +160,8 @@ void CharacterHandleWeapon::HandleInput() {
   // Pointer button 0 is the mouse's primary button or a finger off the on-screen controls, so a
   // finger steering the on-screen stick never shoots.
   const Platform::InputSystem* input = Platform::InputSystem::Current();
-  const bool held = (fire != nullptr && fire->IsPressed()) || (input != nullptr && input->IsPointerButtonHeld(0));
+  const bool held =
+      (fire != nullptr && fire->IsPressed()) || (input != nullptr && input->IsPointerButtonHeld(0));
   Weapon* weapon = CurrentWeapon.Get();
 
   if (held) {
@@ -206,10 +207,13 @@ void CharacterHandleWeapon::OnHit() {
 
 void CharacterHandleWeapon::Describe(Platform::FieldVisitor& visitor) {
   CharacterAbility::Describe(visitor);
-  visitor.Field("InitialWeapon", InitialWeapon);
-  visitor.Field("AutomaticallyBindAnimator", AutomaticallyBindAnimator);
-  visitor.Field("WeaponAttachment", WeaponAttachment);
-  visitor.Field("GettingHitInterruptsAttack", GettingHitInterruptsAttack);
+  visitor.Field("InitialWeapon", InitialWeapon, {.description = "the weapon template equipped at start"});
+  visitor.Field("AutomaticallyBindAnimator", AutomaticallyBindAnimator,
+                {.description = "let the weapon drive the owner's animation controller"});
+  visitor.Field("WeaponAttachment", WeaponAttachment,
+                {.description = "mount point and parent of the weapon (this object when empty)"});
+  visitor.Field("GettingHitInterruptsAttack", GettingHitInterruptsAttack,
+                {.description = "a hit interrupts the weapon's use"});
 }
 
 }  // namespace Korvane::Engine

@@ -178,7 +178,8 @@ bool Projectile::Cast(Vector3 from, Vector3 direction, float distance, std::uint
   const Vector3 scale = Abs(transform.GetLossyScale());
   constexpr auto triggers = Platform::QueryTriggers::Ignore;
   if (_sweptShape && _sweptShape->IsEnabled()) {
-    const Vector3 center = from + rotation * Vector3::Scale(_sweptShape->GetCenter(), transform.GetLossyScale());
+    const Vector3 center =
+        from + rotation * Vector3::Scale(_sweptShape->GetCenter(), transform.GetLossyScale());
     if (_collider) {
       const Vector3 halfExtents = Vector3::Scale(_collider->GetSize(), scale) * 0.5f;
       return world->BoxCast(center, halfExtents, direction, hit, rotation, distance, mask, triggers);
@@ -231,7 +232,8 @@ void Projectile::Movement() {
       const Platform::Bounds mine = _sweptShape->GetBounds();
       own = (mine.Max() - mine.Min()) * 0.5f;
     }
-    const float skip = ExitDistance(from, direction, theirs.Min() - own, theirs.Max() + own) + kPassThroughMargin;
+    const float skip =
+        ExitDistance(from, direction, theirs.Min() - own, theirs.Max() + own) + kPassThroughMargin;
     const float advance = std::max(skip, hit.distance + kPassThroughMargin);
     if (advance >= remaining) {
       from = from + direction * remaining;
@@ -295,15 +297,24 @@ void Projectile::OnKill() {
 
 void Projectile::Describe(Platform::FieldVisitor& visitor) {
   KVPoolableObject::Describe(visitor);
-  visitor.Field("FaceDirection", FaceDirection);
-  visitor.Field("Speed", Speed);
-  visitor.Field("Acceleration", Acceleration);
-  visitor.Field("Direction", Direction);
-  visitor.Field("DirectionCanBeChangedBySpawner", DirectionCanBeChangedBySpawner);
-  visitor.Field("InitialInvulnerabilityDuration", InitialInvulnerabilityDuration);
-  visitor.Field("DamageOwner", DamageOwner);
-  visitor.Field("SpawnSecurityCheck", SpawnSecurityCheck);
-  visitor.Field("SpawnSecurityCheckLayerMask", SpawnSecurityCheckLayerMask);
+  visitor.Field("FaceDirection", FaceDirection, {.description = "take the spawner's rotation"});
+  visitor.Field("Speed", Speed,
+                {.description = "flight speed; 200 flies 20 units a second",
+                 .unit = "tenths of a unit per second",
+                 .min = 0});
+  visitor.Field(
+      "Acceleration", Acceleration,
+      {.description = "added to Speed every second", .unit = "tenths of a unit per second squared"});
+  visitor.Field("Direction", Direction, {.description = "flight direction"});
+  visitor.Field("DirectionCanBeChangedBySpawner", DirectionCanBeChangedBySpawner,
+                {.description = "let the weapon set the direction"});
+  visitor.Field("InitialInvulnerabilityDuration", InitialInvulnerabilityDuration,
+                {.description = "time during which the shooter is not hit", .unit = "seconds", .min = 0});
+  visitor.Field("DamageOwner", DamageOwner, {.description = "may hurt its shooter"});
+  visitor.Field("SpawnSecurityCheck", SpawnSecurityCheck,
+                {.description = "deactivate when spawned inside something"});
+  visitor.Field("SpawnSecurityCheckLayerMask", SpawnSecurityCheckLayerMask,
+                {.description = "layers the spawn check tests", .layerMask = true});
 }
 
 }  // namespace Korvane::Engine

@@ -55,7 +55,8 @@ void AIBrain::OnCreate() {
     if (!action->_brain && action->GetComponentInParent<AIBrain>(true) == this) action->_brain.Reset(this);
   }
   for (AIDecision* decision : GetAttachedDecisions()) {
-    if (!decision->_brain && decision->GetComponentInParent<AIBrain>(true) == this) decision->_brain.Reset(this);
+    if (!decision->_brain && decision->GetComponentInParent<AIBrain>(true) == this)
+      decision->_brain.Reset(this);
   }
   _decisions.clear();
   for (AIDecision* decision : GetAttachedDecisions()) _decisions.emplace_back(decision);
@@ -91,7 +92,8 @@ void AIBrain::OnFrame() {
 }
 
 void AIBrain::TransitionToState(std::string_view newStateName) {
-  Platform::Log::Information("> " + GetName() + " AIBrain -- Entering new AIState " + std::string(newStateName));
+  Platform::Log::Information("> " + GetName() + " AIBrain -- Entering new AIState " +
+                             std::string(newStateName));
   AIState* current = GetCurrentState();
   if (current != nullptr && current->StateName == newStateName) return;
   // A name no state has (a designer's typo) is logged by FindState; the brain keeps its state
@@ -139,7 +141,8 @@ AIState* AIBrain::FindState(std::string_view stateName) {
     if (state.StateName == stateName) return &state;
   }
   if (!stateName.empty()) {
-    Platform::Log::Error("You're trying to transition to state '" + std::string(stateName) + "' in " + GetName() +
+    Platform::Log::Error("You're trying to transition to state '" + std::string(stateName) + "' in " +
+                         GetName() +
                          "'s AI Brain, but no state of this name exists. Make sure your states are named "
                          "properly, and that your transitions states match existing states.");
   }
@@ -148,13 +151,18 @@ AIState* AIBrain::FindState(std::string_view stateName) {
 
 void AIBrain::Describe(Platform::FieldVisitor& visitor) {
   Component::Describe(visitor);
-  visitor.Field("States", States);
-  visitor.Field("BrainActive", BrainActive);
-  visitor.Field("TimeInThisState", TimeInThisState);
-  visitor.Field("Target", Target);
-  visitor.Field("DestinationPosition", DestinationPosition);
-  visitor.Field("ActionsFrequency", ActionsFrequency);
-  visitor.Field("DecisionFrequency", DecisionFrequency);
+  visitor.Field("States", States, {.description = "the states; the first one is the initial state"});
+  visitor.Field("BrainActive", BrainActive, {.description = "when false the brain does nothing"});
+  visitor.Field("TimeInThisState", TimeInThisState,
+                {.description = "time spent in the current state", .unit = "seconds"});
+  visitor.Field("Target", Target,
+                {.description = "what actions and decisions chase, shoot or test (set by decisions)"});
+  visitor.Field("DestinationPosition", DestinationPosition,
+                {.description = "a point movement actions head for (set by decisions)", .unit = "units"});
+  visitor.Field("ActionsFrequency", ActionsFrequency,
+                {.description = "least time between two action passes", .unit = "seconds", .min = 0});
+  visitor.Field("DecisionFrequency", DecisionFrequency,
+                {.description = "least time between two transition passes", .unit = "seconds", .min = 0});
 }
 
 void AIBrain::CheckLoaded(Platform::LoadProblems& problems) const {

@@ -27,7 +27,8 @@ void KVHealthBar::OnDisable() {
 
 void KVHealthBar::OnStart() {
   // The bar is a direct child of the object whose health it shows.
-  if (const Platform::Transform* parent = GetTransform().GetParent()) OwnerId = parent->GetSceneObject().GetId();
+  if (const Platform::Transform* parent = GetTransform().GetParent())
+    OwnerId = parent->GetSceneObject().GetId();
   if (Platform::BarRenderer* bar = _bar.Get()) {
     _bufferValue = bar->fillValue;
     bar->bufferValue = _bufferValue;
@@ -79,8 +80,12 @@ Platform::Routine KVHealthBar::BufferDelayUpdate() {
 
 void KVHealthBar::Describe(Platform::FieldVisitor& visitor) {
   Component::Describe(visitor);
-  visitor.Field("BufferSpeed", BufferSpeed);
-  visitor.Field("BufferDelay", BufferDelay);
+  visitor.Field("BufferSpeed", BufferSpeed,
+                {.description = "speed at which the buffer follows the fill down",
+                 .unit = "fraction per second",
+                 .min = 0});
+  visitor.Field("BufferDelay", BufferDelay,
+                {.description = "pause after a hit before the buffer moves", .unit = "seconds", .min = 0});
 }
 
 }  // namespace Korvane::Tools
