@@ -18,6 +18,7 @@ namespace Platform {
 class SceneObject;
 }
 class PixelBlock;
+class GameDataManager;
 
 class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
                      public Korvane::Tools::KVEventListener<Korvane::Engine::GameEvent> {
@@ -73,4 +74,6 @@ class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
   PictureProgress _progress;
   std::string _progressText;
   bool _progressDirty = false;
+  // The records' store that writes the progress with its saves, while enabled.
+  Platform::Ref<GameDataManager> _data;
 };

@@ -4,12 +4,11 @@
 // restart resumes the picture where it was instead of rebuilding it whole.
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 struct PictureProgress {
   static constexpr std::string_view FileName = "ZentrovanPictureProgress";
@@ -26,6 +25,9 @@ struct PictureProgress {
   /// True when this progress belongs to that picture, built for that art level, with that many
   /// blocks, and still has a block to break (a finished picture is not resumed).
   bool Resumes(std::int32_t level, std::string_view name, std::size_t blocks) const;
+
+  /// Holds every block's hit points at `most` at the highest; how many were above it.
+  std::size_t HoldHitPointsAt(std::int32_t most);
 
   nlohmann::json ToJson() const;
   /// Replaces `out` with the file's text: ToJson() as compact JSON, byte for byte, written without
