@@ -17,6 +17,8 @@ namespace GameOwnFile {
 
 /// Full path of a game file in the records' save folder (empty when there is no data folder).
 std::string PathOf(std::string_view fileName);
+/// As above, into `out`, which keeps its room (for callers in frames of play).
+void PathOf(std::string_view fileName, std::string& out);
 /// The file's JSON object, or nothing (missing, unreadable or not an object; see above).
 std::optional<nlohmann::json> Read(std::string_view fileName);
 /// Replaces the file with `content` atomically. False (logged) when it cannot be written.
