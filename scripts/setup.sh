@@ -19,8 +19,8 @@ case "$profile" in
   play) ;;
   all)
     packages+=(
-      git
-      clang lld libclang-rt-14-dev
+      git ccache
+      clang clang-format lld libclang-rt-14-dev
       clang-16 libclang-rt-16-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth xdotool

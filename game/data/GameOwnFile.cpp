@@ -35,6 +35,11 @@ std::string PathOf(std::string_view fileName) {
   return folder + std::string(fileName);
 }
 
+void PathOf(std::string_view fileName, std::string& out) {
+  KVSaveLoadManager::DetermineSavePath(KVSaveLoadManager::_defaultFolderName, out);
+  if (!out.empty()) out.append(fileName);
+}
+
 std::optional<nlohmann::json> Read(std::string_view fileName) {
   const std::string path = PathOf(fileName);
   if (path.empty()) return std::nullopt;
@@ -63,9 +68,8 @@ bool WriteText(std::string_view fileName, std::string_view text) {
   // Kept between writes: the game writes its progress file in frames of play (never destroyed: a
   // save made while the program exits still has it).
   thread_local std::string& path = *new std::string;
-  KVSaveLoadManager::DetermineSavePath(KVSaveLoadManager::_defaultFolderName, path);
+  PathOf(fileName, path);
   if (path.empty()) return false;
-  path.append(fileName);
   Korvane::Tools::KVSaveRecovery::BeforeWrite(path, "[GameOwnFile] ");
   KVSaveFile::WriteError error;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());

@@ -15,12 +15,14 @@
 
 namespace GameOwnFile {
 
-/// Largest file read: far above what a picture of the largest size the game builds keeps, far below
-/// what would cost the JSON parser much memory (it takes some 30 times the text).
+/// Largest file read: the progress of a picture of half a million blocks fits (the shipped ones keep a
+/// few kilobytes); a larger file would cost the JSON parser far too much memory (some 30 times its text).
 inline constexpr std::size_t MaxSize = 4u << 20;
 
 /// Full path of a game file in the records' save folder (empty when there is no data folder).
 std::string PathOf(std::string_view fileName);
+/// As above, into `out`, which keeps its room (for callers in frames of play).
+void PathOf(std::string_view fileName, std::string& out);
 /// The file's JSON object, or nothing (missing, unreadable or not an object; see above).
 std::optional<nlohmann::json> Read(std::string_view fileName);
 /// Replaces the file with `content` atomically. False (logged) when it cannot be written.

@@ -310,4 +310,41 @@ bool Write(const std::string& path, std::span<const std::uint8_t> bytes, std::st
   return ok;
 }
 
+bool PatchableFile::Open(const std::string& path, WriteError& error) {
+  Close();
+  const int raw = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (raw < 0) return Fail(error, "cannot open", path, errno);
+  struct stat st {};
+  if (::fstat(raw, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(raw);
+    return Fail(error, "cannot patch", path, EINVAL);
+  }
+  _fd = raw;
+  _path = path;
+  return true;
+}
+
+bool PatchableFile::Patch(std::size_t offset, std::span<const std::uint8_t> bytes, WriteError& error) {
+  if (_fd < 0) return Fail(error, "cannot patch", _path, EBADF);
+  if (bytes.empty()) return true;
+  if (offset / PatchPage != (offset + bytes.size() - 1) / PatchPage)
+    return Fail(error, "cannot patch", _path, EINVAL);
+  for (;;) {
+    Step();
+    const ssize_t n = ::pwrite(_fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n == static_cast<ssize_t>(bytes.size())) return true;
+    if (n < 0 && errno == EINTR) continue;
+    return Fail(error, "cannot patch", _path, n < 0 ? errno : EIO);
+  }
+}
+
+void PatchableFile::NoteWritten() const {
+  if (_fd >= 0) KVSaveFlusher::Note(_path);
+}
+
+void PatchableFile::Close() {
+  if (_fd >= 0) ::close(_fd);
+  _fd = -1;
+}
+
 }  // namespace Korvane::Tools::KVSaveFile

@@ -177,7 +177,9 @@ std::map<int, int> FileBlocks(const TestSupport::TempDataDir& dir, std::string* 
   return live;
 }
 
-TEST(PictureProgress, TheTextIsTheCompactJsonOfTheProgress) {
+// The text is the progress's JSON with the hit points in fixed-width fields that can be rewritten
+// in place: each field reads back as its block's hit points and none crosses a 4 KiB page.
+TEST(PictureProgress, TheTextIsTheJsonOfTheProgressInFieldsThatCanChangeInPlace) {
   struct Case {
     const char* what;
     PictureProgress progress;
@@ -195,19 +197,31 @@ TEST(PictureProgress, TheTextIsTheCompactJsonOfTheProgress) {
       {"negative level", make(INT_MIN, "x", {0})},
       {"quotes, controls and UTF-8", make(7, "a \"b\" \\ c\n\t\x01 \xC3\xA9\xE2\x82\xAC", {5})},
       {"not UTF-8", make(1, "bad \xFF name", {1, 0})},
+      {"a large picture", make(40, "big", std::vector<std::int32_t>(5000, 82))},
   };
   std::string text = "left over from an earlier save, longer than some of the texts";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    c.progress.WriteText(text);
-    EXPECT_EQ(text, c.progress.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    const PictureProgress::TextLayout layout = c.progress.WriteText(text);
+    EXPECT_EQ(nlohmann::json::parse(text), nlohmann::json::parse(c.progress.ToJson().dump(
+                                               -1, ' ', false, nlohmann::json::error_handler_t::replace)));
+    ASSERT_GE(layout.fieldWidth, 2u);
+    EXPECT_EQ(4096 % layout.fieldWidth, 0u);
+    EXPECT_EQ(layout.firstField % layout.fieldWidth, 0u);
+    for (std::size_t i = 0; i < c.progress.hitPoints.size(); ++i) {
+      const std::string field = text.substr(layout.firstField + i * layout.fieldWidth, layout.fieldWidth);
+      EXPECT_EQ(std::stoll(field), c.progress.hitPoints[i]) << i;
+      char rewritten[16];
+      ASSERT_TRUE(c.progress.WriteField(i, layout, rewritten));
+      EXPECT_EQ(std::string(rewritten, layout.fieldWidth), field);
+    }
   }
-  // The same object again after its name changed: the quoted name follows it.
-  PictureProgress p = make(1, "first", {1});
-  p.WriteText(text);
-  p.picture = "second";
-  p.WriteText(text);
-  EXPECT_EQ(text, p.ToJson().dump());
+  // A value wider than the fields it was laid out in does not fit them.
+  PictureProgress p = make(1, "first", {2, 2});
+  const PictureProgress::TextLayout layout = p.WriteText(text);
+  p.hitPoints[1] = 100;
+  char field[16];
+  EXPECT_FALSE(p.WriteField(1, layout, field));
 }
 
 // The file follows the blocks frame by frame through hits and deaths, over a picture completing
