@@ -19,7 +19,7 @@ case "$profile" in
   play) ;;
   all)
     packages+=(
-      git
+      git ccache
       clang clang-format lld libclang-rt-14-dev
       clang-16 libclang-rt-16-dev
       libgtest-dev libgmock-dev libbenchmark-dev
