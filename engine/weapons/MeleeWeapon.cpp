@@ -114,8 +114,11 @@ void MeleeWeapon::OnEnable() {
 void MeleeWeapon::OnDisable() {
   Weapon::OnDisable();
   UnregisterEvents();
-  // The attack routine stops with the object; an attack left marked in progress would refuse
-  // every later use.
+  // Routines stop with the object, not with the component: a disabled weapon's attack would go
+  // on and switch its area on again, and a re-enabled one would run two attacks at once. An
+  // attack left marked in progress would refuse every later use.
+  StopRoutine(_attackRoutine);
+  _attackRoutine = {};
   if (_attackInProgress) {
     DisableDamageArea();
     _attackInProgress = false;
@@ -123,7 +126,8 @@ void MeleeWeapon::OnDisable() {
 }
 
 void MeleeWeapon::WeaponUse() {
-  StartRoutine(MeleeWeaponAttack());
+  if (!IsActiveAndEnabled()) return;
+  _attackRoutine = StartRoutine(MeleeWeaponAttack());
 }
 
 Platform::Routine MeleeWeapon::MeleeWeaponAttack() {
