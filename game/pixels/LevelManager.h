@@ -20,6 +20,7 @@ namespace Platform {
 class SceneObject;
 }
 class PixelBlock;
+class GameDataManager;
 
 class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
                      public Korvane::Tools::KVEventListener<Korvane::Engine::GameEvent> {
@@ -76,4 +77,6 @@ class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
   std::vector<std::int32_t> _changed;
   PictureProgressFile _file;
   bool _progressDirty = false;
+  // The records' store that writes the progress with its saves, while enabled.
+  Platform::Ref<GameDataManager> _data;
 };
