@@ -34,8 +34,9 @@ void MeleeWeapon::Initialization() {
   if (Character* owner = Owner.Get(); owner != nullptr && _damageOnTouch) {
     Platform::SceneObject& ownerObject = owner->GetSceneObject();
     const auto& ignored = _damageOnTouch->GetIgnoreList();
-    const bool already = std::any_of(ignored.begin(), ignored.end(),
-                                     [&](const Platform::Ref<Platform::SceneObject>& r) { return r.Get() == &ownerObject; });
+    const bool already =
+        std::any_of(ignored.begin(), ignored.end(),
+                    [&](const Platform::Ref<Platform::SceneObject>& r) { return r.Get() == &ownerObject; });
     if (!already) _damageOnTouch->IgnoreGameObject(ownerObject);
   }
 }
@@ -113,8 +114,11 @@ void MeleeWeapon::OnEnable() {
 void MeleeWeapon::OnDisable() {
   Weapon::OnDisable();
   UnregisterEvents();
-  // The attack routine stops with the object; an attack left marked in progress would refuse
-  // every later use.
+  // Routines stop with the object, not with the component: a disabled weapon's attack would go
+  // on and switch its area on again, and a re-enabled one would run two attacks at once. An
+  // attack left marked in progress would refuse every later use.
+  StopRoutine(_attackRoutine);
+  _attackRoutine = {};
   if (_attackInProgress) {
     DisableDamageArea();
     _attackInProgress = false;
@@ -122,7 +126,8 @@ void MeleeWeapon::OnDisable() {
 }
 
 void MeleeWeapon::WeaponUse() {
-  StartRoutine(MeleeWeaponAttack());
+  if (!IsActiveAndEnabled()) return;
+  _attackRoutine = StartRoutine(MeleeWeaponAttack());
 }
 
 Platform::Routine MeleeWeapon::MeleeWeaponAttack() {
@@ -192,17 +197,26 @@ void MeleeWeapon::DrawGizmos() {
 
 void MeleeWeapon::Describe(Platform::FieldVisitor& visitor) {
   Weapon::Describe(visitor);
-  visitor.Field("ShouldCreateDamageArea", ShouldCreateDamageArea);
-  visitor.Field("DamageAreaShape", DamageAreaShape);
-  visitor.Field("AreaSize", AreaSize);
-  visitor.Field("AreaOffset", AreaOffset);
-  visitor.Field("InitialDelay", InitialDelay);
-  visitor.Field("ActiveDuration", ActiveDuration);
-  visitor.Field("TargetLayerMask", TargetLayerMask);
-  visitor.Field("DamageCaused", DamageCaused);
-  visitor.Field("Knockback", Knockback);
-  visitor.Field("KnockbackForce", KnockbackForce);
-  visitor.Field("InvincibilityDuration", InvincibilityDuration);
+  visitor.Field("ShouldCreateDamageArea", ShouldCreateDamageArea,
+                {.description = "build the damage area from the fields below at start"});
+  visitor.Field("DamageAreaShape", DamageAreaShape, {.description = "shape of the damage area"});
+  visitor.Field("AreaSize", AreaSize,
+                {.description = "box size; for a sphere, x is the diameter", .unit = "units", .min = 0});
+  visitor.Field("AreaOffset", AreaOffset,
+                {.description = "box centre, or sphere offset in the weapon's orientation", .unit = "units"});
+  visitor.Field("InitialDelay", InitialDelay,
+                {.description = "time from use to the damage area turning on", .unit = "seconds", .min = 0});
+  visitor.Field("ActiveDuration", ActiveDuration,
+                {.description = "how long the damage area stays on", .unit = "seconds", .min = 0});
+  visitor.Field(
+      "TargetLayerMask", TargetLayerMask,
+      {.description = "layers it hurts (taken from the owner's OpponentLayerMask)", .layerMask = true});
+  visitor.Field("DamageCaused", DamageCaused,
+                {.description = "damage per hit", .unit = "hit points", .min = 0});
+  visitor.Field("Knockback", Knockback, {.description = "knockback style of the hit"});
+  visitor.Field("KnockbackForce", KnockbackForce, {.description = "knockback force of the hit"});
+  visitor.Field("InvincibilityDuration", InvincibilityDuration,
+                {.description = "invincibility given to the target it hits", .unit = "seconds", .min = 0});
 }
 
 std::span<const Platform::EnumEntry> EnumEntries(MeleeWeapon::MeleeDamageAreaShapes) {

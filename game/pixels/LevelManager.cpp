@@ -122,11 +122,19 @@ void LevelManager::OnStart() {
 void LevelManager::OnEnable() {
   EventRegister::KVEventStartListening<GameEvent>(this);
   if (IsTheInstance() || BlockLocator::Current() == nullptr) BlockLocator::SetCurrent(this);
+  // The records' saves write the progress ahead of the currency its hits paid.
+  _data = GameDataManager::Instance();
+  if (GameDataManager* data = _data.Get())
+    data->SetProgressWriter([this] {
+      if (_progressDirty) SaveProgress();
+    });
 }
 
 void LevelManager::OnDisable() {
   EventRegister::KVEventStopListening<GameEvent>(this);
   if (BlockLocator::Current() == this) BlockLocator::SetCurrent(nullptr);
+  if (GameDataManager* data = _data.Get()) data->SetProgressWriter(nullptr);
+  _data = nullptr;
   if (_progressDirty) SaveProgress();
 }
 

@@ -21,6 +21,7 @@ namespace Platform {
 class SceneObject;
 }
 class PixelBlock;
+class GameDataManager;
 
 class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
                      public Korvane::Tools::KVEventListener<Korvane::Engine::GameEvent>,
@@ -56,6 +57,8 @@ class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
   /// The blocks of the picture in play that are still unbroken.
   void VisitLiveBlocks(void (*visit)(void* context, Platform::Vector3 position),
                        void* context) const override;
+  /// The progress file's writes so far, for benchmarks.
+  const PictureProgressFile::WriteStats& ProgressWrites() const { return _file.Writes(); }
 
   void Describe(Platform::FieldVisitor& visitor) override;
 
@@ -81,4 +84,6 @@ class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
   std::vector<std::int32_t> _changed;
   PictureProgressFile _file;
   bool _progressDirty = false;
+  // The records' store that writes the progress with its saves, while enabled.
+  Platform::Ref<GameDataManager> _data;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -212,6 +213,14 @@ TEST_F(BrainTest, UnknownOrOwnStateNameLeavesTheBrainWhereItIs) {
   EXPECT_TRUE(walk.ActionInProgress);
   engine.RunFrames(2);
   EXPECT_NEAR(brain.TimeInThisState, 0.5f, 1e-5f) << "the time in the state keeps growing";
+
+  // Asked again on every pass, the same name is said no more; another unknown name is said once.
+  const std::size_t lines = log.Count(Platform::LogLevel::Error) + log.Count(Platform::LogLevel::Information);
+  for (int pass = 0; pass < 100; ++pass) brain.TransitionToState("Chase");
+  EXPECT_EQ(log.Count(Platform::LogLevel::Error) + log.Count(Platform::LogLevel::Information), lines);
+  brain.TransitionToState("Flee");
+  EXPECT_EQ(log.Count(Platform::LogLevel::Error), 2u);
+  EXPECT_EQ(brain.GetCurrentState()->StateName, "A");
 }
 
 TEST_F(BrainTest, PausedTimeRunsNothingAndAMissingActionIsReportedEachPass) {
@@ -317,28 +326,31 @@ TEST_F(BrainTest, BrainsClonedFromATemplateDecideWithTheirOwnComponents) {
   EXPECT_EQ(two.GetComponent<RecordAction>()->performed, 2);
 }
 
-// References that leave the brain's object tree fail the load, naming the file and the field.
-struct OutsideCase {
+// References that leave the brain's object tree, empty entries and transitions to names no state
+// has fail the load, naming the file and the field.
+struct LoadCase {
   const char* what;
   const char* actions;
   const char* decision;
+  const char* states;
   const char* field;
+  const char* mentions;
 };
-void PrintTo(const OutsideCase& c, std::ostream* out) {
+void PrintTo(const LoadCase& c, std::ostream* out) {
   *out << c.what;
 }
 
-class OutsideReferenceTest : public BrainTest, public ::testing::WithParamInterface<OutsideCase> {};
+class BrainLoadErrorTest : public BrainTest, public ::testing::WithParamInterface<LoadCase> {};
 
-TEST_P(OutsideReferenceTest, IsALoadErrorNamingFileAndField) {
+TEST_P(BrainLoadErrorTest, IsALoadErrorNamingFileAndField) {
   RegisterAll(engine);
-  const OutsideCase& c = GetParam();
+  const LoadCase& c = GetParam();
   const std::string scene = std::string(R"({"objects": [
     {"name": "Guard", "components": [{"type": "AIBrain", "States": [{"StateName": "Idle",
        "Actions": {"array": )") +
                             c.actions + R"(},
        "Transitions": {"array": [{"Decision": )" +
-                            c.decision + R"(, "TrueState": "Idle"}]}}]}],
+                            c.decision + ", " + c.states + R"(}]}}]}],
      "children": [{"name": "Eyes", "components": [{"type": "RecordAction"}, {"type": "FixedDecision"}]}]},
     {"name": "Other", "components": [{"type": "RecordAction"}, {"type": "FixedDecision"}]}
   ]})";
@@ -351,18 +363,40 @@ TEST_P(OutsideReferenceTest, IsALoadErrorNamingFileAndField) {
   EXPECT_EQ(
       errors.messages[0].rfind(std::string("scenes/guard.json: objects[0].components[0].") + c.field, 0), 0u)
       << errors.messages[0];
-  EXPECT_NE(errors.messages[0].find("'Other'"), std::string::npos) << errors.messages[0];
+  EXPECT_NE(errors.messages[0].find(c.mentions), std::string::npos) << errors.messages[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, OutsideReferenceTest,
-                         ::testing::Values(OutsideCase{"action", R"(["Guard/Eyes", "Other"])",
-                                                       R"("Guard/Eyes")", "States[0].Actions.array[1]: "},
-                                           OutsideCase{"decision", R"(["Guard/Eyes"])", R"("Other")",
-                                                       "States[0].Transitions.array[0].Decision: "}),
-                         [](const ::testing::TestParamInfo<OutsideCase>& p) {
-                           return std::string(p.param.what) == "action" ? std::string("Action")
-                                                                        : std::string("Decision");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Fields, BrainLoadErrorTest,
+    ::testing::Values(LoadCase{"action elsewhere", R"(["Guard/Eyes", "Other"])", R"("Guard/Eyes")",
+                               R"("TrueState": "Idle")", "States[0].Actions.array[1]: ", "'Other'"},
+                      LoadCase{"decision elsewhere", R"(["Guard/Eyes"])", R"("Other")",
+                               R"("TrueState": "Idle")",
+                               "States[0].Transitions.array[0].Decision: ", "'Other'"},
+                      LoadCase{"unknown true state", R"(["Guard/Eyes"])", R"("Guard/Eyes")",
+                               R"("TrueState": "Chse")", "States[0].Transitions.array[0].TrueState: ",
+                               "no state is named 'Chse' (the states are 'Idle')"},
+                      LoadCase{"unknown false state", R"(["Guard/Eyes"])", R"("Guard/Eyes")",
+                               R"("TrueState": "Idle", "FalseState": "idle")",
+                               "States[0].Transitions.array[0].FalseState: ", "'idle'"},
+                      LoadCase{"empty action", R"([null])", R"("Guard/Eyes")", R"("TrueState": "Idle")",
+                               "States[0].Actions.array[0]: ", "no action given"},
+                      LoadCase{"empty decision", R"(["Guard/Eyes"])", "null", R"("TrueState": "Idle")",
+                               "States[0].Transitions.array[0].Decision: ", "no decision given"}),
+    [](const ::testing::TestParamInfo<LoadCase>& p) {
+      // "action elsewhere" is named ActionElsewhere.
+      std::string name;
+      bool upper = true;
+      for (const char* c = p.param.what; *c != '\0'; ++c) {
+        if (*c == ' ') {
+          upper = true;
+          continue;
+        }
+        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        upper = false;
+      }
+      return name;
+    });
 
 TEST_F(BrainTest, SceneBrainWithItsOwnTreeLoadsAndRuns) {
   RegisterAll(engine);
