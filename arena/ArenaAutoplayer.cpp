@@ -1,9 +1,9 @@
-#include "game/arena/ArenaAutoplayer.h"
+#include "arena/ArenaAutoplayer.h"
 
 #include <cmath>
 #include <limits>
 
-#include "game/arena/ArenaReferee.h"
+#include "arena/ArenaReferee.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/FieldVisitor.h"

@@ -1,4 +1,4 @@
-#include "game/arena/ArenaReferee.h"
+#include "arena/ArenaReferee.h"
 
 #include <algorithm>
 

@@ -1,37 +1,21 @@
-#include "app/zentrovan/ArenaPlay.h"
+#include "arena/ArenaRunner.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
-#include "app/zentrovan/SummaryJson.h"
-#include "game/arena/ArenaSession.h"
-#include "platform/data/AssetLibrary.h"
+#include "arena/ArenaComponents.h"
+#include "arena/ArenaSession.h"
+#include "play/GameRunner.h"
+#include "play/SummaryJson.h"
 
-namespace Zentrovan {
+namespace Arena {
 
-bool IsArenaScene(const RunSettings& run) {
-  if (run.scene == "arena") return true;
-  std::filesystem::path file = run.scene;
-  if (file.extension() != ".json") {
-    const std::filesystem::path root =
-        run.assetsDir.empty() ? Platform::AssetLibrary::DefaultRoot() : run.assetsDir;
-    file = root / "scenes" / (run.scene + ".json");
-  }
-  // A look at the text is enough: the scene loads (and reports its problems) later, once.
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return text.find("\"ArenaReferee\"") != std::string::npos;
-}
+namespace {
 
-int RunArenaPlay(const RunSettings& run, const PlayOptions& options, std::FILE* out) {
+int PlayArena(const Play::RunSettings& run, const Play::PlayOptions& options, std::FILE* out) {
   ArenaSession arena({.seed = run.seed,
                       .frameTime = run.frameTime,
                       .autoplay = options.autoplay,
-                      .restartAfterResult = false,
                       .assetsDir = run.assetsDir,
                       .scene = run.scene,
                       .beforeLoad = {}});
@@ -64,15 +48,35 @@ int RunArenaPlay(const RunSettings& run, const PlayOptions& options, std::FILE* 
                s.enemiesDefeated, s.enemies, s.shotsFired, s.hits);
   std::fflush(out);
 
-  return FinishWithSummary(options.summaryJson, {{"scene", run.scene},
-                                                 {"seed", run.seed},
-                                                 {"seconds", std::round(s.gameSeconds * 1000.0) / 1000.0},
-                                                 {"result", s.result},
-                                                 {"playerHealth", s.playerHealth},
-                                                 {"enemies", s.enemies},
-                                                 {"enemiesDefeated", s.enemiesDefeated},
-                                                 {"shotsFired", s.shotsFired},
-                                                 {"hits", s.hits}});
+  return Play::FinishWithSummary(options.summaryJson,
+                                 {{"scene", run.scene},
+                                  {"seed", run.seed},
+                                  {"seconds", std::round(s.gameSeconds * 1000.0) / 1000.0},
+                                  {"result", s.result},
+                                  {"playerHealth", s.playerHealth},
+                                  {"enemies", s.enemies},
+                                  {"enemiesDefeated", s.enemiesDefeated},
+                                  {"shotsFired", s.shotsFired},
+                                  {"hits", s.hits}});
 }
 
-}  // namespace Zentrovan
+class ArenaRunner final : public Play::GameRunner {
+ public:
+  std::string_view Name() const override { return "arena"; }
+  Play::GameInstaller Installer() const override { return &Install; }
+  // A side view: it opens wide.
+  Play::ScreenSize DefaultSize() const override { return {.width = 1280, .height = 720}; }
+  int PlayHeadless(const Play::RunSettings& run, const Play::PlayOptions& options,
+                   std::FILE* out) const override {
+    return PlayArena(run, options, out);
+  }
+};
+
+}  // namespace
+
+const Play::GameRunner& Runner() {
+  static const ArenaRunner runner;
+  return runner;
+}
+
+}  // namespace Arena

@@ -1,27 +1,25 @@
-#include "game/arena/ArenaSession.h"
+#include "arena/ArenaSession.h"
 
-#include "game/arena/ArenaAutoplayer.h"
-#include "game/arena/ArenaReferee.h"
+#include "arena/ArenaAutoplayer.h"
+#include "arena/ArenaComponents.h"
+#include "arena/ArenaReferee.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
 
-ArenaSession::ArenaSession(const Options& options)
-    : HeadlessSession({.seed = options.seed,
-                       .frameTime = options.frameTime,
-                       .assetsDir = options.assetsDir,
-                       .scene = options.scene,
-                       .beforeLoad = options.beforeLoad}) {
+ArenaSession::ArenaSession(const Options& options, bool restartAfterResult)
+    : HeadlessSession(options, "arena", &Arena::Install) {
   if (!IsLoaded()) return;
   Platform::Engine& engine = GetEngine();
   if (engine.FindFirstObjectOfType<ArenaReferee>() == nullptr) {
-    Platform::Log::Error("[Arena] The scene '" + options.scene + "' has no ArenaReferee: it is no arena");
+    Platform::Log::Error("[Arena] The scene '" + (options.scene.empty() ? "arena" : options.scene) +
+                         "' has no ArenaReferee: it is no arena");
     RefuseScene();
     return;
   }
   if (options.autoplay) {
     auto& player = engine.CreateSceneObject("ArenaAutoplayer").AddComponent<ArenaAutoplayer>();
-    player.RestartAfterResult = options.restartAfterResult;
+    player.RestartAfterResult = restartAfterResult;
   }
 }
 

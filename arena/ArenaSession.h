@@ -1,6 +1,6 @@
 #pragma once
 // ArenaSession: one headless run of the arena, for the app's play mode, tests and benchmarks. On a
-// HeadlessSession of an arena scene it optionally adds an ArenaAutoplayer; the figures come from
+// Play::HeadlessSession of an arena scene it optionally adds an ArenaAutoplayer; the figures come from
 // the scene's ArenaReferee.
 //
 //   ArenaSession arena({.seed = 7, .autoplay = true});
@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "game/HeadlessSession.h"
+#include "play/HeadlessSession.h"
 
 class ArenaReferee;
 class ArenaAutoplayer;
@@ -37,24 +37,13 @@ struct ArenaStats {
   double realSeconds = 0.0;
 };
 
-class ArenaSession : public HeadlessSession {
+class ArenaSession : public Play::HeadlessSession {
  public:
-  struct Options {
-    std::uint32_t seed = 0;
-    float frameTime = 1.0f / 60.0f;
-    /// Adds the scripted player; without it the player stands still.
-    bool autoplay = false;
-    /// The scripted player restarts a round once it ends (for long demos).
-    bool restartAfterResult = false;
-    /// Assets folder; empty: the engine's default ($ZENTROVAN_ASSETS_DIR or the built-in one).
-    std::filesystem::path assetsDir;
-    /// A scene name under assets/scenes or a .json path.
-    std::string scene = "arena";
-    /// Runs on the new engine before the scene loads.
-    std::function<void(Platform::Engine&)> beforeLoad;
-  };
+  /// The scene defaults to "arena"; `autoplay` adds the scripted player (else the player stands still).
+  using Options = Play::SessionOptions;
 
-  explicit ArenaSession(const Options& options);
+  /// `restartAfterResult`: the scripted player restarts a round once it ends (for long demos).
+  explicit ArenaSession(const Options& options, bool restartAfterResult = false);
 
   /// The scene's referee, or nullptr (also after Finish).
   ArenaReferee* GetReferee() const;

@@ -1,4 +1,4 @@
-#include "game/arena/HealthFeedback.h"
+#include "arena/HealthFeedback.h"
 
 #include "engine/health/Health.h"
 #include "platform/feedback/FeedbackSet.h"

@@ -1,38 +1,23 @@
-#include "game/HeadlessSession.h"
+#include "play/HeadlessSession.h"
 
 #include <chrono>
 
-#include "game/Game.h"
-#include "platform/audio/AudioSubsystem.h"
-#include "platform/audio/SoundList.h"
-#include "platform/data/AssetLibrary.h"
-#include "platform/data/DataFiles.h"
-#include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
-#include "platform/ui/UiSystem.h"
 
-HeadlessSession::HeadlessSession(const Options& options)
+namespace Play {
+
+HeadlessSession::HeadlessSession(const SessionOptions& options, std::string_view defaultScene,
+                                 GameInstaller install)
     : _engine(std::make_unique<Platform::Engine>(Platform::EngineSettings{options.frameTime, options.seed})) {
   Platform::Engine& engine = *_engine;
   // A player's presses travel device → input system → user interface or abilities.
-  Platform::InputSystem::Of(engine);
-  if (engine.GetSubsystem<Platform::UiSystem>() == nullptr) {
-    engine.AddSubsystem(std::make_unique<Platform::UiSystem>());
-  }
   // Silent: the scene's sounds are played as in a window, into no device.
-  if (engine.GetSubsystem<Platform::AudioSubsystem>() == nullptr) {
-    engine.AddSubsystem(std::make_unique<Platform::AudioSubsystem>());
-  }
+  AddPlaySubsystems(engine);
   if (options.beforeLoad) options.beforeLoad(engine);
-  std::filesystem::path assets =
-      options.assetsDir.empty() ? Platform::GetAssets(engine).GetRoot() : options.assetsDir;
-  _loaded = Game::Load(engine, assets, options.scene) != nullptr;
-  if (!_loaded) return;
-  if (auto* audio = engine.GetSubsystem<Platform::AudioSubsystem>()) {
-    audio->UseSoundList(Platform::GetAssets(engine).Get<Platform::SoundList>("sounds"));
-  }
+  const std::string_view scene = options.scene.empty() ? defaultScene : std::string_view(options.scene);
+  _loaded = LoadScene(engine, options.assetsDir, scene, install) != nullptr;
 }
 
 HeadlessSession::~HeadlessSession() = default;
@@ -74,3 +59,5 @@ void HeadlessSession::ShutDown() {
   _engine->Shutdown();
   _finished = true;
 }
+
+}  // namespace Play

@@ -2,32 +2,41 @@
 // HeadlessSession: what every headless run of a scene shares (the play mode, soak tests,
 // benchmarks). It creates the engine (fixed frame time, seeded random), attaches the input,
 // user-interface and silent audio systems a player's presses and the scene's sounds go through,
-// loads the scene and runs frames, timing them. PlaySession and ArenaSession add their figures.
+// loads the scene with its game's component types and runs frames, timing them. Each game's
+// session (PlaySession, ArenaSession) adds its player and its figures.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include "play/PlayEngine.h"
 
 namespace Platform {
 class Engine;
 }
 
+namespace Play {
+
+/// What every headless session of every game is told.
+struct SessionOptions {
+  std::uint32_t seed = 0;
+  float frameTime = 1.0f / 60.0f;
+  /// Adds the game's scripted player.
+  bool autoplay = false;
+  /// Assets folder; empty: the engine's default ($ZENTROVAN_ASSETS_DIR or the built-in one).
+  std::filesystem::path assetsDir;
+  /// A scene name under assets/scenes or a .json path; empty: the game's own scene.
+  std::string scene;
+  /// Runs on the new engine before the scene loads (extra subsystems, listeners that must come
+  /// before the scene's own on the event bus).
+  std::function<void(Platform::Engine&)> beforeLoad;
+};
+
 class HeadlessSession {
  public:
-  struct Options {
-    std::uint32_t seed = 0;
-    float frameTime = 1.0f / 60.0f;
-    /// Assets folder; empty: the engine's default ($ZENTROVAN_ASSETS_DIR or the built-in one).
-    std::filesystem::path assetsDir;
-    /// A scene name under assets/scenes or a .json path.
-    std::string scene;
-    /// Runs on the new engine before the scene loads (extra subsystems, listeners that must come
-    /// before the scene's own on the event bus).
-    std::function<void(Platform::Engine&)> beforeLoad;
-  };
-
   HeadlessSession(const HeadlessSession&) = delete;
   HeadlessSession& operator=(const HeadlessSession&) = delete;
 
@@ -40,7 +49,8 @@ class HeadlessSession {
   void RunFrame();
 
  protected:
-  explicit HeadlessSession(const Options& options);
+  /// Loads `options.scene` (or `defaultScene` when it is empty) with the game `install` adds.
+  HeadlessSession(const SessionOptions& options, std::string_view defaultScene, GameInstaller install);
   ~HeadlessSession();
 
   /// Runs frames until `gameSeconds` of game time have passed since the session began, calling
@@ -61,3 +71,5 @@ class HeadlessSession {
   bool _finished = false;
   double _realSeconds = 0.0;
 };
+
+}  // namespace Play

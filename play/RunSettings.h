@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-namespace Zentrovan {
+namespace Play {
 
 struct RunSettings {
   /// A scene name under assets/scenes or a .json path.
@@ -17,9 +17,9 @@ struct RunSettings {
   std::uint32_t seed = 0;
   /// Seconds per frame of a headless run (the window paces itself).
   float frameTime = 1.0f / 60.0f;
-  /// Window or screenshot size in screen units.
-  int width = 720;
-  int height = 1280;
+  /// Window or screenshot size in screen units; 0: the game's own (GameRunner::DefaultSize).
+  int width = 0;
+  int height = 0;
 };
 
-}  // namespace Zentrovan
+}  // namespace Play

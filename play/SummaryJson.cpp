@@ -1,4 +1,4 @@
-#include "app/zentrovan/SummaryJson.h"
+#include "play/SummaryJson.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-namespace Zentrovan {
+namespace Play {
 
 bool WriteSummaryJson(const std::string& path, const nlohmann::json& summary, std::string& error) {
   const std::string text = summary.dump(2) + "\n";
@@ -46,4 +46,4 @@ int FinishWithSummary(const std::string& path, const nlohmann::json& summary) {
   return 0;
 }
 
-}  // namespace Zentrovan
+}  // namespace Play

@@ -5,7 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-namespace Zentrovan {
+namespace Play {
 
 /// Writes `summary` to `path` (pretty-printed, one object). False with `error` set on failure; the
 /// file at `path` then keeps whatever it held before.
@@ -14,4 +14,4 @@ bool WriteSummaryJson(const std::string& path, const nlohmann::json& summary, st
 /// (with the reason on stderr) when the file could not be written, 0 otherwise.
 int FinishWithSummary(const std::string& path, const nlohmann::json& summary);
 
-}  // namespace Zentrovan
+}  // namespace Play

@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "arena/ArenaReferee.h"
+#include "arena/ArenaSession.h"
 #include "engine/health/Health.h"
-#include "game/arena/ArenaReferee.h"
-#include "game/arena/ArenaSession.h"
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"

@@ -2,7 +2,7 @@
 // loads cleanly, the round ends in "won" or "lost" with the characters reacting, the scripted player
 // fights only through the keyboard, and one seed gives one run.
 
-#include "game/arena/ArenaSession.h"
+#include "arena/ArenaSession.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "arena/ArenaAutoplayer.h"
+#include "arena/ArenaReferee.h"
 #include "engine/characters/Character.h"
 #include "engine/health/Health.h"
 #include "engine/weapons/Projectile.h"
-#include "game/arena/ArenaAutoplayer.h"
-#include "game/arena/ArenaReferee.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/DataFiles.h"
 #include "platform/input/InputSystem.h"
@@ -89,9 +89,7 @@ TEST(ArenaSession, ThePoolsHoldTheirBulletsInactiveAtStart) {
 }
 
 TEST(ArenaSession, KillingEveryEnemyWinsTheRoundAndTheScriptedPlayerRestartsIt) {
-  ArenaSession::Options options = Seeded(2, true);
-  options.restartAfterResult = true;
-  ArenaSession arena(options);
+  ArenaSession arena(Seeded(2, true), /*restartAfterResult=*/true);
   ASSERT_TRUE(arena.IsLoaded());
   arena.RunFrame();
   ArenaReferee* referee = arena.GetReferee();

@@ -13,7 +13,7 @@ class SceneObject;
 class TextLabel;
 }  // namespace Platform
 
-namespace Zentrovan {
+namespace Play {
 
 /// What one frame cost, measured by the frame loop.
 struct FrameTimes {
@@ -50,4 +50,4 @@ class FrameTimeOverlay {
   int _frames = 0;
 };
 
-}  // namespace Zentrovan
+}  // namespace Play

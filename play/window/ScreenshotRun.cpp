@@ -1,18 +1,18 @@
-#include "app/zentrovan/ScreenshotRun.h"
+#include "play/window/ScreenshotRun.h"
 
 #include <cstdio>
 #include <memory>
 
-#include "app/zentrovan/GameSetup.h"
 #include "platform/backends/GlRenderDevice.h"
 #include "platform/backends/Window.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
+#include "play/PlayEngine.h"
 
-namespace Zentrovan {
+namespace Play {
 
-int RunScreenshot(const RunSettings& run, const ScreenshotOptions& options) {
+int RunScreenshot(const RunSettings& run, const ScreenshotOptions& options, GameInstaller install) {
   Platform::WindowSettings settings;
   settings.mode = Platform::WindowMode::Offscreen;
   settings.width = run.width;
@@ -28,8 +28,8 @@ int RunScreenshot(const RunSettings& run, const ScreenshotOptions& options) {
 
   Platform::Engine engine(Platform::EngineSettings{run.frameTime, run.seed});
   auto& render = engine.AddSubsystem(std::make_unique<Platform::RenderSystem>(std::move(device)));
-  AddPlaySubsystems(engine, false);
-  if (LoadGameScene(engine, run.scene, run.assetsDir) == nullptr) {
+  AddPlaySubsystems(engine);
+  if (LoadScene(engine, run.assetsDir, run.scene, install) == nullptr) {
     std::fprintf(stderr, "zentrovan: cannot load the scene '%s'; the problems are listed above\n",
                  run.scene.c_str());
     return 1;
@@ -48,4 +48,4 @@ int RunScreenshot(const RunSettings& run, const ScreenshotOptions& options) {
   return 0;
 }
 
-}  // namespace Zentrovan
+}  // namespace Play

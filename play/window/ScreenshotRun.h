@@ -1,13 +1,14 @@
 #pragma once
-// Screenshot mode: the game's scene played for a number of frames at a fixed frame time, drawn for
+// Screenshot mode: a game's scene played for a number of frames at a fixed frame time, drawn for
 // real on an offscreen OpenGL context (SDL's offscreen driver over Mesa's EGL, no display server
 // needed), and the last frame written as a PNG.
 
 #include <filesystem>
 
-#include "app/zentrovan/RunSettings.h"
+#include "play/PlayEngine.h"
+#include "play/RunSettings.h"
 
-namespace Zentrovan {
+namespace Play {
 
 struct ScreenshotOptions {
   std::filesystem::path file;
@@ -21,6 +22,7 @@ inline constexpr int NoOpenGlExitCode = 3;
 
 /// Renders and writes the file; returns the exit code: 0 written, 1 the scene did not load or the
 /// file could not be written, NoOpenGlExitCode when no offscreen context can be made here.
-int RunScreenshot(const RunSettings& run, const ScreenshotOptions& options);
+/// The scene is loaded with the game `install` adds (may be null); `run` gives the size.
+int RunScreenshot(const RunSettings& run, const ScreenshotOptions& options, GameInstaller install);
 
-}  // namespace Zentrovan
+}  // namespace Play

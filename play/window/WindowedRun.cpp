@@ -1,4 +1,4 @@
-#include "app/zentrovan/WindowedRun.h"
+#include "play/window/WindowedRun.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,17 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/zentrovan/FrameTimeOverlay.h"
-#include "app/zentrovan/GameSetup.h"
-#include "game/Game.h"
-#include "game/balls/AddBall.h"
-#include "game/balls/Ball.h"
-#include "game/menu/SettingsPanel.h"
-#include "game/settings/QualityController.h"
-#include "platform/feedback/FeedbackSystem.h"
-#include "game/data/GameDataManager.h"
-#include "game/data/SaveFailureNotice.h"
 #include "platform/backends/GlRenderDevice.h"
+#include "platform/backends/SdlAudioDevice.h"
 #include "platform/backends/SdlInputBackend.h"
 #include "platform/backends/SdlVibrationDevice.h"
 #include "platform/backends/Window.h"
@@ -31,8 +22,10 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
 #include "platform/window/FramePacer.h"
+#include "play/PlayEngine.h"
+#include "play/window/FrameTimeOverlay.h"
 
-namespace Zentrovan {
+namespace Play {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -73,9 +66,22 @@ void SaveNumberedScreenshot(Platform::RenderSystem& render) {
   }
 }
 
+// What the game may change in the window: the GL device's quality, the overlay's last line.
+class GlWindowedView final : public WindowedView {
+ public:
+  GlWindowedView(Platform::GlRenderDevice& gl, FrameTimeOverlay& overlay) : _gl(gl), _overlay(overlay) {}
+  void SetQuality(int samples, float renderScale) override { _gl.SetQuality(samples, renderScale); }
+  void SetOverlayLine(std::string line) override { _overlay.SetQualityLine(std::move(line)); }
+
+ private:
+  Platform::GlRenderDevice& _gl;
+  FrameTimeOverlay& _overlay;
+};
+
 }  // namespace
 
-std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& options) {
+std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& options,
+                               const GameRunner& runner) {
   Platform::WindowSettings settings;
   settings.width = run.width;
   settings.height = run.height;
@@ -91,39 +97,25 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
 
   Platform::Engine engine(Platform::EngineSettings{1.0f / DefaultFrameRate, run.seed});
   auto& render = engine.AddSubsystem(std::make_unique<Platform::RenderSystem>(std::move(device)));
-  AddPlaySubsystems(engine, true);
+  AddPlaySubsystems(engine, Platform::OpenSdlAudio);
   Platform::InputSystem& input = Platform::InputSystem::Of(engine);
   Platform::SdlInputBackend inputBackend(input);
   inputBackend.Connect(win);  // mouse, touch, keys and game controllers
   VibrationScope vibration;
 
-  if (LoadGameScene(engine, run.scene, run.assetsDir) == nullptr) {
+  if (LoadScene(engine, run.assetsDir, run.scene, runner.Installer()) == nullptr) {
     std::fprintf(stderr, "zentrovan: cannot load the scene '%s'; the problems are listed above\n",
                  run.scene.c_str());
     return 1;
   }
   DebugLinesScope debugLines(options.debugAids);
-  if (options.debugAids) {
-    std::vector<AddBall*> adders;
-    engine.FindObjectsOfType<AddBall>(adders);
-    for (AddBall* adder : adders) adder->SetEnabled(true);
-  }
   FrameTimeOverlay overlay(engine);
   overlay.SetVisible(options.showFrameTimes);
-  SettingsPanel* settingsPanel = engine.FindFirstObjectOfType<SettingsPanel>();
-  GraphicsQuality chosen = options.quality.value_or(GamePreferences::Load().quality);
-  QualityController quality(chosen, 1.0 / DefaultFrameRate);
-  auto applyQuality = [&] {
-    const QualityLevel& level = QualityController::Level(quality.CurrentLevel());
-    gl.SetQuality(level.samples, level.renderScale);
-    Platform::FeedbackSystem::Of(engine).Limits().particleScale = level.particleScale;
-    Ball::ShowTrails(level.trails);
-    overlay.SetQualityLine(quality.Describe());
-  };
-  applyQuality();
+  GlWindowedView view(gl, overlay);
+  std::unique_ptr<WindowedGame> game =
+      runner.StartWindowed(engine, view, {.debugAids = options.debugAids, .quality = options.quality});
   std::ofstream frameLog;
   if (!options.frameLog.empty()) frameLog.open(options.frameLog);
-  SaveFailureNotice saveNotice(engine);
   std::printf("zentrovan: playing in a %dx%d window (F3: frame times, F12: screenshot)\n", win.Width(),
               win.Height());
   std::fflush(stdout);
@@ -140,13 +132,7 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
     const double work = std::chrono::duration<double>(Clock::now() - start).count();
 
     if (frameLog.is_open()) frameLog << work * 1e3 << '\n';
-    // The player's choice in the settings panel, then what the measured frames ask for.
-    if (settingsPanel != nullptr && !options.quality && settingsPanel->Quality() != chosen) {
-      chosen = settingsPanel->Quality();
-      quality.SetChoice(chosen);
-      applyQuality();
-    }
-    if (quality.AddFrame(work)) applyQuality();
+    if (game) game->AfterFrame(work, win.PixelScale());
     if (input.WasKeyPressedThisFrame(Platform::Key::F3)) overlay.Toggle();
     if (input.WasKeyPressedThisFrame(Platform::Key::F12)) SaveNumberedScreenshot(render);
     FrameTimes times;
@@ -156,7 +142,6 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
     times.drawCalls = render.Stats().drawCalls;
     times.meshInstances = render.Stats().meshInstances;
     overlay.AddFrame(times, win.PixelScale());
-    saveNotice.Update(win.PixelScale());
 
     if (++frames == options.maxFrames) break;
     if (PacedRate() != pacer.TargetFrameRate()) pacer.SetTargetFrameRate(PacedRate());
@@ -166,12 +151,10 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
     std::fprintf(stderr, "zentrovan: the screenshot '%s' could not be written\n",
                  options.screenshotAtExit.string().c_str());
   }
-  // Every change is saved as it happens; a last save on the way out (the "on request" save) makes
-  // sure a window closed mid-animation leaves the records as the player last saw them.
-  if (GameDataManager* data = Game::Find().data) data->SaveConfigurations();
+  if (game) game->BeforeQuit();
   engine.Shutdown();
   std::printf("zentrovan: window closed after %d frames\n", frames);
   return 0;
 }
 
-}  // namespace Zentrovan
+}  // namespace Play

@@ -1,4 +1,4 @@
-#include "app/zentrovan/FrameTimeOverlay.h"
+#include "play/window/FrameTimeOverlay.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 
-namespace Zentrovan {
+namespace Play {
 namespace {
 
 constexpr double GatherSeconds = 0.25;
@@ -91,4 +91,4 @@ std::string FrameTimeOverlay::Text() const {
   return label != nullptr ? label->GetText() : std::string();
 }
 
-}  // namespace Zentrovan
+}  // namespace Play
