@@ -25,10 +25,10 @@ security=${ZV_DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
 today=$(date -u +%Y%m%d)
 base="$cache/bookworm-minbase-$today.tar.gz"
 
-# The README's two commands as a player and a contributor type them; the game has no display here,
-# so it says so and plays its short headless demo.
+# The README's two commands as a player and a contributor type them. Without a display the game says
+# so and plays its short headless demo on a temporary copy of the saves.
 readme_commands=(
-  'SDL_VIDEODRIVER=dummy ZENTROVAN_DATA_DIR="$(mktemp -d)" ./scripts/play.sh'
+  './scripts/play.sh'
   './scripts/test.sh'
 )
 
@@ -36,7 +36,7 @@ run_all() { # runs every command in the current directory, stopping at the first
   local c
   for c in "${readme_commands[@]}" "${extra[@]}"; do
     echo "== $c"
-    bash -c "$c"
+    env -u DISPLAY -u WAYLAND_DISPLAY bash -c "$c"
   done
 }
 
@@ -100,17 +100,19 @@ fi
 # Downloaded packages are kept between runs (they are checked against the archive's signatures on
 # every install); what gets installed is still decided by the project's scripts each time.
 mkdir -p "$cache/apt-archives/partial"
+# So is the compiler cache: a hit is only ever the same compiler on the same preprocessed source.
+mkdir -p "$cache/ccache" "$root/var/cache/ccache"
 
 {
   echo 'set -euo pipefail'
   echo 'cd /zentrovan'
   for c in "${readme_commands[@]}" "${extra[@]}"; do
-    printf 'echo %q\n%s\n' "== $c" "$c"
+    printf 'echo %q\nstart=$SECONDS\n%s\necho "-- $((SECONDS - start)) s"\n' "== $c" "$c"
   done
 } >"$root/fresh-check-commands.sh"
 
 echo "fresh-check: running the README's commands in a clean Debian 12 root (the clone at /zentrovan)"
-export ZV_FRESH_SRC="$src" ZV_FRESH_ROOT="$root" ZV_FRESH_APT="$cache/apt-archives"
+export ZV_FRESH_SRC="$src" ZV_FRESH_ROOT="$root" ZV_FRESH_APT="$cache/apt-archives" ZV_FRESH_CCACHE="$cache/ccache"
 unshare --mount --propagation private bash -euo pipefail -c '
   r=$ZV_FRESH_ROOT
   mount -t proc proc "$r/proc"
@@ -120,8 +122,9 @@ unshare --mount --propagation private bash -euo pipefail -c '
   mkdir -p "$r/zentrovan"
   mount --bind "$ZV_FRESH_SRC" "$r/zentrovan"
   mount --bind "$ZV_FRESH_APT" "$r/var/cache/apt/archives"
+  mount --bind "$ZV_FRESH_CCACHE" "$r/var/cache/ccache"
   exec chroot "$r" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin CCACHE_DIR=/var/cache/ccache \
     /bin/bash /fresh-check-commands.sh </dev/null
 ' || { echo "fresh-check: FAILED in the clean Debian 12 root" >&2; exit 1; }
 echo "fresh-check: the README's commands pass in a clean Debian 12 root"

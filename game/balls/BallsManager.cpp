@@ -160,23 +160,41 @@ void BallsManager::OnArtComplete() {
   SortBalls();
   int waiting = 0;
   for (const auto& ball : _ballsList) waiting += ball && ball->currentState != Ball::BallState::Merge ? 1 : 0;
+  const ParkingRows grid = ParkingRowsFor(waiting);
   int parked = 0;
   for (const auto& ball : _ballsList) {
     if (!ball || ball->currentState == Ball::BallState::Merge) continue;
     ball->ResetState();
-    ball->GetTransform().SetPosition(ParkingSlot(parked++, waiting));
+    ball->GetTransform().SetPosition(SlotIn(grid, parked++, waiting));
   }
 }
 
+BallsManager::ParkingRows BallsManager::ParkingRowsFor(int count) const {
+  const float width = std::max(parkWidth, 0.0f), height = std::max(parkHeight, 0.0f);
+  const auto across = [](float extent, float spacing) {
+    return static_cast<int>(extent / spacing + 1e-4f) + 1;
+  };
+  float spacing = std::max(parkSpacing, 0.001f);
+  // Closing up in small steps keeps the rows as far apart as the band allows for that count.
+  while (spacing > 0.001f && across(width, spacing) * across(height, spacing) < count) spacing *= 0.97f;
+  const int perRow = across(width, spacing);
+  return {spacing, perRow, std::max(1, (count + perRow - 1) / perRow)};
+}
+
 Platform::Vector3 BallsManager::ParkingSlot(int index, int count) const {
-  // Rows centred on the spawn point, filled upwards, so waiting balls and their numbers stay apart.
-  const float spacing = std::max(parkSpacing, 0.01f);
-  const int perRow = std::max(1, static_cast<int>(parkWidth / spacing) + 1);
-  const int row = index / perRow;
-  const int inRow = std::min(perRow, count - row * perRow);
-  const int column = index % perRow;
-  const float x = (static_cast<float>(column) - static_cast<float>(std::max(inRow, 1) - 1) / 2.0f) * spacing;
-  return InstantiatePosition + Platform::Vector3{x, static_cast<float>(row) * spacing, 0.0f};
+  return SlotIn(ParkingRowsFor(count), index, count);
+}
+
+Platform::Vector3 BallsManager::SlotIn(const ParkingRows& grid, int index, int count) const {
+  // Rows centred on the spawn point both ways, so waiting balls and their numbers stay apart while
+  // the band has room, and stay inside it when it has not.
+  const int row = index / grid.perRow;
+  const int inRow = std::min(grid.perRow, count - row * grid.perRow);
+  const int column = index % grid.perRow;
+  const float x =
+      (static_cast<float>(column) - static_cast<float>(std::max(inRow, 1) - 1) / 2.0f) * grid.spacing;
+  const float y = (static_cast<float>(row) - static_cast<float>(grid.rows - 1) / 2.0f) * grid.spacing;
+  return InstantiatePosition + Platform::Vector3{x, y, 0.0f};
 }
 
 void BallsManager::OnLoadNewArt() {
@@ -192,4 +210,5 @@ void BallsManager::Describe(Platform::FieldVisitor& visitor) {
   visitor.Field("InstantiatePosition", InstantiatePosition);
   visitor.Field("parkSpacing", parkSpacing);
   visitor.Field("parkWidth", parkWidth);
+  visitor.Field("parkHeight", parkHeight);
 }

@@ -29,10 +29,13 @@ class BallsManager : public Korvane::Tools::KVPersistentSingleton<BallsManager>,
   std::shared_ptr<Platform::Template> BallPrefab;
   /// Where new balls appear, parked balls wait and merged balls return.
   Platform::Vector3 InstantiatePosition;
-  /// Balls waiting for the next picture stand in rows around InstantiatePosition, this far apart
-  /// (world units), at most parkWidth wide.
+  /// Balls waiting for the next picture stand in rows centred on InstantiatePosition, this far apart
+  /// (world units), within a band parkWidth wide and parkHeight high; when more balls wait than the
+  /// band holds at that spacing, they close up (they pass through one another) rather than leave it.
+  /// The band lies between the bottom wall and where pictures appear.
   float parkSpacing = 0.55f;
   float parkWidth = 9.0f;
+  float parkHeight = 1.2f;
 
   /// AddBall: a ball numbered 2; Speed: SpeedUp; Merge: MergeBall.
   void OnKVEvent(UpgradeEvent upgradeEvent) override;
@@ -56,7 +59,8 @@ class BallsManager : public Korvane::Tools::KVPersistentSingleton<BallsManager>,
   void OnArtComplete();
   /// Launches every ball again (a merging pair is left to its merge, which relaunches it).
   void OnLoadNewArt();
-  /// Where the index-th of `count` parked balls waits: rows centred on the spawn point, filled upwards.
+  /// Where the index-th of `count` parked balls waits: rows centred on the spawn point, inside the
+  /// parking band at any count.
   Platform::Vector3 ParkingSlot(int index, int count) const;
   /// The sort order of the list: -1 when a's number is greater than b's, else +1 (never equal).
   static std::int32_t comparer(const Ball& a, const Ball& b);
@@ -73,6 +77,14 @@ class BallsManager : public Korvane::Tools::KVPersistentSingleton<BallsManager>,
 
  private:
   void SortBalls();
+  // The rows that hold `count` waiting balls in the parking band: their spacing and length.
+  struct ParkingRows {
+    float spacing;
+    int perRow;
+    int rows;
+  };
+  ParkingRows ParkingRowsFor(int count) const;
+  Platform::Vector3 SlotIn(const ParkingRows& grid, int index, int count) const;
   // A free ball of that number came (+1) or went (-1).
   void CountFree(std::int32_t number, int delta);
   // The merge animation with the merge's bookkeeping at its midpoint.

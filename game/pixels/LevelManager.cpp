@@ -12,6 +12,7 @@
 #include "platform/math/Int32Math.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Time.h"
 
 using Korvane::Engine::GameEvent;
 using Korvane::Engine::GameEventTypes;
@@ -45,6 +46,9 @@ void LevelManager::BeginPicture(std::string name, Platform::SceneObject* blocks,
   // Until then it counts as broken, as a block that leaves play before it starts stays.
   _progress.picture = _pictureName;
   _progress.hitPoints.assign(static_cast<std::size_t>(std::max(goal, 0)), 0);
+  // Room for every block to change in one frame, so no frame of play allocates for it.
+  _changed.clear();
+  _changed.reserve(_progress.hitPoints.size());
 }
 
 std::int32_t LevelManager::HitPointsOf(const PixelBlock& block) {
@@ -61,7 +65,11 @@ void LevelManager::BlockChanged(const PixelBlock& block) {
     return;
   const Platform::Transform* parent = block.GetTransform().GetParent();
   if (parent == nullptr || &parent->GetSceneObject() != picture) return;
-  _progress.hitPoints[static_cast<std::size_t>(block.PixelIndex)] = HitPointsOf(block);
+  std::int32_t& entry = _progress.hitPoints[static_cast<std::size_t>(block.PixelIndex)];
+  const std::int32_t now = HitPointsOf(block);
+  if (entry == now) return;
+  entry = now;
+  _changed.push_back(block.PixelIndex);
 }
 
 PictureProgress LevelManager::CurrentProgress() const {
@@ -77,8 +85,14 @@ void LevelManager::SaveProgress() {
   _progressDirty = false;
   if (_pictureName.empty()) return;
   _progress.artLevel = GameDataManager::Instance()->LevelData.ArtLevel;
-  if (_pictureBlocks.Get() == nullptr) std::fill(_progress.hitPoints.begin(), _progress.hitPoints.end(), 0);
-  _progress.Save(_progressText);
+  if (_pictureBlocks.Get() == nullptr) {
+    for (std::size_t i = 0; i < _progress.hitPoints.size(); ++i) {
+      if (_progress.hitPoints[i] != 0) _changed.push_back(static_cast<std::int32_t>(i));
+    }
+    std::fill(_progress.hitPoints.begin(), _progress.hitPoints.end(), 0);
+  }
+  _file.Save(_progress, _changed, Platform::Time::UnscaledTime());
+  _changed.clear();
 }
 
 void LevelManager::OnLateFrame() {
@@ -98,10 +112,18 @@ void LevelManager::OnStart() {
 
 void LevelManager::OnEnable() {
   EventRegister::KVEventStartListening<GameEvent>(this);
+  // The records' saves write the progress ahead of the currency its hits paid.
+  _data = GameDataManager::Instance();
+  if (GameDataManager* data = _data.Get())
+    data->SetProgressWriter([this] {
+      if (_progressDirty) SaveProgress();
+    });
 }
 
 void LevelManager::OnDisable() {
   EventRegister::KVEventStopListening<GameEvent>(this);
+  if (GameDataManager* data = _data.Get()) data->SetProgressWriter(nullptr);
+  _data = nullptr;
   if (_progressDirty) SaveProgress();
 }
 

@@ -2,22 +2,25 @@
 // LevelManager: sets the blocks' hit points from the number of pictures completed, counts destroyed
 // blocks against the goal of the current picture, announces the completed picture, and at the start
 // of a run re-creates the saved balls in saved order. It also keeps the picture's progress file
-// (PictureProgress) up to date: its blocks report their changes as they happen, and the file is
-// written once per frame in which a block was hit.
+// (PictureProgress) up to date: its blocks report their changes as they happen, and the file takes
+// them once per frame in which a block was hit, in place (PictureProgressFile).
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/events/EventRegister.h"
 #include "core/events/GameEvent.h"
 #include "core/singletons/KVPersistentSingleton.h"
 #include "game/pixels/PictureProgress.h"
+#include "game/pixels/PictureProgressFile.h"
 #include "platform/core/Ref.h"
 
 namespace Platform {
 class SceneObject;
 }
 class PixelBlock;
+class GameDataManager;
 
 class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
                      public Korvane::Tools::KVEventListener<Korvane::Engine::GameEvent> {
@@ -49,6 +52,8 @@ class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
   /// Name of the picture in play (empty before the first) and the blocks still to break.
   const std::string& PictureName() const { return _pictureName; }
   std::int32_t BlocksLeft() const { return goal - currentDestroyedPixels; }
+  /// The progress file's writes so far, for benchmarks.
+  const PictureProgressFile::WriteStats& ProgressWrites() const { return _file.Writes(); }
 
   void Describe(Platform::FieldVisitor& visitor) override;
 
@@ -68,9 +73,12 @@ class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
 
   std::string _pictureName;
   Platform::Ref<Platform::SceneObject> _pictureBlocks;
-  // The picture's progress, kept up to date block by block; its text is composed in _progressText,
-  // which keeps its room between saves.
+  // The picture's progress, kept up to date block by block, the blocks changed since the last save,
+  // and its file.
   PictureProgress _progress;
-  std::string _progressText;
+  std::vector<std::int32_t> _changed;
+  PictureProgressFile _file;
   bool _progressDirty = false;
+  // The records' store that writes the progress with its saves, while enabled.
+  Platform::Ref<GameDataManager> _data;
 };

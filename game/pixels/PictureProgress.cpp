@@ -15,6 +15,17 @@ bool PictureProgress::Resumes(std::int32_t level, std::string_view name, std::si
          static_cast<std::size_t>(Broken()) < blocks;
 }
 
+std::size_t PictureProgress::HoldHitPointsAt(std::int32_t most) {
+  std::size_t held = 0;
+  for (std::int32_t& hp : hitPoints) {
+    if (hp > most) {
+      hp = most;
+      ++held;
+    }
+  }
+  return held;
+}
+
 nlohmann::json PictureProgress::ToJson() const {
   return {{"artLevel", artLevel}, {"picture", picture}, {"hitPoints", hitPoints}};
 }
@@ -53,8 +64,8 @@ std::optional<PictureProgress> PictureProgress::Load() {
   std::string error;
   std::optional<PictureProgress> progress = FromJson(*json, error);
   if (!progress) {
-    Platform::Log::Warning("[PictureProgress] " + GameOwnFile::PathOf(FileName) + " is not picture progress (" +
-                           error + "); the picture starts whole");
+    Platform::Log::Warning("[PictureProgress] " + GameOwnFile::PathOf(FileName) +
+                           " is not picture progress (" + error + "); the picture starts whole");
   }
   return progress;
 }
@@ -67,34 +78,61 @@ void AppendNumber(std::string& out, std::int32_t value) {
   out.append(digits, end);
 }
 
+int Digits(std::int32_t value) {
+  int digits = 1;
+  for (; value >= 10; value /= 10) ++digits;
+  return digits;
+}
+
+// Right-aligned digits, then the separator: a comma, or a space after the last block.
+bool FormatField(std::int32_t value, bool last, std::size_t width, char* field) {
+  if (value < 0) return false;
+  if (static_cast<std::size_t>(Digits(value)) + 1 > width) return false;
+  std::fill(field, field + width, ' ');
+  field[width - 1] = last ? ' ' : ',';
+  std::size_t at = width - 1;
+  do {
+    field[--at] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  return true;
+}
+
 }  // namespace
 
-void PictureProgress::WriteText(std::string& out) const {
+PictureProgress::TextLayout PictureProgress::WriteText(std::string& out) const {
   if (!_quoted || _quotedFrom != picture) {
     // A name that is not UTF-8 is written with replacement characters rather than failing the save.
     _quotedName = nlohmann::json(picture).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     _quotedFrom = picture;
     _quoted = true;
   }
-  // The keys in the order a JSON object dumps them (sorted).
+  std::int32_t largest = 0;
+  for (std::int32_t hp : hitPoints) largest = std::max(largest, hp);
+  TextLayout layout;
+  layout.fieldWidth = 2;
+  while (layout.fieldWidth < static_cast<std::size_t>(Digits(largest)) + 1) layout.fieldWidth *= 2;
+  // The keys in the order a JSON object dumps them (sorted); blanks before the first field align it.
   out.assign("{\"artLevel\":");
   AppendNumber(out, artLevel);
   out.append(",\"hitPoints\":[");
-  for (std::size_t i = 0; i < hitPoints.size(); ++i) {
-    if (i > 0) out.push_back(',');
-    AppendNumber(out, hitPoints[i]);
-  }
+  out.resize((out.size() + layout.fieldWidth - 1) / layout.fieldWidth * layout.fieldWidth, ' ');
+  layout.firstField = out.size();
+  out.resize(layout.firstField + hitPoints.size() * layout.fieldWidth);
+  for (std::size_t i = 0; i < hitPoints.size(); ++i)
+    WriteField(i, layout, out.data() + layout.firstField + i * layout.fieldWidth);
   out.append("],\"picture\":");
   out.append(_quotedName);
   out.push_back('}');
+  return layout;
+}
+
+bool PictureProgress::WriteField(std::size_t i, const TextLayout& layout, char* field) const {
+  return FormatField(hitPoints[i], i + 1 == hitPoints.size(), layout.fieldWidth, field);
 }
 
 bool PictureProgress::Save() const {
-  std::string buffer;
-  return Save(buffer);
-}
-
-bool PictureProgress::Save(std::string& buffer) const {
-  WriteText(buffer);
-  return GameOwnFile::WriteText(FileName, buffer);
+  std::string text;
+  WriteText(text);
+  return GameOwnFile::WriteText(FileName, text);
 }

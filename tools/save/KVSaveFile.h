@@ -37,9 +37,10 @@ struct ReadResult {
   bool notRegular = false;          // when Failed because the name is not a regular file
 };
 
-/// Reads a whole regular file. Missing (no file or no folder) creates nothing. A symbolic link, FIFO,
-/// device or folder is Failed (notRegular) without being opened through or waited on.
-ReadResult Read(const std::string& path);
+/// Reads a whole regular file of at most `maxSize` bytes. Missing (no file or no folder) creates nothing.
+/// A symbolic link, FIFO, device or folder is Failed (notRegular) without being opened through or
+/// waited on; a larger file is Failed unread.
+ReadResult Read(const std::string& path, std::size_t maxSize = MaxSaveSize);
 
 /// Why a write failed: the errno of the failing call (ENOSPC, EROFS, EACCES, ...) and a description.
 struct WriteError {
@@ -55,9 +56,51 @@ bool Write(const std::string& path, std::span<const std::uint8_t> bytes, WriteEr
 /// As above, with the description only.
 bool Write(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
 
+/// A save file kept open so that fixed-width fields of its content are rewritten in place, for a
+/// file the game changes in many frames (the picture's progress): one small write a changed field
+/// instead of the whole file. A patch that stays within one PatchPage-aligned page is a single
+/// copy into one page of the file, so a process killed at any moment leaves every field with its
+/// old or its new bytes; the caller lays its fields out so none crosses a page, and writes the
+/// whole file with Write whenever its layout changes (which also leaves the previous version in
+/// the companion). Patched names are handed to KVSaveFlusher like written ones.
+class PatchableFile {
+ public:
+  static constexpr std::size_t PatchPage = 4096;
+
+  PatchableFile() = default;
+  ~PatchableFile() { Close(); }
+  PatchableFile(const PatchableFile&) = delete;
+  PatchableFile& operator=(const PatchableFile&) = delete;
+
+  /// Opens the live regular file at `path` (as Write left it) for patching. False (with `error`)
+  /// when there is none or it is not a regular file.
+  bool Open(const std::string& path, WriteError& error);
+  bool IsOpen() const { return _fd >= 0; }
+  /// Overwrites `bytes.size()` bytes at `offset`; the range must not cross a PatchPage boundary
+  /// (false, EINVAL, nothing written). False (with `error`) when the write fails.
+  bool Patch(std::size_t offset, std::span<const std::uint8_t> bytes, WriteError& error);
+  /// Hands the patched name to KVSaveFlusher: once after a frame's patches.
+  void NoteWritten() const;
+  void Close();
+
+ private:
+  int _fd = -1;
+  std::string _path;
+};
+
 /// Moves `path` to the first free name of "<path><suffix>", "<path><suffix>.1", ... without ever
 /// replacing an existing entry (a folder holding a name is skipped). The name used, or empty (with
 /// `error`) when nothing was moved; empty without error when `path` does not exist.
 std::string MoveAside(const std::string& path, std::string_view suffix, std::string& error);
+
+/// Makes the companion "<path>.swap" the live file again, where no live file is: the version a load
+/// fell back to stays whole while the next write fills a new companion. Never replaces an entry.
+/// False (with `error`) when it could not.
+bool RestoreCompanion(const std::string& path, std::string& error);
+
+/// Called before every call of this file that changes a file or a folder (open for writing, write,
+/// cut, close, rename, mkdir), so a test can stop the process at each of them. None by default.
+using StepHook = void (*)();
+void SetStepHook(StepHook hook);
 
 }  // namespace Korvane::Tools::KVSaveFile

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
+#include <string>
 
 #include "engine/health/DamageOnTouch.h"
 #include "game/events/CheckMergeEvent.h"
+#include "game/pixels/ImageBlocksGenerator.h"
 #include "game/support/GameWorld.h"
+#include "platform/physics/BoxShape.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/resources/Resources.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
 #include "support/EventRecorder.h"
+#include "tools/save/records/KVSaveRecordRanges.h"
 
 namespace {
 
@@ -259,16 +263,54 @@ TEST_F(BallsManagerTest, TapsDuringAMergeLeaveTheSurvivorAtItsOwnSize) {
 
 namespace {
 
-TEST(BallsManagerParking, ManyWaitingBallsFillRowsWithinTheFieldAndNeverShareASpot) {
-  BallsManager manager;
-  manager.InstantiatePosition = {0.0f, -6.5f, 0.0f};
-  std::set<std::pair<int, int>> spots;
-  for (int i = 0; i < 60; ++i) {
-    const Platform::Vector3 at = manager.ParkingSlot(i, 60);
-    EXPECT_LE(std::fabs(at.x), manager.parkWidth / 2.0f + 1e-4f) << i;
-    EXPECT_GE(at.y, manager.InstantiatePosition.y);
-    EXPECT_TRUE(spots.insert({static_cast<int>(std::lround(at.x * 100)), static_cast<int>(std::lround(at.y * 100))}).second)
-        << "slot " << i << " repeats";
+// The shipped scene's field and pictures: at any count up to the cap, waiting balls stay inside the
+// walls and below the lowest block any picture can have, so none sits on the next picture or outside
+// the field; in play they park there and launch again.
+TEST(BallsManagerParking, WaitingBallsStayInsideTheFieldAndClearOfEveryPictureAtAnyCount) {
+  GameTest::GameWorld world;
+  ASSERT_NE(Game::Load(world.engine, ZV_ASSETS_DIR), nullptr) << world.LogText();
+  world.engine.RunFrame();
+  Game::Handles game = Game::Find();
+  const auto wall = [&](const char* name) {
+    return world.engine.FindSceneObject(name)->GetComponent<Platform::BoxShape>()->GetBounds();
+  };
+  const float radius =
+      game.balls->GetBalls().front()->GetComponent<Platform::CollisionShape>()->GetBounds().extents.x;
+  const float left = wall("LeftWall").Max().x + radius, right = wall("RightWall").Min().x - radius;
+  const float bottom = wall("BottomWall").Max().y + radius;
+  // Pictures stand centred on the origin in blocks of 0.2 (the block template's size).
+  float lowestBlock = 0.0f;
+  for (const std::string& name : game.generator->ImageNames) {
+    auto image = Platform::Resources::LoadImage("pixel images/" + name);
+    ASSERT_NE(image, nullptr) << name;
+    lowestBlock = std::min(lowestBlock, -0.2f * static_cast<float>(image->Height() / 2) - 0.1f);
+  }
+  const auto expectParked = [&](Vector3 at, const std::string& what) {
+    EXPECT_GE(at.x, left) << what;
+    EXPECT_LE(at.x, right) << what;
+    EXPECT_GE(at.y, bottom) << what;
+    EXPECT_LE(at.y + radius, lowestBlock) << what << " sits on a picture";
+  };
+  for (int count : {1, 17, 60, 450, 1024, Korvane::Tools::MaxBalls}) {
+    for (int i = 0; i < count; ++i)
+      expectParked(game.balls->ParkingSlot(i, count), std::to_string(i) + "/" + std::to_string(count));
+  }
+
+  // 450 balls: rows of 17 growing upwards left the field past 425.
+  while (game.balls->GetBalls().size() < 450) game.balls->CreateNewBall(2);
+  world.engine.RunFrame();
+  GameEvent::Trigger(GameEventTypes::ArtComplete);
+  world.engine.RunFrame();
+  for (const auto& ball : game.balls->GetBalls()) {
+    EXPECT_EQ(ball->currentState, Ball::BallState::Start);
+    expectParked(ball->GetTransform().GetPosition(), "a parked ball");
+  }
+  world.RunSeconds(1.1f);  // the next picture, and every ball launched from where it waited
+  for (const auto& ball : game.balls->GetBalls()) {
+    EXPECT_EQ(ball->currentState, Ball::BallState::Moving);
+    const Vector3 at = ball->GetTransform().GetPosition();
+    EXPECT_TRUE(at.x >= left - 1e-3f && at.x <= right + 1e-3f && at.y >= bottom - 1e-3f)
+        << at.x << ", " << at.y;
   }
 }
 

@@ -1,5 +1,7 @@
 // A restart resumes the picture where it was: the same blocks broken, the same hit points left.
 
+#include "game/pixels/PictureProgress.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -9,10 +11,11 @@
 #include "engine/health/Health.h"
 #include "game/Game.h"
 #include "game/pixels/LevelManager.h"
-#include "game/pixels/PictureProgress.h"
 #include "game/pixels/PixelBlock.h"
 #include "game/support/GameWorld.h"
 #include "platform/scene/Time.h"
+#include "tools/save/KVBinaryStream.h"
+#include "tools/save/KVSaveFile.h"
 
 namespace {
 
@@ -106,10 +109,42 @@ TEST(PictureProgress, AMissingOrBrokenProgressFileGivesAWholePicture) {
     for (const auto& [index, hp] : live) ASSERT_EQ(hp, 4) << index;
     EXPECT_EQ(Game::Find().level->BlocksLeft(), 132);
     if (c.content && c.content->back() != '}') {
-      EXPECT_TRUE(std::filesystem::exists(world.dataDir.SaveFolder() / (name + ".unreadable")))
+      // Kept where it is until the next save of the progress, which keeps it aside.
+      const auto folder = world.dataDir.SaveFolder();
+      EXPECT_TRUE(std::filesystem::exists(folder / (name + ".unreadable")) ||
+                  TestSupport::ReadBytes(folder / name) == TestSupport::Bytes(*c.content))
           << "the broken file is kept";
     }
   }
+}
+
+// A block resumes with at most the hit points the picture gives its blocks, whatever the file says.
+TEST(PictureProgress, HitPointsAboveThePicturesAreHeldAtThemWithOneLine) {
+  std::map<int, int> before;
+  Files files = PlayUntilDented(before);
+  const std::string name(PictureProgress::FileName);
+  std::string error;
+  auto progress =
+      PictureProgress::FromJson(nlohmann::json::parse(files[name].begin(), files[name].end()), error);
+  ASSERT_TRUE(progress) << error;
+  int raised = 0;
+  for (std::int32_t& hp : progress->hitPoints)
+    if (hp > 0 && raised < 5) {
+      hp = 1000000000;
+      ++raised;
+    }
+  std::string text;
+  progress->WriteText(text);
+  files[name] = TestSupport::Bytes(text);
+  GameTest::GameWorld world;
+  Restore(world.dataDir, files);
+  ASSERT_NE(Game::Load(world.engine, ZV_ASSETS_DIR), nullptr) << world.LogText();
+  world.engine.RunFrame();
+  const std::map<int, int> live = LiveBlocks(world.engine);
+  EXPECT_EQ(live.size(), before.size());
+  for (const auto& [index, hp] : live) ASSERT_LE(hp, 4) << index;
+  EXPECT_TRUE(world.log.Contains(Platform::LogLevel::Warning,
+                                 "5 blocks of hitPoints are out of range (the largest is 4)"));
 }
 
 TEST(PictureProgress, AnUnreadableFileFallsBackToThePreviousVersion) {
@@ -142,7 +177,9 @@ std::map<int, int> FileBlocks(const TestSupport::TempDataDir& dir, std::string* 
   return live;
 }
 
-TEST(PictureProgress, TheTextIsTheCompactJsonOfTheProgress) {
+// The text is the progress's JSON with the hit points in fixed-width fields that can be rewritten
+// in place: each field reads back as its block's hit points and none crosses a 4 KiB page.
+TEST(PictureProgress, TheTextIsTheJsonOfTheProgressInFieldsThatCanChangeInPlace) {
   struct Case {
     const char* what;
     PictureProgress progress;
@@ -160,19 +197,31 @@ TEST(PictureProgress, TheTextIsTheCompactJsonOfTheProgress) {
       {"negative level", make(INT_MIN, "x", {0})},
       {"quotes, controls and UTF-8", make(7, "a \"b\" \\ c\n\t\x01 \xC3\xA9\xE2\x82\xAC", {5})},
       {"not UTF-8", make(1, "bad \xFF name", {1, 0})},
+      {"a large picture", make(40, "big", std::vector<std::int32_t>(5000, 82))},
   };
   std::string text = "left over from an earlier save, longer than some of the texts";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    c.progress.WriteText(text);
-    EXPECT_EQ(text, c.progress.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    const PictureProgress::TextLayout layout = c.progress.WriteText(text);
+    EXPECT_EQ(nlohmann::json::parse(text), nlohmann::json::parse(c.progress.ToJson().dump(
+                                               -1, ' ', false, nlohmann::json::error_handler_t::replace)));
+    ASSERT_GE(layout.fieldWidth, 2u);
+    EXPECT_EQ(4096 % layout.fieldWidth, 0u);
+    EXPECT_EQ(layout.firstField % layout.fieldWidth, 0u);
+    for (std::size_t i = 0; i < c.progress.hitPoints.size(); ++i) {
+      const std::string field = text.substr(layout.firstField + i * layout.fieldWidth, layout.fieldWidth);
+      EXPECT_EQ(std::stoll(field), c.progress.hitPoints[i]) << i;
+      char rewritten[16];
+      ASSERT_TRUE(c.progress.WriteField(i, layout, rewritten));
+      EXPECT_EQ(std::string(rewritten, layout.fieldWidth), field);
+    }
   }
-  // The same object again after its name changed: the quoted name follows it.
-  PictureProgress p = make(1, "first", {1});
-  p.WriteText(text);
-  p.picture = "second";
-  p.WriteText(text);
-  EXPECT_EQ(text, p.ToJson().dump());
+  // A value wider than the fields it was laid out in does not fit them.
+  PictureProgress p = make(1, "first", {2, 2});
+  const PictureProgress::TextLayout layout = p.WriteText(text);
+  p.hitPoints[1] = 100;
+  char field[16];
+  EXPECT_FALSE(p.WriteField(1, layout, field));
 }
 
 // The file follows the blocks frame by frame through hits and deaths, over a picture completing
@@ -223,6 +272,71 @@ TEST(PictureProgress, TheFileFollowsEveryHitAndDeathAcrossAPictureCompletingAndA
   ASSERT_NE(Game::Load(world.engine, ZV_ASSETS_DIR), nullptr) << world.LogText();
   world.engine.RunFrame();
   EXPECT_EQ(LiveBlocks(world.engine), lastLive);
+}
+
+// What a game killed at this moment would restart with: the currency on disk, and the damage the
+// progress file holds dealt to the second picture (4 hit points a block, 132 blocks).
+struct OnDisk {
+  std::int64_t currency = 0;
+  std::int64_t damage = 0;
+};
+const TestSupport::TempDataDir* diskDir = nullptr;
+OnDisk worstSeen;
+std::int64_t worstExcess = 0;
+int moments = 0;
+
+OnDisk ReadDisk() {
+  namespace KVSaveFile = Korvane::Tools::KVSaveFile;
+  OnDisk disk;
+  const auto player = KVSaveFile::Read((diskDir->SaveFolder() / "ZentrovanPlayerData").string());
+  if (player.status == KVSaveFile::ReadResult::Status::Read)
+    disk.currency = std::get<KVPlayerData>(Korvane::Tools::KVBinaryStream::Read(player.bytes)).currency;
+  const auto progress =
+      KVSaveFile::Read((diskDir->SaveFolder() / std::string(PictureProgress::FileName)).string());
+  if (progress.status == KVSaveFile::ReadResult::Status::Read) {
+    std::string error;
+    auto read =
+        PictureProgress::FromJson(nlohmann::json::parse(progress.bytes.begin(), progress.bytes.end()), error);
+    if (read)
+      for (std::int32_t hp : read->hitPoints) disk.damage += 4 - hp;
+  }
+  return disk;
+}
+
+void LookAtDisk() {
+  const OnDisk disk = ReadDisk();
+  ++moments;
+  if (disk.currency - disk.damage > worstExcess) {
+    worstExcess = disk.currency - disk.damage;
+    worstSeen = disk;
+  }
+}
+
+// Every hit pays the damage the block took, so a disk that holds more currency than damage would pay
+// those hits again after a restart. Looked at before every file-changing call of a run's saves, the
+// moments a kill could stop it at.
+TEST(PictureProgress, TheDiskNeverHoldsAPayoutBeforeTheDamageItPaidFor) {
+  GameTest::GameWorld world;
+  world.Seed([](GameDataStore& s) {
+    s.LevelData.ArtLevel = 1;
+    s.LevelData.ballNumbers.Clear();
+    for (int number : {2, 2, 2, 8, 8}) s.LevelData.ballNumbers.Add(number);
+    s.LevelData.SpeedUpLevel = 4;
+    s.PlayerData.currency = 0;
+  });
+  diskDir = &world.dataDir;
+  worstExcess = 0;
+  moments = 0;
+  ASSERT_NE(Game::Load(world.engine, ZV_ASSETS_DIR), nullptr) << world.LogText();
+  Korvane::Tools::KVSaveFile::SetStepHook(&LookAtDisk);
+  world.RunSeconds(4.0f);
+  Korvane::Tools::KVSaveFile::SetStepHook(nullptr);
+  const OnDisk end = ReadDisk();
+  ASSERT_GT(end.currency, 0) << "hits were paid";
+  ASSERT_LT(end.damage, 132 * 4) << "the picture is still in play";
+  EXPECT_GT(moments, 20);
+  EXPECT_EQ(worstExcess, 0) << "a kill would restart with " << worstSeen.currency << " paid for "
+                            << worstSeen.damage << " damage";
 }
 
 }  // namespace
