@@ -10,6 +10,7 @@
 #include "app/zentrovan/SaveFolderGuard.h"
 #include "app/zentrovan/ScreenshotRun.h"
 #include "app/zentrovan/WindowedRun.h"
+#include "engine/debug/KitTrace.h"
 #include "game/Game.h"
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
@@ -69,7 +70,12 @@ int RunApp(const AppOptions& options) {
   }
   SaveFolderGuard saves;
   if (saves.InUse()) return ExitSaveFolderInUse;
-  return saves.Finish(RunModes(options, saves));
+  // The trace listens from before the scene loads, so the brains' first states are in it.
+  std::optional<Korvane::Engine::KitTrace> trace;
+  if (!options.trace.empty()) trace.emplace();
+  int code = RunModes(options, saves);
+  if (trace && !trace->Write(options.trace) && code == 0) code = 1;
+  return saves.Finish(code);
 }
 
 namespace {

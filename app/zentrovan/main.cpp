@@ -101,6 +101,9 @@ int main(int argc, char** argv) {
   cli.add_option("--assets", options.run.assetsDir,
                  "Assets folder (default: $ZENTROVAN_ASSETS_DIR or the built-in one)");
   cli.add_option("--frame-time", options.run.frameTime, "Seconds per headless frame")->check(NumberAbove0());
+  cli.add_option("--trace", options.trace,
+                 "Write the AI states, transitions, weapon states, damage and deaths to this file as a "
+                 "Chrome trace (open it in Perfetto)");
   bool listComponents = false, json = false, markdown = false;
   cli.add_flag("--list-components", listComponents,
                "Print every component type with its fields (type, default, range, unit, description)");
