@@ -16,6 +16,7 @@
 #include "platform/backends/Window.h"
 #include "platform/debug/Debug.h"
 #include "platform/device/Vibration.h"
+#include "platform/feedback/FeedbackSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderSystem.h"
