@@ -228,6 +228,21 @@ TEST_F(HandleWeapon, AnAiCharacterDoesNotReadTheFireButton) {
   EXPECT_EQ(gun.uses.size(), 1u);
 }
 
+TEST_F(HandleWeapon, AnAutomaticWeaponStopsWhenItsCharacterDies) {
+  // An AI's automatic weapon, started once, fires on by itself; the character's death stops it
+  // even while the character's weapon handling is blocked in death.
+  hero->CharacterType = Character::CharacterTypes::AI;
+  handler->BlockingConditionStates = {Condition::Dead};
+  CountingWeapon& gun = Equip();
+  handler->ShootStart();
+  engine.RunFrames(10);
+  ASSERT_EQ(gun.uses.size(), 2u);
+  hero->SetConditionDead();
+  engine.RunFrames(40);
+  EXPECT_EQ(gun.uses.size(), 2u);
+  EXPECT_EQ(gun.CurrentState(), Weapon::WeaponStates::WeaponIdle);
+}
+
 TEST_F(HandleWeapon, GettingHitInterruptsAnInterruptableWeaponWhenAsked) {
   Template().Interruptable = true;
   CountingWeapon& gun = Equip();
