@@ -92,7 +92,13 @@ void DamageOnTouch::OnTriggerEnter(Platform::CollisionShape& collider) {
   Colliding(collider.GetContactObject());
 }
 
-void DamageOnTouch::OnTriggerStay(Platform::CollisionShape& collider) {}
+void DamageOnTouch::OnTriggerStay(Platform::CollisionShape& collider) {
+  if (DamageWhileTouching) Colliding(collider.GetContactObject());
+}
+
+void DamageOnTouch::OnContactStay(const Platform::Collision& collision) {
+  if (DamageWhileTouching) Colliding(collision.GetSceneObject());
+}
 
 void DamageOnTouch::OnContactBegin(const Platform::Collision& collision) {
   Colliding(collision.GetSceneObject());
@@ -176,6 +182,7 @@ void DamageOnTouch::Describe(Platform::FieldVisitor& visitor) {
   visitor.Field("DamageTakenKnockbackForce", DamageTakenKnockbackForce);
   visitor.Field("DamageTakenInvincibilityDuration", DamageTakenInvincibilityDuration);
   visitor.Field("FreezeFramesOnHitDuration", FreezeFramesOnHitDuration);
+  visitor.Field("DamageWhileTouching", DamageWhileTouching);
   visitor.Field("Owner", Owner);
 }
 
