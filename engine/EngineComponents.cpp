@@ -27,6 +27,7 @@
 #include "engine/ai/decisions/AIDecisionTimeSinceStart.h"
 #include "engine/characters/Character.h"
 #include "engine/characters/CharacterAirMovement.h"
+#include "engine/characters/CharacterJump.h"
 #include "engine/characters/CharacterMovement.h"
 #include "engine/controllers/KVCharacterController.h"
 #include "engine/controllers/KVKinematicRBController.h"
@@ -53,6 +54,7 @@ void RegisterEngineComponents(Platform::ComponentRegistry& registry) {
   registry.Register<Character>("Character");
   registry.Register<CharacterMovement>("CharacterMovement");
   registry.Register<CharacterAirMovement>("CharacterAirMovement");
+  registry.Register<CharacterJump>("CharacterJump");
   registry.Register<KVCharacterController>("KVCharacterController");
   registry.Register<KVKinematicRBController>("KVKinematicRBController");
   registry.Register<KVRigidBodyController>("KVRigidBodyController");
