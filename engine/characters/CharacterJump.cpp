@@ -75,9 +75,11 @@ void CharacterJump::UpdateAnimator() {
 
 void CharacterJump::Describe(Platform::FieldVisitor& visitor) {
   CharacterAbility::Describe(visitor);
-  visitor.Field("JumpHeight", JumpHeight);
-  visitor.Field("AirControl", AirControl);
-  visitor.Field("JumpAxisName", JumpAxisName);
+  visitor.Field("JumpHeight", JumpHeight,
+                {.description = "height of a jump from rest", .unit = "world units", .min = 0});
+  visitor.Field("AirControl", AirControl,
+                {.description = "fraction of the walker's speed that input gives in the air", .min = 0});
+  visitor.Field("JumpAxisName", JumpAxisName, {.description = "the input axis whose press jumps"});
 }
 
 }  // namespace Korvane::Engine
