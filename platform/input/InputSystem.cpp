@@ -85,10 +85,27 @@ InputSystem::~InputSystem() {
     if (set != nullptr) set->_system = nullptr;
 }
 
+InputAction* InputSystem::FindSharedAction(std::string_view name) {
+  const bool current = !_sharedActions.empty() && _sharedActionsVersion == _settingsVersion;
+  if (current) {
+    if (InputAction* action = _sharedActions.back()->FindAction(name)) return action;
+  }
+  const InputActionSettings* settings = _settings.FindAction(name);
+  if (settings == nullptr) return nullptr;
+  if (!current) {
+    // The earlier sets stay registered: their actions may still be read by whoever took them.
+    _sharedActions.push_back(std::make_unique<InputActionSet>());
+    AddActionSet(*_sharedActions.back());
+    _sharedActionsVersion = _settingsVersion;
+  }
+  return &_sharedActions.back()->AddAction(*settings);
+}
+
 bool InputSystem::LoadSettings(const std::string& path) {
   auto settings = InputSettings::LoadFile(path);
   if (!settings) return false;
   _settings = std::move(*settings);
+  ++_settingsVersion;
   return true;
 }
 
