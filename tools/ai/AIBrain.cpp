@@ -55,7 +55,8 @@ void AIBrain::OnCreate() {
     if (!action->_brain && action->GetComponentInParent<AIBrain>(true) == this) action->_brain.Reset(this);
   }
   for (AIDecision* decision : GetAttachedDecisions()) {
-    if (!decision->_brain && decision->GetComponentInParent<AIBrain>(true) == this) decision->_brain.Reset(this);
+    if (!decision->_brain && decision->GetComponentInParent<AIBrain>(true) == this)
+      decision->_brain.Reset(this);
   }
   _decisions.clear();
   for (AIDecision* decision : GetAttachedDecisions()) _decisions.emplace_back(decision);
@@ -91,7 +92,8 @@ void AIBrain::OnFrame() {
 }
 
 void AIBrain::TransitionToState(std::string_view newStateName) {
-  Platform::Log::Information("> " + GetName() + " AIBrain -- Entering new AIState " + std::string(newStateName));
+  Platform::Log::Information("> " + GetName() + " AIBrain -- Entering new AIState " +
+                             std::string(newStateName));
   AIState* current = GetCurrentState();
   if (current != nullptr && current->StateName == newStateName) return;
   // A name no state has (a designer's typo) is logged by FindState; the brain keeps its state
@@ -139,7 +141,8 @@ AIState* AIBrain::FindState(std::string_view stateName) {
     if (state.StateName == stateName) return &state;
   }
   if (!stateName.empty()) {
-    Platform::Log::Error("You're trying to transition to state '" + std::string(stateName) + "' in " + GetName() +
+    Platform::Log::Error("You're trying to transition to state '" + std::string(stateName) + "' in " +
+                         GetName() +
                          "'s AI Brain, but no state of this name exists. Make sure your states are named "
                          "properly, and that your transitions states match existing states.");
   }
@@ -165,9 +168,19 @@ void AIBrain::CheckLoaded(Platform::LoadProblems& problems) const {
                              component->GetName() + "', not on the brain's object '" + self.GetName() +
                              "' or one of its descendants");
   };
+  if (States.empty()) problems.Error("States", "empty: the brain has no state to be in");
   for (std::size_t s = 0; s < States.size(); ++s) {
     const AIState& state = States[s];
     const std::string statePath = "States[" + std::to_string(s) + "]";
+    // Transitions name their targets: a state no name reaches, or two a name could mean, is a mistake.
+    if (state.StateName.empty()) problems.Error(statePath + ".StateName", "empty: every state needs a name");
+    for (std::size_t earlier = 0; earlier < s && !state.StateName.empty(); ++earlier) {
+      if (States[earlier].StateName == state.StateName) {
+        problems.Error(statePath + ".StateName", "'" + state.StateName + "' is also the name of States[" +
+                                                     std::to_string(earlier) + "]");
+        break;
+      }
+    }
     for (std::size_t a = 0; a < state.Actions.Count(); ++a) {
       check(state.Actions.array[a].Get(), statePath + ".Actions.array[" + std::to_string(a) + "]", "action");
     }
