@@ -52,6 +52,8 @@ class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
   /// Name of the picture in play (empty before the first) and the blocks still to break.
   const std::string& PictureName() const { return _pictureName; }
   std::int32_t BlocksLeft() const { return goal - currentDestroyedPixels; }
+  /// The progress file's writes so far, for benchmarks.
+  const PictureProgressFile::WriteStats& ProgressWrites() const { return _file.Writes(); }
 
   void Describe(Platform::FieldVisitor& visitor) override;
 
