@@ -21,6 +21,13 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
   registry.RegisterSceneSetting("layers", [](const std::string& name, AssetLibrary& assets) {
     Layers::ApplySettingsFile(assets.GetRoot() / "layers" / (name + ".json"), "layers/" + name + ".json");
   });
+  // Layer masks named in a scene and its templates use the names of the table the scene names.
+  registry.SetLayerNamesSource(
+      "layers",
+      [](const std::string* name, AssetLibrary& assets) -> std::optional<ComponentRegistry::LayerNames> {
+        if (name == nullptr) return Layers::Names();
+        return Layers::NamesInFile(assets.GetRoot() / "layers" / (*name + ".json"));
+      });
 }
 
 }  // namespace Platform

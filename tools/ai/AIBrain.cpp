@@ -167,13 +167,18 @@ AIState* AIBrain::FindState(std::string_view stateName) {
 
 void AIBrain::Describe(Platform::FieldVisitor& visitor) {
   Component::Describe(visitor);
-  visitor.Field("States", States);
-  visitor.Field("BrainActive", BrainActive);
-  visitor.Field("TimeInThisState", TimeInThisState);
-  visitor.Field("Target", Target);
-  visitor.Field("DestinationPosition", DestinationPosition);
-  visitor.Field("ActionsFrequency", ActionsFrequency);
-  visitor.Field("DecisionFrequency", DecisionFrequency);
+  visitor.Field("States", States, {.description = "the states; the first one is the initial state"});
+  visitor.Field("BrainActive", BrainActive, {.description = "when false the brain does nothing"});
+  visitor.Field("TimeInThisState", TimeInThisState,
+                {.description = "time spent in the current state", .unit = "seconds"});
+  visitor.Field("Target", Target,
+                {.description = "what actions and decisions chase, shoot or test (set by decisions)"});
+  visitor.Field("DestinationPosition", DestinationPosition,
+                {.description = "a point movement actions head for (set by decisions)", .unit = "units"});
+  visitor.Field("ActionsFrequency", ActionsFrequency,
+                {.description = "least time between two action passes", .unit = "seconds", .min = 0});
+  visitor.Field("DecisionFrequency", DecisionFrequency,
+                {.description = "least time between two transition passes", .unit = "seconds", .min = 0});
 }
 
 void AIBrain::CheckLoaded(Platform::LoadProblems& problems) const {
