@@ -195,7 +195,7 @@ void AIBrain::CheckLoaded(Platform::LoadProblems& problems) const {
                              component->GetName() + "', not on the brain's object '" + self.GetName() +
                              "' or one of its descendants");
   };
-  if (States.empty()) problems.Error("States", "empty: the brain has no state to be in");
+  if (States.empty()) problems.Warning("States", "empty: the brain has no state to be in and does nothing");
   auto checkName = [&](const std::string& name, const std::string& path) {
     if (name.empty()) return;
     for (const AIState& state : States) {

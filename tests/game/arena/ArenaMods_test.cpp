@@ -58,9 +58,10 @@ struct Mod {
   std::function<void(json&)> change;
   const char* error;              // a part of the load error
   const char* errorIn = nullptr;  // the file the error names, when not the one changed
+  bool warning = false;           // the file loads, with a warning
 };
 
-TEST(ArenaMods, EachUnplayableChangeIsALoadErrorNamingFileAndField) {
+TEST(ArenaMods, EachUnplayableChangeIsALoadErrorOrAWarningNamingFileAndField) {
   auto referee = [](const std::function<void(json&)>& change) {
     return [change](json& scene) { ForEachComponent(scene, "ArenaReferee", change); };
   };
@@ -112,9 +113,26 @@ TEST(ArenaMods, EachUnplayableChangeIsALoadErrorNamingFileAndField) {
          FirstObjectWith(scene, "BoxShape")["scale"] = {0, 1, 1};
        },
        "the object's scale [0, 1, 1] has a zero component"},
+      {"a pool of a million bullets", "templates/ArenaBlaster.json",
+       component("KVSimpleObjectPooler", [](json& c) { c["PoolSize"] = 1000000; }),
+       "PoolSize: 1000000 is out of range (it must be from 0 to 10000)"},
+      {"a pool of -5 bullets", "templates/ArenaBlaster.json",
+       component("KVSimpleObjectPooler", [](json& c) { c["PoolSize"] = -5; }),
+       "PoolSize: -5 is out of range"},
+      {"an unkillable walker", "templates/ArenaWalker.json",
+       component("Health", [](json& c) { c["InitialHealth"] = -5; }), "InitialHealth: -5 is out of range"},
+      {"hit points past the 32-bit range", "templates/ArenaWalker.json",
+       component("Health", [](json& c) { c["InitialHealth"] = 2147483648LL; }),
+       "InitialHealth: 2147483648 is out of range"},
+      {"a sword that heals", "templates/ArenaSword.json",
+       component("MeleeWeapon", [](json& c) { c["DamageCaused"] = -2147483648LL; }),
+       "DamageCaused: -2147483648 is out of range"},
+      {"a walk speed past a float", "templates/ArenaWalker.json",
+       component("CharacterMovement", [](json& c) { c["WalkSpeed"] = 1e308; }),
+       "WalkSpeed: 1e+308 is out of range"},
       {"a brain with no states", "templates/ArenaWalker.json",
        component("AIBrain", [](json& c) { c["States"] = json::array(); }),
-       "].States: empty: the brain has no state to be in"},
+       "].States: empty: the brain has no state to be in and does nothing", nullptr, true},
       {"a state without a name", "templates/ArenaWalker.json",
        component("AIBrain", [](json& c) { c["States"][1]["StateName"] = ""; }),
        "].States[1].StateName: empty: every state needs a name"},
@@ -139,11 +157,12 @@ TEST(ArenaMods, EachUnplayableChangeIsALoadErrorNamingFileAndField) {
     options.seed = 1;
     options.assetsDir = assets;
     ArenaSession arena(options);
-    EXPECT_FALSE(arena.IsLoaded());
+    EXPECT_EQ(arena.IsLoaded(), mod.warning);
+    const Platform::LogLevel level = mod.warning ? Platform::LogLevel::Warning : Platform::LogLevel::Error;
     bool found = false;
     std::string errors;
     for (const auto& entry : log.Entries()) {
-      if (entry.level != Platform::LogLevel::Error) continue;
+      if (entry.level != level) continue;
       errors += entry.message + "\n";
       const std::string file = std::string(mod.errorIn != nullptr ? mod.errorIn : mod.file) + ": ";
       found =
