@@ -1,10 +1,11 @@
 // zentrovan: the game. `zentrovan` opens its window (without a display: a headless autoplay demo);
 // `zentrovan --headless --seconds N [--autoplay] [--seed S]` plays the game headless;
-// `zentrovan --scene arena --headless --seconds N [--autoplay] [--seed S]` plays the arena headless;
-// `zentrovan --headless --frames N --seed S --scene FILE` runs a scene for N frames without a window.
+// `zentrovan --scene arena --headless --seconds N [--autoplay] [--seed S]` plays the arena headless
+// (the scene file's "game" field says which game runs it);
+// `zentrovan --headless --frames N --seed S --scene FILE` runs a scene for N frames without a window;
+// `zentrovan --list-components [--json | --markdown]` prints every component type with its fields.
 
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -67,14 +68,15 @@ int main(int argc, char** argv) {
           ->check(WholeNumber(0, 2147483647));
   cli.add_option("--screenshot", options.screenshot,
                  "Render offscreen (no display needed) and write frame --frames (default 60) to this PNG");
-  auto* width =
-      cli.add_option("--width", options.run.width, "Window or screenshot width")->check(WholeNumber(64, 8192));
-  auto* height =
-      cli.add_option("--height", options.run.height, "Window or screenshot height")->check(WholeNumber(64, 8192));
+  cli.add_option("--width", options.run.width, "Window or screenshot width (default: the scene's game's own)")
+      ->check(WholeNumber(64, 8192));
+  cli.add_option("--height", options.run.height,
+                 "Window or screenshot height (default: the scene's game's own)")
+      ->check(WholeNumber(64, 8192));
   cli.add_flag("--frame-times", options.window.showFrameTimes,
                "Start with the frame-time overlay shown (F3 toggles it)");
-  std::string quality;
-  cli.add_option("--quality", quality, "Windowed: graphics quality Auto, Low or High (default: the settings panel's)")
+  cli.add_option("--quality", options.window.quality,
+                 "Windowed: graphics quality Auto, Low or High (default: the settings panel's)")
       ->check(CLI::IsMember({"Auto", "Low", "High"}));
   std::string frameLog;
   cli.add_option("--frame-log", frameLog,
@@ -85,11 +87,14 @@ int main(int argc, char** argv) {
   auto* seed =
       cli.add_option("--seed", options.run.seed, "Seed of the random generator (default: from the clock)")
           ->check(WholeNumber(0, 4294967295));
-  auto* scene = cli.add_option("--scene", options.run.scene, "Scene name under assets/scenes, or a .json file");
-  cli.add_option("--seconds", options.play.seconds, "Game seconds to play the game (its main scene) headless")
+  auto* scene =
+      cli.add_option("--scene", options.run.scene, "Scene name under assets/scenes, or a .json file");
+  cli.add_option("--seconds", options.play.seconds,
+                 "Game seconds to play the scene's game headless (default scene: main)")
       ->check(NumberAbove0());
-  cli.add_flag("--autoplay", options.play.autoplay,
-               "Add a player who taps now and then and buys upgrades (the arena: walks up to the enemies and fires)");
+  cli.add_flag(
+      "--autoplay", options.play.autoplay,
+      "Add a player who taps now and then and buys upgrades (the arena: walks up to the enemies and fires)");
   cli.add_option("--progress", options.play.progressEvery, "Game seconds between progress lines (0: none)")
       ->check(NumberFrom0());
   cli.add_option("--summary-json", options.play.summaryJson,
@@ -98,16 +103,23 @@ int main(int argc, char** argv) {
   cli.add_option("--assets", options.run.assetsDir,
                  "Assets folder (default: $ZENTROVAN_ASSETS_DIR or the built-in one)");
   cli.add_option("--frame-time", options.run.frameTime, "Seconds per headless frame")->check(NumberAbove0());
+  cli.add_option("--trace", options.trace,
+                 "Write the AI states, transitions, weapon states, damage and deaths to this file as a "
+                 "Chrome trace (open it in Perfetto)");
+  bool listComponents = false, json = false, markdown = false;
+  cli.add_flag("--list-components", listComponents,
+               "Print every component type with its fields (type, default, range, unit, description)");
+  cli.add_flag("--json", json, "With --list-components: print it as JSON");
+  cli.add_flag("--markdown", markdown, "With --list-components: print it as Markdown (docs/COMPONENTS.md)");
   CLI11_PARSE(cli, argc, argv);
-  if (!quality.empty()) options.window.quality = QualityFromName(quality);
+  if (listComponents) {
+    options.listComponents = json       ? Zentrovan::AppOptions::Catalogue::Json
+                             : markdown ? Zentrovan::AppOptions::Catalogue::Markdown
+                                        : Zentrovan::AppOptions::Catalogue::Text;
+  }
   if (!frameLog.empty()) options.window.frameLog = frameLog;
   options.seedGiven = seed->count() > 0;
   options.framesGiven = frames->count() > 0;
   options.sceneGiven = scene->count() > 0;
-  // The arena is a side view: it opens wide unless a size is asked for.
-  if (options.run.scene == "arena" && width->count() == 0 && height->count() == 0) {
-    options.run.width = 1280;
-    options.run.height = 720;
-  }
   return Zentrovan::RunApp(options);
 }
