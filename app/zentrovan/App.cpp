@@ -26,9 +26,9 @@ namespace Zentrovan {
 
 namespace {
 
-// Every layer's component types, so data files may name them.
+// Every layer's component types, so data files may name them (a kit scene run headless too).
 void RegisterComponents(Platform::ComponentRegistry& registry) {
-  Platform::RegisterPlatformComponents(registry);
+  Game::RegisterAll(registry);
 }
 
 std::size_t CountObjects(Platform::Engine& engine) {
