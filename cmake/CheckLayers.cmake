@@ -2,8 +2,9 @@
 # outside the folders that wrap them. Runs in the test suite; by hand:
 #   cmake -DZV_ROOT=<repository> -P cmake/CheckLayers.cmake
 #
-# Layers, bottom to top: platform core tools engine game app. A file's layer is its top folder
-# (platform/..., game/...), or the folder after tests/ or bench/ (tests/engine/... is engine).
+# Layers, bottom to top: platform core tools engine play, then the two games side by side (game/,
+# the ball game, and arena/), then app. A game never includes the other. A file's layer is its top
+# folder (platform/..., game/...), or the folder after tests/ or bench/ (tests/engine/... is engine).
 # Shared test and benchmark support (tests/support, bench/support) and fuzz/ sit above every layer.
 # Only platform/backends/ (and its tests) may include SDL or GL, only platform/physics/detail/ may
 # include Bullet. Benchmarks may include the bare libraries: they measure against them.
@@ -15,7 +16,9 @@ if(NOT DEFINED ZV_ROOT)
   message(FATAL_ERROR "CheckLayers: pass -DZV_ROOT=<repository root>")
 endif()
 
-set(layers platform core tools engine game app)
+set(layers platform core tools engine play game arena app)
+# Each layer's height; layers of one height are siblings that never include each other.
+set(layer_heights 0 1 2 3 4 5 5 6)
 set(sdl_gl_folders platform/backends/ tests/platform/backends/)
 set(bullet_folders platform/physics/detail/ tests/platform/physics/detail/)
 # Folders of platform/ whose files include another folder's headers, with one file per direction.
@@ -24,6 +27,15 @@ set(platform_folders)
 function(layer_rank name out)
   list(FIND layers "${name}" rank)
   set(${out} ${rank} PARENT_SCOPE)
+endfunction()
+
+# The height of a layer index (99, above every layer, stays 99).
+function(layer_height rank out)
+  set(height ${rank})
+  if(rank GREATER -1 AND rank LESS 99)
+    list(GET layer_heights ${rank} height)
+  endif()
+  set(${out} ${height} PARENT_SCOPE)
 endfunction()
 
 # The layer rank of a repository-relative path; a large rank for folders above every layer.
@@ -91,11 +103,18 @@ foreach(file ${files})
         list(APPEND platform_folders ${from} ${to})
       endif()
     endif()
-    if(header MATCHES "^([a-z]+)/")
+    if(header MATCHES "^([a-z]+)/" AND NOT own EQUAL 99)
       layer_rank("${CMAKE_MATCH_1}" theirs)
-      if(theirs GREATER own AND NOT own EQUAL 99)
+      if(NOT theirs EQUAL -1)
+        layer_height(${own} own_height)
+        layer_height(${theirs} their_height)
         list(GET layers ${own} own_name)
-        list(APPEND problems "${file}: includes \"${header}\" from a layer above ${own_name}")
+        list(GET layers ${theirs} their_name)
+        if(their_height GREATER own_height)
+          list(APPEND problems "${file}: includes \"${header}\" from a layer above ${own_name}")
+        elseif(their_height EQUAL own_height AND NOT theirs EQUAL own)
+          list(APPEND problems "${file}: includes \"${header}\": ${own_name}/ and ${their_name}/ are sibling games, neither includes the other")
+        endif()
       endif()
     endif()
     if(bench_at EQUAL 0)

@@ -49,6 +49,15 @@ check_case(downward_includes pass game/balls/Ball.cpp
   "#include \"platform/scene/Scene.h\"\n#include \"core/events/EventRegister.h\"\n#include \"engine/health/Health.h\"\n")
 check_case(app_includes_every_layer pass app/zentrovan/App.cpp
   "#include \"game/Game.h\"\n#include \"platform/log/Log.h\"\n")
+# The two games stand side by side over play/: each uses play/, neither includes the other.
+check_case(game_uses_play pass game/BallsRunner.cpp "#include \"play/GameRunner.h\"\n")
+check_case(arena_uses_play pass tests/arena/ArenaSession_test.cpp "#include \"play/HeadlessSession.h\"\n")
+check_case(arena_includes_game fail arena/ArenaReferee.cpp
+  "#include \"game/balls/Ball.h\"\n" "arena/ and game/ are sibling games")
+check_case(game_includes_arena fail game/Game.cpp
+  "#include \"arena/ArenaSession.h\"\n" "game/ and arena/ are sibling games")
+check_case(play_includes_a_game fail play/HeadlessSession.cpp
+  "#include \"game/Game.h\"\n" "above play")
 check_case(sdl_outside_backends fail engine/input/InputManager.cpp
   "#include <SDL2/SDL.h>\n" "outside platform/backends/")
 check_case(gl_outside_backends fail platform/graphics/Material.cpp
