@@ -127,6 +127,26 @@ check_case(gl_through_a_header fail platform/render/RenderSystem.cpp
   "#include \"platform/backends/GlDevice.h\"\n" "which brings in SDL or GL, outside platform/backends/")
 unset(ZV_ALSO)
 
+# Every layer's folders, not only platform/'s: the balls must not reach back into the upgrades.
+set(ZV_ALSO "game/upgrades/UpgradeManager.cpp|#include \"game/balls/BallsManager.h\"\n")
+check_case(game_folders_one_way pass game/menu/InGameMenu.cpp "#include \"game/upgrades/UpgradeManager.h\"\n")
+check_case(game_folders_both_ways fail game/balls/Ball.cpp
+  "#include \"game/upgrades/UpgradeManager.h\"\n" "game/balls/ and game/upgrades/ include each other")
+set(ZV_ALSO "tools/input/KVInputAction.cpp|#include \"tools/helpers/KVMaths.h\"\n")
+check_case(tools_folders_both_ways fail tools/helpers/KVMaths.cpp
+  "#include \"tools/input/KVInputAction.h\"\n" "tools/helpers/ and tools/input/ include each other")
+# A test may include any folders of the layer it tests: only sources are held to one way.
+set(ZV_ALSO "engine/weapons/Weapon.cpp|#include \"engine/health/Health.h\"\n")
+check_case(tests_span_folders pass tests/engine/health/Health_test.cpp
+  "#include \"engine/health/Health.h\"\n#include \"engine/weapons/Weapon.h\"\n")
+# Longer circles too: balls -> upgrades -> data -> balls, each link one way.
+set(ZV_ALSO "game/balls/Ball.cpp|#include \"game/upgrades/UpgradesInfo.h\"\n"
+            "game/upgrades/UpgradeManager.cpp|#include \"game/data/GameDataManager.h\"\n")
+check_case(game_folders_chain pass game/menu/InGameMenu.cpp "#include \"game/balls/Ball.h\"\n")
+check_case(game_folders_circle fail game/data/GameDataManager.cpp "#include \"game/balls/BallState.h\"\n"
+  "game/balls/, game/data/, game/upgrades/ include one another in a circle")
+unset(ZV_ALSO)
+
 file(REMOVE_RECURSE "${ZV_WORK}")
 if(failures)
   message(FATAL_ERROR "Layer check cases failed:${failures}")

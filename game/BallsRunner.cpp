@@ -14,6 +14,7 @@
 #include "game/data/SaveFailureNotice.h"
 #include "game/menu/SettingsPanel.h"
 #include "game/settings/GamePreferences.h"
+#include "game/settings/PreferencesStore.h"
 #include "game/settings/QualityController.h"
 #include "platform/device/DataFolder.h"
 #include "platform/feedback/FeedbackSystem.h"
@@ -109,7 +110,7 @@ class BallsWindowed final : public Play::WindowedGame {
         _view(view),
         _fixedQuality(QualityFromName(options.quality)),
         _settingsPanel(engine.FindFirstObjectOfType<SettingsPanel>()),
-        _chosen(_fixedQuality.value_or(GamePreferences::Load().quality)),
+        _chosen(_fixedQuality.value_or(PreferencesStore::Of(engine).Get().quality)),
         _quality(_chosen, 1.0 / 60.0),
         _saveNotice(engine) {
     if (options.debugAids) {
