@@ -1,6 +1,8 @@
 #include "arena/ArenaComponents.h"
 
 #include "arena/ArenaAutoplayer.h"
+#include "arena/ArenaCamera.h"
+#include "arena/ArenaPickup.h"
 #include "arena/ArenaReferee.h"
 #include "arena/HealthFeedback.h"
 #include "platform/data/ComponentRegistry.h"
@@ -13,6 +15,8 @@ void RegisterArenaComponents(Platform::ComponentRegistry& registry) {
   registry.Register<ArenaReferee>("ArenaReferee");
   registry.Register<HealthFeedback>("HealthFeedback");
   registry.Register<ArenaAutoplayer>("ArenaAutoplayer");
+  registry.Register<ArenaCamera>("ArenaCamera");
+  registry.Register<ArenaPickup>("ArenaPickup");
 }
 
 void Install(Platform::Engine& engine) {
