@@ -9,6 +9,7 @@
 #include "engine/health/Health.h"
 #include "engine/weapons/Projectile.h"
 #include "platform/core/Random.h"
+#include "platform/data/LoadProblems.h"
 #include "platform/input/InputControls.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
@@ -313,6 +314,38 @@ void ArenaReferee::OnKVEvent(Korvane::Tools::KVStateChangeEvent<Korvane::Engine:
       return;
     }
   }
+}
+
+void ArenaReferee::CheckLoaded(Platform::LoadProblems& problems) const {
+  if (!PlayerTemplate) {
+    problems.Error("PlayerTemplate", "missing: the round has nobody to play");
+  } else if (PlayerTemplate->GetRoot().GetComponent<Korvane::Engine::Character>() == nullptr) {
+    problems.Error("PlayerTemplate", "'" + PlayerTemplate->GetRoot().GetName() +
+                                         "' has no Character on its root: nobody could move or fire");
+  }
+  if (Waves.empty()) problems.Error("Waves", "empty: the round could never be won");
+  std::size_t total = 0;
+  for (std::size_t w = 0; w < Waves.size(); ++w) {
+    const std::vector<ArenaSpawn>& enemies = Waves[w].Enemies;
+    const std::string wavePath = "Waves[" + std::to_string(w) + "].Enemies";
+    if (enemies.empty()) problems.Error(wavePath, "empty: the wave could never be cleared");
+    for (std::size_t i = 0; i < enemies.size() && total < MaxEnemies; ++i, ++total) {
+      const std::string path = wavePath + "[" + std::to_string(i) + "].Template";
+      const auto& spawn = enemies[i].Template;
+      if (!spawn) {
+        problems.Error(path, "missing: every enemy needs a template");
+      } else if (spawn->GetRoot().GetComponent<Health>() == nullptr) {
+        problems.Error(path,
+                       "'" + spawn->GetRoot().GetName() +
+                           "' has no Health on its root: it could never be defeated, nor the round won");
+      }
+    }
+  }
+  std::size_t all = 0;
+  for (const ArenaWave& wave : Waves) all += wave.Enemies.size();
+  if (all > MaxEnemies)
+    problems.Error("Waves", std::to_string(all) + " enemies are out of range (the largest is " +
+                                std::to_string(MaxEnemies) + ")");
 }
 
 void ArenaReferee::Describe(Platform::FieldVisitor& visitor) {

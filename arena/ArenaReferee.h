@@ -57,6 +57,8 @@ class ArenaReferee : public Platform::Component,
 
   /// The game's own file of best scores, beside the save records.
   static constexpr const char* ScoresFileName = "ZentrovanArenaScores";
+  /// The most enemies a round spawns: a thousand still play in real time.
+  static constexpr std::size_t MaxEnemies = 1000;
 
   // ---- Editor fields ------------------------------------------------------------------------
   std::shared_ptr<Platform::Template> PlayerTemplate;
@@ -120,6 +122,10 @@ class ArenaReferee : public Platform::Component,
   void OnKVEvent(Korvane::Engine::KVDamageTakenEvent e) override;
   void OnKVEvent(Korvane::Tools::KVStateChangeEvent<Korvane::Engine::Weapon::WeaponStates> e) override;
 
+  /// Refuses a round that cannot be played: no player template or one without a Character, no wave,
+  /// an empty wave, more than MaxEnemies in all, an enemy without a template or whose template has no
+  /// Health.
+  void CheckLoaded(Platform::LoadProblems& problems) const override;
   void Describe(Platform::FieldVisitor& visitor) override;
 
  protected:
