@@ -9,10 +9,10 @@
 #include <system_error>
 #include <utility>
 
-#include "game/data/GameOwnFile.h"
 #include "platform/device/DataFolder.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Image.h"
+#include "play/GameOwnFile.h"
 
 namespace fs = std::filesystem;
 
