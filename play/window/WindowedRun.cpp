@@ -122,6 +122,9 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
   std::fflush(stdout);
 
   Platform::FramePacer pacer(PacedRate());
+  // Paced by the display's vertical sync where it refreshes at the game's rate, else by sleeping.
+  bool vsync = win.RefreshRate() == PacedRate() && win.SetVsync(true);
+  pacer.SetPacedByDisplay(vsync);
   pacer.WaitForNextFrame();  // starts the pacer's clock: the first frame lasts one period
   double frameSeconds = 1.0 / pacer.TargetFrameRate();
   int frames = 0;
@@ -130,7 +133,9 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
     if (win.CloseRequested()) break;
     const auto start = Clock::now();
     engine.RunFrame(static_cast<float>(std::min(frameSeconds, LongestFrame)));
-    const double work = std::chrono::duration<double>(Clock::now() - start).count();
+    // The frame's own work: with vertical sync the present's wait for the display is not part of it.
+    const double work = std::max(0.0, std::chrono::duration<double>(Clock::now() - start).count() -
+                                          (vsync ? win.LastPresentSeconds() : 0.0));
 
     if (frameLog.is_open()) frameLog << work * 1e3 << '\n';
     if (game) game->AfterFrame(work, win.PixelScale());
@@ -147,6 +152,7 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
     if (++frames == options.maxFrames) break;
     if (PacedRate() != pacer.TargetFrameRate()) pacer.SetTargetFrameRate(PacedRate());
     frameSeconds = pacer.WaitForNextFrame();
+    if (vsync && !pacer.PacedByDisplay()) vsync = win.SetVsync(false);  // the display did not wait
   }
   if (!options.screenshotAtExit.empty() && !render.SaveScreenshot(options.screenshotAtExit.string())) {
     std::fprintf(stderr, "zentrovan: the screenshot '%s' could not be written\n",
