@@ -3,6 +3,7 @@
 #include "arena/ArenaAutoplayer.h"
 #include "arena/ArenaReferee.h"
 #include "arena/HealthFeedback.h"
+#include "engine/health/Health.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/DataFiles.h"
 #include "platform/scene/Engine.h"
@@ -10,9 +11,16 @@
 namespace Arena {
 
 void RegisterArenaComponents(Platform::ComponentRegistry& registry) {
-  registry.Register<ArenaReferee>("ArenaReferee");
-  registry.Register<HealthFeedback>("HealthFeedback");
-  registry.Register<ArenaAutoplayer>("ArenaAutoplayer");
+  registry.Register<ArenaReferee>(
+      "ArenaReferee",
+      {"arena", "The arena's rules: spawns the player and enemies from templates and declares the result."});
+  registry.Register<HealthFeedback>("HealthFeedback",
+                                    {"arena",
+                                     "Plays a feedback set when its Health is hit and another when it dies.",
+                                     {{Platform::TypeIdOf<Korvane::Engine::Health>(), "a Health",
+                                       Platform::ComponentNeed::Place::Object, R"({"type": "Health"})"}}});
+  registry.Register<ArenaAutoplayer>(
+      "ArenaAutoplayer", {"arena", "A scripted arena player for headless runs, demos and tests."});
 }
 
 void Install(Platform::Engine& engine) {

@@ -14,6 +14,8 @@
 #include "platform/backends/SdlInputBackend.h"
 #include "platform/backends/SdlVibrationDevice.h"
 #include "platform/backends/Window.h"
+#include "platform/data/AssetLibrary.h"
+#include "platform/data/DataFiles.h"
 #include "platform/debug/Debug.h"
 #include "platform/device/Vibration.h"
 #include "platform/feedback/FeedbackSystem.h"
@@ -23,7 +25,9 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
 #include "platform/window/FramePacer.h"
+#include "play/AIStateView.h"
 #include "play/PlayEngine.h"
+#include "play/SceneReload.h"
 #include "play/window/FrameTimeOverlay.h"
 
 namespace Play {
@@ -115,10 +119,15 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
   GlWindowedView view(gl, overlay);
   std::unique_ptr<WindowedGame> game =
       runner.StartWindowed(engine, view, {.debugAids = options.debugAids, .quality = options.quality});
+  AIStateView aiView(engine);
+  aiView.SetVisible(options.debugAids);
+  SceneReloadPanel reloadPanel(engine);
   std::ofstream frameLog;
   if (!options.frameLog.empty()) frameLog.open(options.frameLog);
-  std::printf("zentrovan: playing in a %dx%d window (F3: frame times, F12: screenshot)\n", win.Width(),
-              win.Height());
+  std::printf(
+      "zentrovan: playing in a %dx%d window (F3: frame times, F4: AI states, F5: reload the scene, "
+      "F12: screenshot)\n",
+      win.Width(), win.Height());
   std::fflush(stdout);
 
   Platform::FramePacer pacer(PacedRate());
@@ -141,6 +150,19 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
     if (game) game->AfterFrame(work, win.PixelScale());
     if (input.WasKeyPressedThisFrame(Platform::Key::F3)) overlay.Toggle();
     if (input.WasKeyPressedThisFrame(Platform::Key::F12)) SaveNumberedScreenshot(render);
+    if (input.WasKeyPressedThisFrame(Platform::Key::F4)) aiView.Toggle();
+    if (input.WasKeyPressedThisFrame(Platform::Key::F5)) {
+      std::vector<std::string> problems;
+      if (ReloadScene(engine, run, runner, problems)) {
+        reloadPanel.Hide();
+        game =
+            runner.StartWindowed(engine, view, {.debugAids = options.debugAids, .quality = options.quality});
+      } else {
+        reloadPanel.ShowProblems(run.scene, problems);
+      }
+    }
+    aiView.Update();
+    reloadPanel.SetPixelScale(win.PixelScale());
     FrameTimes times;
     times.frameSeconds = frameSeconds;
     times.renderSeconds = render.LastFrameSeconds();
