@@ -4,13 +4,13 @@
 // `zentrovan --headless --frames N --seed S --scene FILE` runs a scene for N frames without a window.
 
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "app/zentrovan/App.h"
+#include "platform/core/StdCompat.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ namespace {
 // above 0"), where the library's own would print the whole range of a double.
 bool ParseNumber(const std::string& text, double& value) {
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  auto [ptr, ec] = Platform::FromChars(text.data(), end, value);
   return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
@@ -67,14 +67,15 @@ int main(int argc, char** argv) {
           ->check(WholeNumber(0, 2147483647));
   cli.add_option("--screenshot", options.screenshot,
                  "Render offscreen (no display needed) and write frame --frames (default 60) to this PNG");
-  auto* width =
-      cli.add_option("--width", options.run.width, "Window or screenshot width")->check(WholeNumber(64, 8192));
-  auto* height =
-      cli.add_option("--height", options.run.height, "Window or screenshot height")->check(WholeNumber(64, 8192));
+  auto* width = cli.add_option("--width", options.run.width, "Window or screenshot width")
+                    ->check(WholeNumber(64, 8192));
+  auto* height = cli.add_option("--height", options.run.height, "Window or screenshot height")
+                     ->check(WholeNumber(64, 8192));
   cli.add_flag("--frame-times", options.window.showFrameTimes,
                "Start with the frame-time overlay shown (F3 toggles it)");
   std::string quality;
-  cli.add_option("--quality", quality, "Windowed: graphics quality Auto, Low or High (default: the settings panel's)")
+  cli.add_option("--quality", quality,
+                 "Windowed: graphics quality Auto, Low or High (default: the settings panel's)")
       ->check(CLI::IsMember({"Auto", "Low", "High"}));
   std::string frameLog;
   cli.add_option("--frame-log", frameLog,
@@ -85,11 +86,13 @@ int main(int argc, char** argv) {
   auto* seed =
       cli.add_option("--seed", options.run.seed, "Seed of the random generator (default: from the clock)")
           ->check(WholeNumber(0, 4294967295));
-  auto* scene = cli.add_option("--scene", options.run.scene, "Scene name under assets/scenes, or a .json file");
+  auto* scene =
+      cli.add_option("--scene", options.run.scene, "Scene name under assets/scenes, or a .json file");
   cli.add_option("--seconds", options.play.seconds, "Game seconds to play the game (its main scene) headless")
       ->check(NumberAbove0());
-  cli.add_flag("--autoplay", options.play.autoplay,
-               "Add a player who taps now and then and buys upgrades (the arena: walks up to the enemies and fires)");
+  cli.add_flag(
+      "--autoplay", options.play.autoplay,
+      "Add a player who taps now and then and buys upgrades (the arena: walks up to the enemies and fires)");
   cli.add_option("--progress", options.play.progressEvery, "Game seconds between progress lines (0: none)")
       ->check(NumberFrom0());
   cli.add_option("--summary-json", options.play.summaryJson,

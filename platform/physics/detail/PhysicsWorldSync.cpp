@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/core/StdCompat.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxShape.h"
 #include "platform/physics/CapsuleShape.h"
@@ -125,7 +126,7 @@ btTransform ObjectPose(const SceneObject& object) {
 
 std::size_t GeometryKeyHash::operator()(const GeometryKey& k) const {
   std::size_t h = static_cast<std::size_t>(k.kind);
-  for (float f : {k.a, k.b, k.c}) h = h * 1000003u ^ std::bit_cast<std::uint32_t>(f);
+  for (float f : {k.a, k.b, k.c}) h = h * 1000003u ^ Platform::BitCast<std::uint32_t>(f);
   return h;
 }
 
