@@ -13,7 +13,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev
   libgl-dev libegl-dev libopengl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libstb-dev fonts-dejavu-core
-  nlohmann-json3-dev libssl-dev libcli11-dev
+  nlohmann-json3-dev libmbedtls-dev libcli11-dev
 )
 case "$profile" in
   play) ;;
