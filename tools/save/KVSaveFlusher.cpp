@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -21,7 +22,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 bool SyncPath(const std::string& path, bool folder, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  const int fd =
+      ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
   if (fd < 0) {
     if (errno == ENOENT) return true;  // deleted meanwhile: nothing left to sync
     error = "cannot sync " + path + ": " + std::strerror(errno);
@@ -125,8 +127,9 @@ class Flusher {
       _wake.wait(lock, [this] { return _stop || _pending.count > 0; });
       if (_stop) return;
       // At most one flush per period: the writes of the next two seconds share it.
-      _wake.wait_until(lock, _lastFlush + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(FlushPeriod)),
+      _wake.wait_until(lock,
+                       _lastFlush + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(FlushPeriod)),
                        [this] { return _stop; });
       if (_stop) return;
       lock.unlock();
@@ -198,7 +201,13 @@ class Flusher {
   bool _stop = false;
 };
 
+std::atomic<void (*)()> g_syncHook{nullptr};
+
 }  // namespace
+
+void SetSyncHook(void (*hook)()) {
+  g_syncHook.store(hook);
+}
 
 void SetEnabled(bool enabled) {
   Flusher::Get().SetEnabled(enabled);
@@ -207,6 +216,10 @@ bool IsEnabled() {
   return Flusher::Get().IsEnabled();
 }
 void Note(const std::string& path) {
+  if (auto* hook = g_syncHook.load()) {
+    hook();
+    return;
+  }
   Flusher::Get().Note(path);
 }
 bool FlushNow() {
