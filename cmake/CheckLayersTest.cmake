@@ -10,17 +10,17 @@ set(checker "${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake")
 set(failures)
 
 # check_case(NAME EXPECT FILE TEXT [MESSAGE]): EXPECT is pass or fail; on fail the report must name
-# the planted file and contain MESSAGE. A file named in ZV_ALSO ("path|text") is planted beside it.
+# the planted file and contain MESSAGE. The files listed in ZV_ALSO ("path|text;...") are planted beside it.
 function(check_case name expect file text)
   set(tree "${ZV_WORK}/${name}")
   file(REMOVE_RECURSE "${tree}")
-  if(DEFINED ZV_ALSO)
-    string(FIND "${ZV_ALSO}" "|" bar)
-    string(SUBSTRING "${ZV_ALSO}" 0 ${bar} also_file)
+  foreach(also ${ZV_ALSO})
+    string(FIND "${also}" "|" bar)
+    string(SUBSTRING "${also}" 0 ${bar} also_file)
     math(EXPR bar "${bar} + 1")
-    string(SUBSTRING "${ZV_ALSO}" ${bar} -1 also_text)
+    string(SUBSTRING "${also}" ${bar} -1 also_text)
     file(WRITE "${tree}/${also_file}" "${also_text}")
-  endif()
+  endforeach()
   # Every tree holds the same clean neighbour, so a pass means the planted file was read and accepted.
   file(WRITE "${tree}/core/events/Event.h" "#pragma once\n#include \"platform/log/Log.h\"\n#include <vector>\n")
   file(WRITE "${tree}/${file}" "${text}")
@@ -87,6 +87,35 @@ check_case(render_reaches_into_backends fail platform/render/RenderSystem.cpp
 set(ZV_ALSO "platform/audio/AudioClip.cpp|#include \"platform/resources/Resources.h\"\n")
 check_case(resources_reaches_into_audio fail platform/resources/Resources.h
   "#pragma once\n#include \"platform/audio/AudioClip.h\"\n" "platform/audio/ and platform/resources/ include each other")
+unset(ZV_ALSO)
+
+
+# A detail/ header is private to the folder that holds it (and its subfolders and tests).
+check_case(detail_header_from_another_folder fail platform/audio/AudioSystem.cpp
+  "#include \"platform/core/detail/FallbackSlot.h\"\n" "private to platform/core/")
+check_case(detail_header_from_another_layer fail game/balls/Ball.cpp
+  "#include \"engine/ai/detail/BrainTarget.h\"\n" "private to engine/ai/")
+check_case(detail_header_from_another_folders_test fail tests/platform/audio/AudioSystem_test.cpp
+  "#include \"platform/scene/detail/HookMask.h\"\n" "private to platform/scene/")
+check_case(detail_header_in_its_folder pass platform/core/Object.h
+  "#pragma once\n#include \"platform/core/detail/HandleTable.h\"\n")
+check_case(detail_header_in_a_subfolder pass engine/ai/decisions/AIDecisionDistanceToTarget.cpp
+  "#include \"engine/ai/detail/BrainTarget.h\"\n")
+check_case(detail_header_in_its_test pass tests/platform/scene/HookDispatch_test.cpp
+  "#include \"platform/scene/detail/HookMask.h\"\n")
+# A header that brings in Bullet, SDL or GL, directly or through other headers, stays behind the
+# library's fence.
+set(ZV_ALSO "platform/physics/detail/Bullet.h|#pragma once\n#include <btBulletDynamicsCommon.h>\n"
+            "platform/physics/detail/WorldImpl.h|#pragma once\n#include \"platform/physics/detail/Bullet.h\"\n")
+check_case(bullet_through_headers fail platform/physics/PhysicsBody.cpp
+  "#include \"platform/physics/detail/WorldImpl.h\"\n" "which brings in Bullet, outside platform/physics/detail/")
+check_case(bullet_through_headers_in_detail pass platform/physics/detail/WorldQueries.cpp
+  "#include \"platform/physics/detail/WorldImpl.h\"\n")
+check_case(bullet_through_headers_in_a_benchmark pass bench/game/GameBench.h
+  "#pragma once\n#include \"platform/physics/detail/WorldImpl.h\"\n")
+set(ZV_ALSO "platform/backends/GlDevice.h|#pragma once\n#include <GL/glcorearb.h>\n")
+check_case(gl_through_a_header fail platform/render/RenderSystem.cpp
+  "#include \"platform/backends/GlDevice.h\"\n" "which brings in SDL or GL, outside platform/backends/")
 unset(ZV_ALSO)
 
 file(REMOVE_RECURSE "${ZV_WORK}")

@@ -21,6 +21,7 @@ case "$profile" in
     packages+=(
       git ccache
       clang clang-format lld libclang-rt-14-dev
+      libc6-dbg  # names the dynamic loader's frames, which the leak checks' suppressions match
       clang-16 libclang-rt-16-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth xdotool

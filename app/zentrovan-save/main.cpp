@@ -6,18 +6,18 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "game/data/GameDataStore.h"
+#include "platform/device/RegularFile.h"
 #include "tools/save/KVJsonRecord.h"
 #include "tools/save/KVSaveFile.h"
+#include "tools/save/KVSaveFileReader.h"
 #include "tools/save/KVSaveFlusher.h"
 #include "tools/save/KVSaveFolderLock.h"
 #include "tools/save/KVSaveFormatError.h"
-#include "tools/save/KVSaveFileReader.h"
 #include "tools/save/KVSaveLoadManager.h"
 #include "tools/save/records/KVSaveRecordRanges.h"
 
@@ -29,6 +29,11 @@ namespace {
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
+// Far more than any pass phrase's line.
+constexpr std::size_t MaxKeyFileSize = 64u << 10;
+
+// The format the game writes and reads.
+constexpr KVSaveLoadManagerMethods GameFormat = KVSaveLoadManagerMethods::Binary;
 
 const std::string_view GameFiles[] = {GameDataStore::PlayerDataFileName, GameDataStore::LevelDataFileName,
                                       GameDataStore::UserSettingsFileName};
@@ -64,7 +69,6 @@ void AddReadOptions(CLI::App& command, ReadOptions& options) {
   auto* key =
       command.add_option("--key", options.key, "Pass phrase of encrypted files (default: the game's)");
   command.add_option("--key-file", options.keyFile, "Read the pass phrase from the first line of this file")
-      ->check(CLI::ExistingFile)
       ->excludes(key);
 }
 
@@ -78,14 +82,27 @@ bool MakeInspectOptions(const ReadOptions& options, KVSaveInspectOptions& out) {
   }
   if (!options.key.empty()) out.key = options.key;
   if (!options.keyFile.empty()) {
-    std::ifstream in(options.keyFile);
+    // A regular file of a few lines at most: a FIFO or /dev/zero is refused, not waited on or read forever.
+    std::string text, error;
+    if (!Platform::RegularFile::Read(options.keyFile, MaxKeyFileSize, text, error)) {
+      Complain("cannot read a pass phrase: " + error);
+      return false;
+    }
+    std::istringstream in(text);
     if (!std::getline(in, out.key)) {
-      Complain("cannot read a pass phrase from " + options.keyFile);
+      Complain("cannot read a pass phrase from " + options.keyFile + ": the file is empty");
       return false;
     }
     if (!out.key.empty() && out.key.back() == '\r') out.key.pop_back();
   }
   return true;
+}
+
+// Says the keys of a JSON record that name no field: the game reads past them, and so does the tool.
+void NoteUnknownKeys(const std::string& path, const KVSaveInspection& save) {
+  for (const std::string& key : save.unknownKeys)
+    Complain(path + ": key \"" + key + "\" names no field of " + std::string(TypeName(TypeOf(save.object))) +
+             "; it is ignored");
 }
 
 // Reads and decodes one file; nothing (and a message naming the file) when it cannot be read.
@@ -101,7 +118,9 @@ std::optional<KVSaveInspection> ReadSave(const fs::path& path, KVSaveInspectOpti
   }
   options.fileName = path.filename().string();
   try {
-    return InspectSave(file.bytes, options);
+    KVSaveInspection save = InspectSave(file.bytes, options);
+    NoteUnknownKeys(path.string(), save);
+    return save;
   } catch (const KVSaveFormatError& e) {
     Complain(path.string() + ": " + e.what());
     return std::nullopt;
@@ -112,6 +131,24 @@ std::string JsonOf(const KVSaveObject& object) {
   std::string text;
   KVJsonRecord::Write(object, text);
   return text;
+}
+
+std::string KindOf(const fs::file_status& status) {
+  switch (status.type()) {
+    case fs::file_type::directory:
+      return "a folder";
+    case fs::file_type::symlink:
+      return "a symbolic link";
+    case fs::file_type::fifo:
+      return "a FIFO";
+    case fs::file_type::socket:
+      return "a socket";
+    case fs::file_type::character:
+    case fs::file_type::block:
+      return "a device";
+    default:
+      return "not a regular file";
+  }
 }
 
 // A folder given by a player may be the data folder or the save folder inside it.
@@ -165,9 +202,17 @@ int Convert(const std::string& in, const std::string& outPath, const std::string
   KVSaveInspectOptions options;
   if (!MakeInspectOptions(readOptions, options)) return ExitFailed;
   std::error_code ec;
-  if (fs::exists(outPath, ec) && !force) {
-    Complain(outPath + " exists; give --force to replace it");
-    return ExitFailed;
+  const fs::file_status target = fs::symlink_status(outPath, ec);
+  if (fs::exists(target)) {
+    // Only a file is replaced: a folder, FIFO, device or link at OUT stays as it is.
+    if (!fs::is_regular_file(target)) {
+      Complain(outPath + " is " + KindOf(target) + ", not a file; nothing written");
+      return ExitFailed;
+    }
+    if (!force) {
+      Complain(outPath + " exists; give --force to replace it");
+      return ExitFailed;
+    }
   }
   auto save = ReadSave(in, options);
   if (!save) return ExitFailed;
@@ -228,7 +273,16 @@ int Verify(const std::string& target, const ReadOptions& readOptions) {
     fileOptions.fileName = std::string(name);
     try {
       const KVSaveInspection save = InspectSave(file.bytes, fileOptions);
+      NoteUnknownKeys(path.string(), save);
       const KVSaveObjectType expected = *RecordTypeOfFileName(name);
+      // The game reads its records in one format only; any other is a file it starts afresh from.
+      if (save.format != GameFormat) {
+        std::cout << "NOT READ by the game: it is " << MethodName(save.format) << ", the game reads "
+                  << MethodName(GameFormat) << " (zentrovan-save convert " << path.string() << " "
+                  << path.string() << " --to " << MethodName(GameFormat) << " --force)\n";
+        ++bad;
+        continue;
+      }
       if (TypeOf(save.object) != expected) {
         std::cout << "UNREADABLE by the game: holds a " << TypeName(TypeOf(save.object)) << ", not a "
                   << TypeName(expected) << "\n";
@@ -259,7 +313,8 @@ int Verify(const std::string& target, const ReadOptions& readOptions) {
       std::cout << kept << ": a copy the game kept of an unreadable file\n";
     }
   }
-  std::cout << folder.string() << ": " << ok << " ok, " << missing << " missing, " << bad << " unreadable\n";
+  std::cout << folder.string() << ": " << ok << " ok, " << missing << " missing, " << bad
+            << " not read by the game\n";
   return bad == 0 ? ExitOk : ExitFailed;
 }
 
@@ -297,6 +352,12 @@ int main(int argc, char** argv) {
   verify->add_option("folder", verifyTarget, "The data or save folder (default: the game's save folder)");
   AddReadOptions(*verify, verifyOptions);
 
+  // Without this the parser says only that a command is required.
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (!first.empty() && first[0] != '-' && first != "dump" && first != "convert" && first != "verify") {
+    Complain(std::string("unknown command \"") + argv[1] + "\" (the commands are dump, convert and verify)");
+    return ExitUsage;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

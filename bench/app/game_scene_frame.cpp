@@ -24,15 +24,15 @@
 #include "game/data/GameDataStore.h"
 #include "game/pixels/ImageBlocksGenerator.h"
 #include "platform/audio/AudioSubsystem.h"
+#include "platform/backends/GlRenderDevice.h"
+#include "platform/backends/Window.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
-#include "platform/backends/GlRenderDevice.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/backends/Window.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 // Event bus dispatch against the cheapest possible dispatch: a plain loop of virtual calls over the
-// same listeners. Prints, after the usual table, the ratio bus / plain loop for each subscriber count
-// (a reporter collects both timings of the same run) and the heap allocations per raised event
-// (counted by the global operator new below).
+// same listeners. The listeners are of three kinds, in turn, with handlers the compiler may not
+// inline, so both sides make real indirect calls (one kind alone lets it turn the loop into adds). Prints,
+// after the usual table, the ratio bus / plain loop for each subscriber count (a reporter collects both
+// timings of the same run) and the heap allocations per raised event (counted by the global operator new
+// below).
 
 #include <benchmark/benchmark.h>
 
@@ -28,23 +30,35 @@ using Korvane::Tools::EventRegister;
 using Korvane::Tools::KVEventListener;
 using Korvane::Tools::KVEventManager;
 
+template <int Kind>
 class Counter : public KVEventListener<GamePointsEvent> {
  public:
-  void OnKVEvent(GamePointsEvent eventType) override { total += eventType.Points; }
+  [[gnu::noinline]] void OnKVEvent(GamePointsEvent eventType) override { total += eventType.Points * Kind; }
   long long total = 0;
 };
 
-// Listeners live in one block, as components of a scene would; both loops call the same objects.
-std::vector<Counter>& Listeners() {
-  static std::vector<Counter> listeners(20);
+// Listeners of the three kinds in turn; both loops call the same objects.
+std::vector<KVEventListener<GamePointsEvent>*>& Listeners() {
+  static Counter<1> ones[7];
+  static Counter<2> twos[7];
+  static Counter<3> threes[6];
+  static std::vector<KVEventListener<GamePointsEvent>*> listeners = [] {
+    std::vector<KVEventListener<GamePointsEvent>*> all;
+    for (int i = 0; i < 20; ++i) {
+      if (i % 3 == 0) all.push_back(&ones[i / 3]);
+      if (i % 3 == 1) all.push_back(&twos[i / 3]);
+      if (i % 3 == 2) all.push_back(&threes[i / 3]);
+    }
+    return all;
+  }();
   return listeners;
 }
 
 void Subscribe(int count) {
-  for (int i = 0; i < count; ++i) EventRegister::KVEventStartListening<GamePointsEvent>(&Listeners()[i]);
+  for (int i = 0; i < count; ++i) EventRegister::KVEventStartListening<GamePointsEvent>(Listeners()[i]);
 }
 void Unsubscribe(int count) {
-  for (int i = 0; i < count; ++i) EventRegister::KVEventStopListening<GamePointsEvent>(&Listeners()[i]);
+  for (int i = 0; i < count; ++i) EventRegister::KVEventStopListening<GamePointsEvent>(Listeners()[i]);
 }
 
 void ReportAllocations(benchmark::State& state, long long before) {
@@ -54,8 +68,7 @@ void ReportAllocations(benchmark::State& state, long long before) {
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  std::vector<KVEventListener<GamePointsEvent>*> listeners;
-  for (int i = 0; i < count; ++i) listeners.push_back(&Listeners()[i]);
+  std::vector<KVEventListener<GamePointsEvent>*> listeners(Listeners().begin(), Listeners().begin() + count);
   GamePointsEvent record(PointsMethods::Add, 1);
   const long long before = allocationCount.load();
   for (auto _ : state) {

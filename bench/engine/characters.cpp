@@ -5,10 +5,12 @@
 //                      controller and its capsule mover or body), walking back and forth on a floor;
 //   MoversAlone/<kind> the same movers or bodies with the same walk, given by the benchmark itself:
 //                      Move on each capsule, MovePosition on each kinematic body, SetVelocity on
-//                      each dynamic body, then the frame;
+//                      each dynamic body (the velocity its controller gives a grounded walker: along
+//                      the floor, nothing into it), then the frame;
 //   MoversAndRays/<kind> the same for the two body kinds, plus the one ground ray a frame each body
-//                      mover casts (the engine layer's share of what the controller must do), so the
-//                      kit's own cost shows apart from the ray's.
+//                      controller casts: the work those controllers must do, so their baseline.
+// The ratios printed: the capsule kind against its movers alone, the body kinds against their movers
+// and rays.
 // Kinds: 0 capsule mover, 1 kinematic body, 2 dynamic body. Times are per frame; "per_character"
 // is the time per character.
 
@@ -116,10 +118,11 @@ struct Field {
     ++frame;
   }
 
-  // One frame of bare movers: the same walk, a small push against the floor, given directly; with
-  // rays, each body first casts the ground ray its controller would.
+  // One frame of bare movers: the same walk given directly (the capsule with the small push against
+  // the floor its controller gives, a dynamic body along the floor as its grounded controller keeps
+  // it); with rays, each body first casts the ground ray its controller would.
   void Frame(float speed, bool rays = false) {
-    const Vector3 velocity{speed * Direction(), -1.0f, 0.0f};
+    const Vector3 velocity{speed * Direction(), kind == Dynamic ? 0.0f : -1.0f, 0.0f};
     if (rays) {
       for (PhysicsBody* body : bodies) {
         grounded += world->Raycast(body->GetSceneObject().GetTransform().GetPosition(), Vector3::Down(), 1.1f,
@@ -181,9 +184,7 @@ int main(int argc, char** argv) {
   Log::SetMinimumLevel(LogLevel::Warning);
   benchmark::Initialize(&argc, argv);
   std::vector<std::pair<std::string, std::string>> pairs;
-  for (int kind = 0; kind < 3; ++kind) {
-    pairs.emplace_back("BM_Characters/" + std::to_string(kind), "BM_MoversAlone/" + std::to_string(kind));
-  }
+  pairs.emplace_back("BM_Characters/0", "BM_MoversAlone/0");
   for (int kind = 1; kind < 3; ++kind) {
     pairs.emplace_back("BM_Characters/" + std::to_string(kind), "BM_MoversAndRays/" + std::to_string(kind));
   }

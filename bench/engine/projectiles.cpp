@@ -1,5 +1,6 @@
 // 2,000 projectiles in flight in a field of static boxes, against the same number of plain swept
-// spheres through the engine layer, in the same run (ratios printed at the end; goal: at most 1.5):
+// spheres through the engine layer, in the same run (ratios printed at the end against both kinds of
+// spheres; the fair one is LatticeSpheres, the engine's own swept spheres, the path balls take):
 //   Projectiles/<body>  pooled projectiles (a 0.2-unit trigger box, DamageOnTouch aimed at the boxes,
 //                Projectile at speed 200: 20 units a second, swept every step) fired by 16 projectile
 //                weapons; with <body> 1 the box rides a kinematic body (moved with MovePosition),
@@ -234,7 +235,9 @@ int main(int argc, char** argv) {
   // Every shot logs its "CHECK : " line at information level.
   Log::SetMinimumLevel(LogLevel::Warning);
   benchmark::Initialize(&argc, argv);
-  std::vector<std::pair<std::string, std::string>> pairs{{"BM_Projectiles/0", "BM_Spheres"},
+  std::vector<std::pair<std::string, std::string>> pairs{{"BM_Projectiles/0", "BM_LatticeSpheres"},
+                                                         {"BM_Projectiles/1", "BM_LatticeSpheres"},
+                                                         {"BM_Projectiles/0", "BM_Spheres"},
                                                          {"BM_Projectiles/1", "BM_Spheres"}};
   ZvBench::RatioReporter reporter(pairs);
   benchmark::RunSpecifiedBenchmarks(&reporter);

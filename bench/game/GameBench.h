@@ -1,8 +1,9 @@
 #pragma once
 // What the game-frame benchmarks share: the real game (main scene, headless, saving to a temporary
-// folder as the game does) on an opaque side × side picture with a number of balls, warmed up; the
-// same bodies stepped by bare Bullet for the baseline; the time spent on points events and record
-// writes; and the heap allocations a frame makes on the game's thread.
+// folder as the game does) on an opaque side × side picture with a number of balls, warmed up; its
+// bodies as the physics holds them (for the baselines of StepBaselines.h); the time spent on points
+// events, record writes and picture-progress writes; and the heap allocations a frame makes on the
+// game's thread.
 //
 // It replaces operator new (through support/CountingNew.h): include it in the one file of a
 // benchmark executable. ZV_ALLOC_TRACE=N prints the call stacks of the first N allocations made
@@ -27,6 +28,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/data/GameDataStore.h"
 #include "game/pixels/ImageBlocksGenerator.h"
+#include "game/pixels/LevelManager.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/physics/CollisionShape.h"
 #include "platform/physics/PhysicsBody.h"
@@ -36,7 +38,6 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
-#include "support/BareBulletWorld.h"
 #include "support/CountingNew.h"
 
 namespace ZvBench::GameBench {
@@ -155,14 +156,23 @@ struct World {
     Platform::Engine& engine = session->GetEngine();
     if (!GameField::LayOut(engine, side)) return false;
     for (int i = 0; i < WarmUpFrames; ++i) session->RunFrame();
-    Snapshot(engine);
+    Snapshot();
     // Blocks that break may already have during the warm-up.
     const std::size_t whole = static_cast<std::size_t>(side) * static_cast<std::size_t>(side);
     return static_cast<int>(spheres.size()) == balls &&
            (artLevel < ArtLevel ? !boxes.empty() : boxes.size() >= whole);
   }
 
-  void Snapshot(Platform::Engine& engine) {
+  // Plays on for `frames` frames (from the launch clump into steady play) and takes the bodies again.
+  void Play(int frames) {
+    for (int i = 0; i < frames; ++i) session->RunFrame();
+    Snapshot();
+  }
+
+  void Snapshot() {
+    Platform::Engine& engine = session->GetEngine();
+    boxes.clear();
+    spheres.clear();
     std::vector<Platform::CollisionShape*> shapes;
     engine.FindObjectsOfType<Platform::CollisionShape>(shapes);
     for (Platform::CollisionShape* shape : shapes) {
@@ -178,10 +188,11 @@ struct World {
     }
   }
 
-  // Seconds spent on points events and record writes so far.
+  // Seconds spent on points events, record writes and picture-progress writes so far.
   double SavingSeconds() const {
-    const GameDataManager* data = Game::Find().data;
-    return timer.seconds + (data != nullptr ? data->Writes().seconds : 0.0);
+    const Game::Handles game = Game::Find();
+    return timer.seconds + (game.data != nullptr ? game.data->Writes().seconds : 0.0) +
+           (game.level != nullptr ? game.level->ProgressWrites().seconds : 0.0);
   }
 
   void Shutdown() {
@@ -190,78 +201,6 @@ struct World {
     unsetenv("ZENTROVAN_DATA_DIR");
   }
   ~World() { Shutdown(); }
-};
-
-// Bare Bullet on a world's bodies: the boxes static, the balls dynamic spheres with the game's body
-// settings (no gravity, z locked, no rotation, full bounce, no friction, swept with the game's
-// threshold), passing through one another, stepped at the engine's fixed step as its frames would.
-class BareBullet {
- public:
-  explicit BareBullet(const World& w) {
-    const int ballGroup = 1 << 1, staticGroup = 1 << 0;
-    for (const auto& b : w.boxes) {
-      _boxShapes.push_back(std::make_unique<btBoxShape>(b.half));
-      auto o = std::make_unique<btCollisionObject>();
-      o->setCollisionShape(_boxShapes.back().get());
-      o->setWorldTransform(btTransform(btQuaternion::getIdentity(), b.centre));
-      o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-      o->setRestitution(1.0f);
-      o->setFriction(1.0f);
-      _world.addCollisionObject(o.get(), staticGroup, ballGroup);
-      o->forceActivationState(ISLAND_SLEEPING);
-      _statics.push_back(std::move(o));
-    }
-    for (const auto& s : w.spheres) {
-      _sphereShapes.push_back(std::make_unique<btSphereShape>(s.radius));
-      btVector3 inertia(0, 0, 0);
-      _sphereShapes.back()->calculateLocalInertia(1.0f, inertia);
-      _motions.push_back(
-          std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), s.centre)));
-      btRigidBody::btRigidBodyConstructionInfo info(1.0f, _motions.back().get(), _sphereShapes.back().get(),
-                                                    inertia);
-      auto body = std::make_unique<btRigidBody>(info);
-      body->setLinearFactor(btVector3(1, 1, 0));
-      body->setAngularFactor(btVector3(0, 0, 0));
-      body->setRestitution(1.0f);
-      body->setFriction(0.0f);
-      body->setDamping(0.0f, 0.0f);
-      // The game's own threshold (see the physics world sync), so both sides sweep the same steps.
-      body->setCcdMotionThreshold(s.radius * 0.05f);
-      body->setCcdSweptSphereRadius(s.radius);
-      body->setLinearVelocity(s.velocity);
-      body->forceActivationState(ACTIVE_TAG);
-      body->setDeactivationTime(0.0f);
-      _world.addRigidBody(body.get(), ballGroup, staticGroup);
-      body->setGravity(btVector3(0, 0, 0));
-      _bodies.push_back(std::move(body));
-    }
-  }
-  ~BareBullet() {
-    for (auto& b : _bodies) _world.removeRigidBody(b.get());
-    for (auto& o : _statics) _world.removeCollisionObject(o.get());
-  }
-  BareBullet(const BareBullet&) = delete;
-  BareBullet& operator=(const BareBullet&) = delete;
-
-  // One frame of 1/60 s: the fixed steps it holds.
-  void Frame() {
-    const float frame = 1.0f / 60.0f, step = Platform::Time::FixedStep();
-    _accumulator += frame;
-    while (_accumulator >= step) {
-      _world.stepSimulation(step, 0, step);
-      _accumulator -= step;
-    }
-  }
-
- private:
-  BareBulletWorld _bullet;
-  btDiscreteDynamicsWorld& _world = _bullet.world;
-  std::vector<std::unique_ptr<btBoxShape>> _boxShapes;
-  std::vector<std::unique_ptr<btCollisionObject>> _statics;
-  std::vector<std::unique_ptr<btSphereShape>> _sphereShapes;
-  std::vector<std::unique_ptr<btDefaultMotionState>> _motions;
-  std::vector<std::unique_ptr<btRigidBody>> _bodies;
-  double _accumulator = 0.0;
 };
 
 }  // namespace ZvBench::GameBench

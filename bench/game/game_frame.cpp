@@ -1,16 +1,14 @@
 // The game's frame and its speed of play.
 //
-// BM_GameFrame64x64_64Balls: one headless frame of the real game (main scene) on a 64 × 64 picture
-// (4096 blocks) with 64 balls, saving to a temporary folder as the game does.
-// BM_BareBullet64x64_64Balls: the same bodies (the blocks, walls and balls as that game world holds
-// them after its warm-up) stepped by bare Bullet on the same fixed-step schedule. Goal: game frame
-// at most 2 × the bare step. The game frame also reports, as counters, the hits per frame, the
-// share of its time spent handling points events and writing the record files, and the heap
-// allocations a frame makes on the game's thread.
+// BM_GameFrame64x64_64Balls: headless frames of the real game (main scene) on a 64 × 64 picture
+// (4096 blocks) with 64 balls, saving to a temporary folder as the game does, after 30 s of play.
+// Every repetition builds and plays a world of its own, so each measures the same play. In the same
+// run, the same bodies are stepped over as many frames by Bullet as a query engine and by a
+// hand-written uniform-grid stepper (StepBaselines.h): counters query_ratio and grid_ratio (game
+// frame over each), with the hits per frame, the share of the frame spent handling points events
+// and writing save files, and the heap allocations a frame makes on the game's thread.
 // BM_MainSceneAutoplay: ten minutes of game time on the shipped main scene with the autoplayer,
 // reported as game seconds per real second (its baseline is real time itself).
-//
-// After the run the reporter prints "ratio A / B = x" for the pair and the autoplay speed.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -22,8 +20,9 @@
 #include <vector>
 
 #include "game/GameBench.h"
-#include "support/RatioReporter.h"
+#include "game/StepBaselines.h"
 #include "platform/log/Log.h"
+#include "support/RatioReporter.h"
 
 namespace {
 
@@ -31,60 +30,49 @@ using namespace ZvBench::GameBench;
 
 constexpr int Side = 64;
 constexpr int Balls = 64;
+constexpr int SteadyFrames = 30 * 60;
+constexpr int MeasuredFrames = 600;
 
-// Built by the first frame benchmark, dropped before the autoplay run (one engine at a time).
-std::unique_ptr<World> g_world;
-bool g_worldTried = false;
-
-World* GetWorld() {
-  if (!g_worldTried) {
-    g_worldTried = true;
-    g_world = std::make_unique<World>();
-    if (!g_world->Build(Side, Balls)) g_world.reset();
-  }
-  return g_world.get();
-}
-
-void DropWorld() {
-  if (g_world) g_world->Shutdown();
-  g_world.reset();
+template <class Stepper>
+double BaselineSeconds(const World& world, int frames) {
+  Stepper stepper(world);
+  const auto start = Clock::now();
+  for (int i = 0; i < frames; ++i) stepper.Frame();
+  return std::chrono::duration<double>(Clock::now() - start).count() / frames;
 }
 
 void BM_GameFrame64x64_64Balls(benchmark::State& state) {
-  if (GetWorld() == nullptr) {
+  World world;
+  if (!world.Build(Side, Balls)) {
     state.SkipWithError("the game world could not be built (see the log)");
     return;
   }
-  const double savingBefore = g_world->SavingSeconds();
-  const long eventsBefore = g_world->timer.events;
+  world.Play(SteadyFrames);
+  const double savingBefore = world.SavingSeconds();
+  const long eventsBefore = world.timer.events;
   double frameSeconds = 0.0;
   long long allocations = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    allocations += CountedFrame(*g_world->session);
+    allocations += CountedFrame(*world.session);
     frameSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
   }
   const double frames = static_cast<double>(state.iterations());
-  state.counters["hits_per_frame"] = static_cast<double>(g_world->timer.events - eventsBefore) / frames;
-  state.counters["saving_share"] = frameSeconds > 0.0 ? (g_world->SavingSeconds() - savingBefore) / frameSeconds : 0.0;
+  state.counters["hits_per_frame"] = static_cast<double>(world.timer.events - eventsBefore) / frames;
+  state.counters["saving_share"] =
+      frameSeconds > 0.0 ? (world.SavingSeconds() - savingBefore) / frameSeconds : 0.0;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
-  state.counters["blocks"] = static_cast<double>(Game::CountLiveBlocks(g_world->session->GetEngine()));
-}
-
-// Bare Bullet on the same bodies (see GameBench.h).
-void BM_BareBullet64x64_64Balls(benchmark::State& state) {
-  if (GetWorld() == nullptr) {
-    state.SkipWithError("the game world could not be built (see the log)");
-    return;
-  }
-  BareBullet bullet(*g_world);
-  for (auto _ : state) bullet.Frame();
+  state.counters["blocks"] = static_cast<double>(Game::CountLiveBlocks(world.session->GetEngine()));
+  world.Snapshot();
+  const double query = BaselineSeconds<BulletQueryStepper>(world, static_cast<int>(state.iterations()));
+  const double grid = BaselineSeconds<GridStepper>(world, static_cast<int>(state.iterations()));
+  state.counters["query_ratio"] = frameSeconds / frames / query;
+  state.counters["grid_ratio"] = frameSeconds / frames / grid;
 }
 
 // Ten minutes of game time on the shipped main scene, the autoplayer playing, from a fresh save.
 void BM_MainSceneAutoplay(benchmark::State& state) {
   constexpr double Seconds = 600.0;
-  DropWorld();
   double gameSeconds = 0.0, realSeconds = 0.0;
   for (auto _ : state) {
     TempFolder folder;
@@ -130,17 +118,14 @@ class Reporter : public ZvBench::RatioReporter {
 
 }  // namespace
 
-BENCHMARK(BM_GameFrame64x64_64Balls)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_BareBullet64x64_64Balls)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_GameFrame64x64_64Balls)->Unit(benchmark::kMicrosecond)->Iterations(MeasuredFrames);
 BENCHMARK(BM_MainSceneAutoplay)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);
-  Reporter reporter(std::vector<std::pair<std::string, std::string>>{
-      {"BM_GameFrame64x64_64Balls", "BM_BareBullet64x64_64Balls"}});
+  Reporter reporter(std::vector<std::pair<std::string, std::string>>{});
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  DropWorld();
   benchmark::Shutdown();
   return 0;
 }

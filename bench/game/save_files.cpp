@@ -1,7 +1,8 @@
 // Saving and loading the game's three records in a real folder.
-// Each benchmark times its own loop and reports `ratio`: its time per iteration over the baseline
-// named in its label, measured earlier in the same run (benchmarks run in registration order).
-// The folder is $ZV_BENCH_DIR, else a fresh folder in the current directory (a real disk, not tmpfs).
+// The baseline of a save is a plain in-place write of the same bytes (open, write over the old
+// content, close: no truncation, no rename, nothing crash-safe), the least a save can do; the reporter
+// prints each benchmark's median time against its baseline's at the end, in one run. The folder is
+// $ZV_BENCH_DIR, else a fresh folder in the current directory (a real disk, not tmpfs).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -11,10 +12,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include "game/data/GameDataStore.h"
+#include "support/RatioReporter.h"
 #include "tools/save/KVSaveFlusher.h"
 #include "tools/save/KVSaveFolderLock.h"
 #include "tools/save/KVSaveLoadManager.h"
@@ -24,27 +25,6 @@ using namespace Korvane::Tools;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::map<std::string, double>& Timings() {
-  static std::map<std::string, double> timings;
-  return timings;
-}
-
-// Runs `body` for the benchmark's iterations, records ns per iteration under `name`, and reports the
-// ratio against `baseline` when that has been measured.
-template <class Body>
-void Timed(benchmark::State& state, const std::string& name, const std::string& baseline, Body body) {
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) body();
-  const double ns =
-      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-      static_cast<double>(state.iterations());
-  Timings()[name] = ns;
-  if (auto found = Timings().find(baseline); found != Timings().end() && found->first != name) {
-    state.counters["ratio"] = ns / found->second;
-    state.SetLabel("vs " + baseline);
-  }
-}
 
 struct Folder {
   Folder() {
@@ -95,41 +75,56 @@ ThreeFiles FilesIn(const fs::path& folder) {
   return files;
 }
 
-void WriteNaive(const fs::path& path, const KVSaveBytes& bytes) {
+// Writes the bytes over the file's old content from its start (the records keep their size).
+void WriteInPlace(const fs::path& path, const KVSaveBytes& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0 || ::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
+    std::abort();
+  ::close(fd);
+}
+
+// The same with O_TRUNC, as a naive save does: ext4 then flushes the new blocks early.
+void WriteTruncating(const fs::path& path, const KVSaveBytes& bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
   ::close(fd);
 }
 
-void NaiveWrite(benchmark::State& state) {
-  const ThreeFiles files = FilesIn(BenchFolder().path / "naive");
-  Timed(state, "naive write", "", [&] {
-    for (std::size_t i = 0; i < 3; ++i) WriteNaive(files.paths[i], files.bytes[i]);
-  });
+void InPlaceWrite(benchmark::State& state) {
+  const ThreeFiles files = FilesIn(BenchFolder().path / "in-place");
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < 3; ++i) WriteInPlace(files.paths[i], files.bytes[i]);
+  }
+}
+
+void TruncatingWrite(benchmark::State& state) {
+  const ThreeFiles files = FilesIn(BenchFolder().path / "truncating");
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < 3; ++i) WriteTruncating(files.paths[i], files.bytes[i]);
+  }
 }
 
 void TempAndRename(benchmark::State& state) {
   const ThreeFiles files = FilesIn(BenchFolder().path / "rename");
-  for (std::size_t i = 0; i < 3; ++i) WriteNaive(files.paths[i], files.bytes[i]);
-  Timed(state, "temp + rename", "naive write", [&] {
+  for (std::size_t i = 0; i < 3; ++i) WriteInPlace(files.paths[i], files.bytes[i]);
+  for (auto _ : state) {
     for (std::size_t i = 0; i < 3; ++i) {
       const fs::path temp = files.paths[i].string() + ".tmp";
-      WriteNaive(temp, files.bytes[i]);
+      WriteTruncating(temp, files.bytes[i]);
       if (std::rename(temp.c_str(), files.paths[i].c_str()) != 0) std::abort();
     }
-  });
+  }
 }
 
-void SaveConfigurations(benchmark::State& state, KVSaveLoadManagerMethods method, const char* name,
-                        const char* baseline) {
+void SaveConfigurations(benchmark::State& state, KVSaveLoadManagerMethods method) {
   BenchFolder();
   KVSaveLoadManager::saveLoadMethod = CreateSaveLoadMethod(method);
   GameDataStore store = TypicalStore();
   store.SaveConfigurations();
-  Timed(state, name, baseline, [&] {
+  for (auto _ : state) {
     ++store.PlayerData.currency;  // as on every block hit
     if (!store.SaveConfigurations()) std::abort();
-  });
+  }
   KVSaveLoadManager::saveLoadMethod = CreateSaveLoadMethod(KVSaveLoadManagerMethods::Binary);
 }
 
@@ -140,10 +135,10 @@ void SaveWithoutLockOrFlush(benchmark::State& state) {
   KVSaveFlusher::SetEnabled(false);
   GameDataStore store = TypicalStore();
   store.SaveConfigurations();
-  Timed(state, "save before the lock and flush", "", [&] {
+  for (auto _ : state) {
     ++store.PlayerData.currency;
     if (!store.SaveConfigurations()) std::abort();
-  });
+  }
 }
 
 // The game's save now: the folder locked for the run, every written file flushed in the background
@@ -152,15 +147,16 @@ void SaveWithLockAndFlush(benchmark::State& state) {
   BenchFolder();
   KVSaveFolderLock lock;
   std::string error;
-  if (lock.Acquire(KVSaveLoadManager::DetermineSavePath(), error) != KVSaveFolderLock::Result::Locked) std::abort();
+  if (lock.Acquire(KVSaveLoadManager::DetermineSavePath(), error) != KVSaveFolderLock::Result::Locked)
+    std::abort();
   KVSaveFlusher::SetEnabled(true);
   const long flushes = KVSaveFlusher::FlushCount();
   GameDataStore store = TypicalStore();
   store.SaveConfigurations();
-  Timed(state, "save with lock and flush", "save before the lock and flush", [&] {
+  for (auto _ : state) {
     ++store.PlayerData.currency;
     if (!store.SaveConfigurations()) std::abort();
-  });
+  }
   state.counters["flushes"] = static_cast<double>(KVSaveFlusher::FlushCount() - flushes);
   KVSaveFlusher::SetEnabled(false);
 }
@@ -172,12 +168,12 @@ void FramePerHitSaves(benchmark::State& state) {
   BenchFolder();
   GameDataStore store = TypicalStore();
   store.SaveConfigurations();
-  Timed(state, "frame of 20 hits, three files a hit", "", [&] {
+  for (auto _ : state) {
     for (int i = 0; i < HitsPerFrame; ++i) {
       ++store.PlayerData.currency;
       if (!store.SaveConfigurations()) std::abort();
     }
-  });
+  }
 }
 
 // The same frame as the game saves it now: the hits change the record, the frame's end writes what
@@ -186,59 +182,73 @@ void FrameCoalescedSave(benchmark::State& state) {
   BenchFolder();
   GameDataStore store = TypicalStore();
   store.SaveConfigurations();
-  Timed(state, "frame of 20 hits, one save at its end", "frame of 20 hits, three files a hit", [&] {
+  for (auto _ : state) {
     for (int i = 0; i < HitsPerFrame; ++i) {
       ++store.PlayerData.currency;
       store.SaveAtFrameEnd();
     }
     if (!store.FlushFrameSave()) std::abort();
-  });
+  }
 }
 
 void NaiveRead(benchmark::State& state) {
-  const ThreeFiles files = FilesIn(BenchFolder().path / "naive");
+  const ThreeFiles files = FilesIn(BenchFolder().path / "in-place");
   std::vector<std::uint8_t> buffer(4096);
-  Timed(state, "naive read", "", [&] {
+  for (auto _ : state) {
     for (const fs::path& path : files.paths) {
       const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
       benchmark::DoNotOptimize(::read(fd, buffer.data(), buffer.size()));
       ::close(fd);
     }
-  });
+  }
 }
 
 void LoadConfigurations(benchmark::State& state) {
   BenchFolder();
   GameDataStore store = TypicalStore();
   store.SaveConfigurations();
-  Timed(state, "load three records", "naive read", [&] {
+  for (auto _ : state) {
     store.LoadConfigurations();
     benchmark::DoNotOptimize(store.LevelData.ballNumbers.Count());
-  });
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("NaiveWrite/three files", NaiveWrite)->MinTime(1.0)->UseRealTime();
+  // The in-place writes run first: the reads below read the files they wrote.
+  benchmark::RegisterBenchmark("InPlaceWrite/three files", InPlaceWrite)->MinTime(1.0)->UseRealTime();
+  benchmark::RegisterBenchmark("TruncatingWrite/three files", TruncatingWrite)->MinTime(1.0)->UseRealTime();
   benchmark::RegisterBenchmark("TempAndRename/three files", TempAndRename)->MinTime(1.0)->UseRealTime();
-  benchmark::RegisterBenchmark("Save/binary", SaveConfigurations, KVSaveLoadManagerMethods::Binary,
-                               "save binary", "naive write")
+  benchmark::RegisterBenchmark("Save/binary", SaveConfigurations, KVSaveLoadManagerMethods::Binary)
       ->MinTime(1.0)
       ->UseRealTime();
   benchmark::RegisterBenchmark("Save/binary encrypted", SaveConfigurations,
-                               KVSaveLoadManagerMethods::BinaryEncrypted, "save binary encrypted",
-                               "save binary")
+                               KVSaveLoadManagerMethods::BinaryEncrypted)
       ->MinTime(1.0)
       ->UseRealTime();
-  benchmark::RegisterBenchmark("Save/before lock and flush", SaveWithoutLockOrFlush)->MinTime(3.0)->UseRealTime();
+  benchmark::RegisterBenchmark("Save/before lock and flush", SaveWithoutLockOrFlush)
+      ->MinTime(3.0)
+      ->UseRealTime();
   benchmark::RegisterBenchmark("Save/with lock and flush", SaveWithLockAndFlush)->MinTime(3.0)->UseRealTime();
   benchmark::RegisterBenchmark("FrameSave/20 hits, per hit", FramePerHitSaves)->MinTime(1.0)->UseRealTime();
-  benchmark::RegisterBenchmark("FrameSave/20 hits, coalesced", FrameCoalescedSave)->MinTime(1.0)->UseRealTime();
+  benchmark::RegisterBenchmark("FrameSave/20 hits, coalesced", FrameCoalescedSave)
+      ->MinTime(1.0)
+      ->UseRealTime();
   benchmark::RegisterBenchmark("NaiveRead/three files", NaiveRead)->UseRealTime();
   benchmark::RegisterBenchmark("Load/binary", LoadConfigurations)->UseRealTime();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  ZvBench::RatioReporter reporter({
+      {"Save/binary/", "InPlaceWrite/"},
+      {"Save/with lock and flush", "InPlaceWrite/"},
+      {"TempAndRename/", "InPlaceWrite/"},
+      {"TruncatingWrite/", "InPlaceWrite/"},
+      {"Save/binary encrypted", "Save/binary/"},
+      {"Save/with lock and flush", "Save/before lock and flush"},
+      {"FrameSave/20 hits, coalesced", "FrameSave/20 hits, per hit"},
+      {"Load/binary", "NaiveRead/"},
+  });
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }

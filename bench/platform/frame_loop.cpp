@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "support/RatioReporter.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
+#include "support/RatioReporter.h"
 
 namespace {
 

@@ -249,8 +249,7 @@ void BM_GameSceneGl(benchmark::State& state) {
   const double headless = HeadlessSceneSeconds(100);
   Engine engine;
   GlRenderDevice* gl = device.get();
-  RenderSystem& render =
-      engine.AddSubsystem(std::make_unique<RenderSystem>(std::move(device)));
+  RenderSystem& render = engine.AddSubsystem(std::make_unique<RenderSystem>(std::move(device)));
   BuildScene(engine);
   engine.RunFrames(3);
   gl->Finish();

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/scene/Engine.h"
-#include "support/RatioReporter.h"
 #include "platform/scene/detail/RoutineScheduler.h"
+#include "support/RatioReporter.h"
 
 namespace {
 

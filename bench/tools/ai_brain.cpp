@@ -1,6 +1,8 @@
 // One frame of 1,000 AI brains, each with two actions and two transitions at interval 0, against one
-// frame of 1,000 components whose frame hook does nothing. Prints the time per brain and the ratio
-// brains / empty components after the usual table.
+// frame of 1,000 components that make the same calls written by hand (each frame: both actions, then
+// both decisions, through the same base-class pointers). Prints the time per brain and the ratio
+// brains / hand-written calls after the usual table; the ratio against components whose frame hook
+// does nothing shows the frame loop's own share.
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +34,19 @@ class EmptyFrame : public Platform::Component {
  protected:
   void OnFrame() override {}
 };
+// A brain's frame in one state written by hand: the state's actions, then its decisions.
+class HandWritten : public Platform::Component {
+ public:
+  AIAction* actions[2] = {};
+  AIDecision* decisions[2] = {};
+  int changes = 0;
+
+ protected:
+  void OnFrame() override {
+    for (AIAction* action : actions) action->PerformAction();
+    for (AIDecision* decision : decisions) changes += decision->Decide() ? 1 : 0;
+  }
+};
 
 void Brains(Platform::Engine& engine) {
   for (int i = 0; i < kCount; ++i) {
@@ -56,6 +71,21 @@ void Brains(Platform::Engine& engine) {
   }
 }
 
+void ByHand(Platform::Engine& engine) {
+  for (int i = 0; i < kCount; ++i) {
+    Platform::SceneObject& o = engine.CreateSceneObject("Guard");
+    auto& walk = o.AddComponent<Step>();
+    auto& look = o.AddComponent<Step>();
+    auto& near = o.AddComponent<Never>();
+    auto& far = o.AddComponent<Never>();
+    auto& hand = o.AddComponent<HandWritten>();
+    hand.actions[0] = &walk;
+    hand.actions[1] = &look;
+    hand.decisions[0] = &near;
+    hand.decisions[1] = &far;
+  }
+}
+
 void Empties(Platform::Engine& engine) {
   for (int i = 0; i < kCount; ++i) engine.CreateSceneObject("Empty").AddComponent<EmptyFrame>();
 }
@@ -66,18 +96,21 @@ void BM_Frame(benchmark::State& state) {
   Build(engine);
   engine.RunFrames(2);  // starts done, frame order built
   for (auto _ : state) engine.RunFrame();
-  state.counters["s/component"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["s/component"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_Frame<Empties>)->Name("BM_EmptyFrameHooks")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame<ByHand>)->Name("BM_HandWrittenCalls")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame<Brains>)->Name("BM_Brains")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  ZvBench::RatioReporter reporter(std::vector<std::pair<std::string, std::string>>{{"BM_Brains", "BM_EmptyFrameHooks"}});
+  ZvBench::RatioReporter reporter(std::vector<std::pair<std::string, std::string>>{
+      {"BM_Brains", "BM_HandWrittenCalls"}, {"BM_Brains", "BM_EmptyFrameHooks"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

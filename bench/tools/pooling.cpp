@@ -70,7 +70,8 @@ void RunBatches(benchmark::State& state, Platform::Engine& engine, Shot&& shot) 
   }
   const double shots = static_cast<double>(state.iterations()) * kShotsPerBatch;
   state.counters["allocs/shot"] = static_cast<double>(shotAllocations) / shots;
-  state.counters["s/shot"] = benchmark::Counter(shots, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["s/shot"] =
+      benchmark::Counter(shots, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_CloneAndDestroy(benchmark::State& state) {

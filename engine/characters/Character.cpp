@@ -57,11 +57,15 @@ void Character::CacheAbilities() {
   GetSceneObject().GetComponents<CharacterAbility>(_found);
   _characterAbilities.assign(_found.begin(), _found.end());
 
-  if (!AdditionalAbilityNodes.empty()) {
-    for (const Platform::Ref<Platform::SceneObject>& node : AdditionalAbilityNodes) {
-      if (!node) continue;
-      node->GetComponentsInChildren<CharacterAbility>(_found);
-      _characterAbilities.insert(_characterAbilities.end(), _found.begin(), _found.end());
+  for (const Platform::Ref<Platform::SceneObject>& node : AdditionalAbilityNodes) {
+    if (!node) continue;
+    // Inactive objects too: a character placed or cloned inactive collects its abilities at
+    // creation, before anything of it is active.
+    node->GetComponentsInChildren<CharacterAbility>(_found, true);
+    for (CharacterAbility* ability : _found) {
+      // A node outside the character's tree has no character above it to find: it is given this one.
+      if (ability->GetComponentInParent<Character>(true) == nullptr) ability->AssignCharacter(*this);
+      _characterAbilities.emplace_back(ability);
     }
   }
   _abilitiesCachedOnce = true;

@@ -33,15 +33,27 @@ bool CharacterAbility::AbilityAuthorized() const {
 }
 
 void CharacterAbility::Initialization() {
-  // Inactive ancestors count too: abilities are created before their objects are activated.
+  // Inactive ancestors count too: abilities are created before their objects are activated. An
+  // ability on one of a character's additional nodes outside its tree keeps the character that
+  // collected it.
   Character* character = GetComponentInParent<Character>(true);
+  if (character == nullptr) character = _character.Get();
   _character.Reset(character);
   _controller.Reset(GetComponentInParent<Controller>(true));
+  if (!_controller && character != nullptr) _controller.Reset(character->GetController());
   // A character created after this ability has not made its state machines or animator yet.
   if (character != nullptr) character->EnsureInitialized();
   BindAnimator();
   _abilityInitialized = true;
   if (character != nullptr) character->NoteAbilityCreated(*this);
+}
+
+void CharacterAbility::AssignCharacter(Character& character) {
+  if (_character.Get() == &character) return;
+  _character.Reset(&character);
+  _controller.Reset(GetComponentInParent<Controller>(true));
+  if (!_controller) _controller.Reset(character.GetController());
+  BindAnimator();
 }
 
 void CharacterAbility::BindAnimator() {
@@ -89,6 +101,7 @@ bool CharacterAbility::PerformAnimatorSanityChecks() const {
 Controller* CharacterAbility::GetController() {
   // A controller added after the ability (objects built in code) is found on first need.
   if (!_controller) _controller.Reset(GetComponentInParent<Controller>(true));
+  if (!_controller && _character) _controller.Reset(_character->GetController());
   return _controller.Get();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // CharacterAbility: the base of a character's behaviours. It finds the character and controller on
-// its object or nearest ancestor, decides whether it may act now (AbilityPermitted and the blocking
+// its object or nearest ancestor (or is given them by the character whose additional node it is
+// on), decides whether it may act now (AbilityPermitted and the blocking
 // movement and condition states) and registers its animation parameters in the character's set.
 // The character calls ProcessAbility and then UpdateAnimator every frame, each only while the
 // ability is enabled and initialised.
@@ -47,6 +48,9 @@ class CharacterAbility : public Platform::Component {
 
   /// Finds the character and controller (own object or nearest ancestor), binds the animator.
   virtual void Initialization();
+  /// Makes `character` this ability's character (and its controller this ability's, when none is
+  /// above the ability): how a character takes in the abilities of a node outside its own tree.
+  void AssignCharacter(Character& character);
   /// Takes the character's animation controller and registers this ability's parameters on it.
   virtual void BindAnimator();
   /// Nothing here; abilities register their parameters with RegisterAnimatorParameter.

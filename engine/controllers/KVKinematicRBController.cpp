@@ -37,9 +37,14 @@ void KVKinematicRBController::OnLateFrame() {
 }
 
 bool KVKinematicRBController::CheckGroundBelow() {
-  // Looked up on every call, as layer names may change with the scene's layer settings.
-  const int ground = Platform::Layers::NameToLayer("Ground");
-  const std::uint32_t mask = ground >= 0 ? Platform::Layers::Bit(ground) : GroundLayerMask;
+  // GroundLayerMask, as the other movers: a character on the kit's Platforms layer stands on it.
+  // A mover whose mask names no layer falls back on the layer named "Ground" (looked up on every
+  // call, as layer names change with the scene's layer settings).
+  std::uint32_t mask = GroundLayerMask;
+  if (mask == 0) {
+    const int ground = Platform::Layers::NameToLayer("Ground");
+    if (ground >= 0) mask = Platform::Layers::Bit(ground);
+  }
   Platform::PhysicsWorld& world = Platform::PhysicsWorld::Of(GetSceneObject().GetEngine());
   Platform::RaycastHit hit;
   _isGrounded = world.Raycast(GetTransform().GetPosition(), Platform::Vector3::Down(), hit,

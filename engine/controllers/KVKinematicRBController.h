@@ -1,9 +1,10 @@
 #pragma once
 // KVKinematicRBController: the Controller that drives a kinematic physics body on its object. After
 // every frame's work it casts its ground ray (from the object's position straight down,
-// _groundRayLength + GroundSkin long, against the layer named "Ground", triggers ignored), applies
-// its own gravity and asks the body to move by velocity × frame time. A kinematic body passes through static
-// geometry, so on the ground its downward move stops where its lowest shape meets the ground hit.
+// _groundRayLength + GroundSkin long, against GroundLayerMask, or the layer named "Ground" while the
+// mask is empty; triggers ignored), applies its own gravity and asks the body to move by velocity ×
+// frame time. A kinematic body passes through static geometry, so on the ground its downward move
+// stops where its lowest shape meets the ground hit.
 //
 // Hooks: OnCreate finds the body and copies _useGravity into it; OnFrame resets ControllerState;
 // OnLateFrame runs HandleGravity, Move, Clear. Without a body the object's name is logged once and

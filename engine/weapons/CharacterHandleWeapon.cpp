@@ -32,7 +32,8 @@ Platform::Transform& CharacterHandleWeapon::Attachment() const {
 }
 
 void CharacterHandleWeapon::Setup() {
-  _character.Reset(GetComponentInParent<Character>(true));
+  // A handler on a character's additional node outside its tree keeps the character given to it.
+  if (Character* character = GetComponentInParent<Character>(true)) _character.Reset(character);
   if (!WeaponAttachment) WeaponAttachment.Reset(&GetSceneObject());
   if (InitialWeapon) {
     auto* weapon = InitialWeapon->GetRoot().GetComponent<Weapon>();
@@ -89,6 +90,10 @@ void CharacterHandleWeapon::Reload() {
 }
 
 void CharacterHandleWeapon::ChangeWeapon(Weapon* newWeapon, const std::string& weaponID, bool combo) {
+  // A combo change re-equips the weapon held (the one passed in only says that there is one); no
+  // copy is made, and the weapon held is not destroyed, or the ability would hold a weapon that
+  // vanishes at the end of the frame. Without a new weapon, combo or not, the character unarms.
+  const bool keepCurrent = combo && newWeapon != nullptr;
   if (Weapon* old = CurrentWeapon.Get()) {
     ShootStop();
     if (_animator) {
@@ -97,14 +102,12 @@ void CharacterHandleWeapon::ChangeWeapon(Weapon* newWeapon, const std::string& w
           Tools::KVAnimatorExtensions::UpdateAnimatorBool(*_animator, parameter.name, false);
       }
     }
-    // A combo change keeps the weapon it re-equips; destroying it would leave the ability holding
-    // a weapon that vanishes at the end of the frame.
-    if (!combo) old->GetSceneObject().GetEngine().Destroy(old->GetSceneObject());
+    if (!keepCurrent) old->GetSceneObject().GetEngine().Destroy(old->GetSceneObject());
   }
 
   if (newWeapon == nullptr) {
-    if (!combo) CurrentWeapon.Reset();
-    if (!CurrentWeapon) return;
+    CurrentWeapon.Reset();
+    return;
   }
 
   Platform::Transform& attachment = Attachment();
@@ -112,8 +115,6 @@ void CharacterHandleWeapon::ChangeWeapon(Weapon* newWeapon, const std::string& w
     Platform::SceneObject& copy = GetSceneObject().GetEngine().Instantiate(
         newWeapon->GetSceneObject(), attachment.GetPosition(), attachment.GetRotation(), &attachment);
     CurrentWeapon.Reset(copy.GetComponent<Weapon>());
-  } else if (newWeapon != nullptr) {
-    CurrentWeapon.Reset(newWeapon);
   }
   Weapon* weapon = CurrentWeapon.Get();
   if (weapon == nullptr) return;
@@ -160,7 +161,8 @@ void CharacterHandleWeapon::HandleInput() {
   // Pointer button 0 is the mouse's primary button or a finger off the on-screen controls, so a
   // finger steering the on-screen stick never shoots.
   const Platform::InputSystem* input = Platform::InputSystem::Current();
-  const bool held = (fire != nullptr && fire->IsPressed()) || (input != nullptr && input->IsPointerButtonHeld(0));
+  const bool held =
+      (fire != nullptr && fire->IsPressed()) || (input != nullptr && input->IsPointerButtonHeld(0));
   Weapon* weapon = CurrentWeapon.Get();
 
   if (held) {

@@ -71,9 +71,9 @@ class CharacterHandleWeapon : public CharacterAbility {
   virtual void ForceStop();
   /// Starts a reload of the current weapon.
   virtual void Reload();
-  /// Replaces the current weapon with a copy of `newWeapon` (nullptr: unarmed) made at the mount
-  /// point. With `combo` no copy is made: `newWeapon` (or, when null, the current weapon) is used
-  /// as it is and the current one is kept.
+  /// Replaces the current weapon with a copy of `newWeapon` made at the mount point (the old one
+  /// is destroyed). With `combo` the current weapon is re-equipped instead: no copy, nothing
+  /// destroyed, re-mounted, re-owned and initialised again. `newWeapon` null: unarmed, combo or not.
   virtual void ChangeWeapon(Weapon* newWeapon, const std::string& weaponID, bool combo = false);
   /// AbilityAuthorized.
   bool CheckMoveConditions() const { return AbilityAuthorized(); }

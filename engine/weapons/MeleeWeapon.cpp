@@ -34,8 +34,9 @@ void MeleeWeapon::Initialization() {
   if (Character* owner = Owner.Get(); owner != nullptr && _damageOnTouch) {
     Platform::SceneObject& ownerObject = owner->GetSceneObject();
     const auto& ignored = _damageOnTouch->GetIgnoreList();
-    const bool already = std::any_of(ignored.begin(), ignored.end(),
-                                     [&](const Platform::Ref<Platform::SceneObject>& r) { return r.Get() == &ownerObject; });
+    const bool already =
+        std::any_of(ignored.begin(), ignored.end(),
+                    [&](const Platform::Ref<Platform::SceneObject>& r) { return r.Get() == &ownerObject; });
     if (!already) _damageOnTouch->IgnoreGameObject(ownerObject);
   }
 }
@@ -113,8 +114,11 @@ void MeleeWeapon::OnEnable() {
 void MeleeWeapon::OnDisable() {
   Weapon::OnDisable();
   UnregisterEvents();
-  // The attack routine stops with the object; an attack left marked in progress would refuse
-  // every later use.
+  // Routines stop with the object, not with the component: a disabled weapon's attack would go
+  // on and switch its area on again, and a re-enabled one would run two attacks at once. An
+  // attack left marked in progress would refuse every later use.
+  StopRoutine(_attackRoutine);
+  _attackRoutine = {};
   if (_attackInProgress) {
     DisableDamageArea();
     _attackInProgress = false;
@@ -122,7 +126,8 @@ void MeleeWeapon::OnDisable() {
 }
 
 void MeleeWeapon::WeaponUse() {
-  StartRoutine(MeleeWeaponAttack());
+  if (!IsActiveAndEnabled()) return;
+  _attackRoutine = StartRoutine(MeleeWeaponAttack());
 }
 
 Platform::Routine MeleeWeapon::MeleeWeaponAttack() {

@@ -10,7 +10,7 @@
 // non-damageable, kill) on to the weapon, and a miss when nothing was hit during its first frame.
 //
 // Hooks: OnEnable subscribes to the damage's reports (once initialized), OnDisable unsubscribes,
-// switches the area off and ends an attack cut short (its routine stops with the object).
+// stops the attack under way and switches the area off: a disabled weapon hurts nobody.
 
 #include <cstdint>
 #include <span>
@@ -97,6 +97,8 @@ class MeleeWeapon : public Weapon {
 
   Platform::Ref<Platform::CollisionShape> _damageAreaCollider;
   bool _attackInProgress = false;
+  // The running attack, stopped when the weapon is disabled.
+  Platform::RoutineHandle _attackRoutine;
   Platform::Ref<Platform::SphereShape> _sphereCollider;
   Platform::Ref<Platform::BoxShape> _boxCollider;
   Platform::Ref<DamageOnTouch> _damageOnTouch;

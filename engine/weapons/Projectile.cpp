@@ -74,29 +74,48 @@ void Projectile::OnCreate() {
   } else {
     _sweptShape.Reset(object.GetComponent<Platform::SphereShape>());
   }
-  if (_damageOnTouch) {
-    _initialTargetLayerMask = _damageOnTouch->TargetLayerMask;
-    _initialDamageCaused = _damageOnTouch->DamageCaused;
-    // Subscribed once for the projectile's whole life, not at every flight: the handlers ignore
-    // reports while the projectile is in its pool, and a shot adds and removes no handler (which
-    // would allocate when the return to the pool happens inside the damage's own report).
-    _damageOnTouch->OnKill.Add(this, &Projectile::OnKill);
-    _damageOnTouch->OnHit.Add(this, &Projectile::OnHit);
-    _damageOnTouch->OnHitDamageable.Add(this, &Projectile::OnHitDamageable);
-    _damageOnTouch->OnHitNonDamageable.Add(this, &Projectile::OnHitNonDamageable);
+  if (DamageOnTouch* damage = _damageOnTouch.Get()) {
+    _initialTargetLayerMask = damage->TargetLayerMask;
+    _initialDamageCaused = damage->DamageCaused;
+    // For the projectile's whole life, not per flight: the hit that sends it back to its pool
+    // (inside the damage's OnHit) is followed, in the same contact, by the damageable and kill
+    // reports the weapon must hear. Given back in OnDestroy, so a projectile destroyed on its own
+    // leaves no handler behind in a damage component that outlives it.
+    damage->OnKill.Add(this, &Projectile::OnKill);
+    damage->OnHit.Add(this, &Projectile::OnHit);
+    damage->OnHitDamageable.Add(this, &Projectile::OnHitDamageable);
+    damage->OnHitNonDamageable.Add(this, &Projectile::OnHitNonDamageable);
+  }
+}
+
+void Projectile::OnDestroy() {
+  if (DamageOnTouch* damage = _damageOnTouch.Get()) {
+    damage->OnKill.Remove(this, &Projectile::OnKill);
+    damage->OnHit.Remove(this, &Projectile::OnHit);
+    damage->OnHitDamageable.Remove(this, &Projectile::OnHitDamageable);
+    damage->OnHitNonDamageable.Remove(this, &Projectile::OnHitNonDamageable);
   }
 }
 
 void Projectile::OnEnable() {
   KVPoolableObject::OnEnable();
+  TakeFromPool();
   Initialization();
   if (InitialInvulnerabilityDuration > 0.0f) InitialInvulnerability();
 }
 
 void Projectile::OnDisable() {
   KVPoolableObject::OnDisable();
-  // Back in the pool: nothing of this flight may reach the next one, which another weapon or
-  // shooter may fire.
+  // The flight's settings stay until the projectile is taken again: the hit that sends it back
+  // (inside the damage's OnHit) is followed by the damage itself and the damageable and kill
+  // reports, which must still see this flight's damage and weapon.
+  _returned = true;
+}
+
+void Projectile::TakeFromPool() {
+  if (!_returned) return;
+  _returned = false;
+  // Nothing of the last flight may reach this one, which another weapon or shooter may fire.
   _weapon.Reset();
   _owner.Reset();
   _movement = Vector3::Zero();
@@ -120,12 +139,14 @@ void Projectile::CheckForCollider() {
   if (!SpawnSecurityCheck || !_collider) return;
   auto* world = Platform::PhysicsWorld::Current();
   if (world == nullptr) return;
-  // The collider's own box; a cast does not see what it
-  // starts inside, so an overlap test comes first.
+  // Half extents of the collider's full bounds size: the check looks a collider's width around
+  // the projectile, so a shot born against the side of a wall is caught too. A cast does not see
+  // what it starts inside, so an overlap test comes first.
   const Platform::Transform& transform = GetTransform();
   const Platform::Quaternion rotation = transform.GetRotation();
   const Vector3 scale = transform.GetLossyScale();
-  const Vector3 halfExtents = Vector3::Scale(_collider->GetSize(), Abs(scale)) * 0.5f;
+  const Platform::Bounds bounds = _collider->GetBounds();
+  const Vector3 halfExtents = bounds.Max() - bounds.Min();
   const Vector3 center = transform.GetPosition() + rotation * Vector3::Scale(_collider->GetCenter(), scale);
   bool blocked = world->OverlapBox(center, halfExtents, rotation, _overlaps, SpawnSecurityCheckLayerMask,
                                    Platform::QueryTriggers::Ignore) > 0;
@@ -178,7 +199,8 @@ bool Projectile::Cast(Vector3 from, Vector3 direction, float distance, std::uint
   const Vector3 scale = Abs(transform.GetLossyScale());
   constexpr auto triggers = Platform::QueryTriggers::Ignore;
   if (_sweptShape && _sweptShape->IsEnabled()) {
-    const Vector3 center = from + rotation * Vector3::Scale(_sweptShape->GetCenter(), transform.GetLossyScale());
+    const Vector3 center =
+        from + rotation * Vector3::Scale(_sweptShape->GetCenter(), transform.GetLossyScale());
     if (_collider) {
       const Vector3 halfExtents = Vector3::Scale(_collider->GetSize(), scale) * 0.5f;
       return world->BoxCast(center, halfExtents, direction, hit, rotation, distance, mask, triggers);
@@ -231,7 +253,8 @@ void Projectile::Movement() {
       const Platform::Bounds mine = _sweptShape->GetBounds();
       own = (mine.Max() - mine.Min()) * 0.5f;
     }
-    const float skip = ExitDistance(from, direction, theirs.Min() - own, theirs.Max() + own) + kPassThroughMargin;
+    const float skip =
+        ExitDistance(from, direction, theirs.Min() - own, theirs.Max() + own) + kPassThroughMargin;
     const float advance = std::max(skip, hit.distance + kPassThroughMargin);
     if (advance >= remaining) {
       from = from + direction * remaining;
@@ -245,15 +268,18 @@ void Projectile::Movement() {
 }
 
 void Projectile::SetDirection(Vector3 newDirection, Platform::Quaternion newRotation) {
+  TakeFromPool();
   if (DirectionCanBeChangedBySpawner) Direction = newDirection;
   if (FaceDirection) GetTransform().SetRotation(newRotation);
 }
 
 void Projectile::SetWeapon(Weapon* newWeapon) {
+  TakeFromPool();
   _weapon.Reset(newWeapon);
 }
 
 void Projectile::SetOwner(Platform::SceneObject* newOwner) {
+  TakeFromPool();
   _owner.Reset(newOwner);
   if (!_damageOnTouch || newOwner == nullptr) return;
   _damageOnTouch->SetOwner(*newOwner);
@@ -261,6 +287,7 @@ void Projectile::SetOwner(Platform::SceneObject* newOwner) {
 }
 
 void Projectile::SetDamage(std::int32_t newDamage) {
+  TakeFromPool();
   if (_damageOnTouch) _damageOnTouch->DamageCaused = newDamage;
 }
 
@@ -273,23 +300,21 @@ Platform::SceneObject* Projectile::GetOwner() const {
 }
 
 void Projectile::OnHit() {
-  if (!IsActiveAndEnabled()) return;
   if (Weapon* weapon = _weapon.Get()) weapon->WeaponHit();
-  Destroy();
+  if (IsActiveAndEnabled()) Destroy();
 }
 
+// The three reports below come after OnHit has sent the projectile back to its pool, in the same
+// contact: the weapon of the flight is still known, and hears of them.
 void Projectile::OnHitDamageable() {
-  if (!IsActiveAndEnabled()) return;
   if (Weapon* weapon = _weapon.Get()) weapon->WeaponHitDamageable();
 }
 
 void Projectile::OnHitNonDamageable() {
-  if (!IsActiveAndEnabled()) return;
   if (Weapon* weapon = _weapon.Get()) weapon->WeaponHitNonDamageable();
 }
 
 void Projectile::OnKill() {
-  if (!IsActiveAndEnabled()) return;
   if (Weapon* weapon = _weapon.Get()) weapon->WeaponKill();
 }
 

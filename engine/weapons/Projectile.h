@@ -11,12 +11,16 @@
 // the damage does not take (its shooter during the immunity, an ignored layer) is passed through.
 // A kinematic body on the object is moved with MovePosition; without one the object is translated.
 //
-// Every flight starts clean: when it leaves the pool (OnEnable) its speed and scale are the
-// template's, and when it returns (OnDisable) it forgets its weapon, owner, ignore list, direction,
-// immunity and the damage settings its shooter gave it.
+// Every flight starts clean: when it is taken from the pool again (the first of SetWeapon,
+// SetOwner, SetDamage, SetDirection or OnEnable after a return) it forgets its last weapon, owner,
+// ignore list, direction, immunity and the damage settings its shooter gave it, and when it leaves
+// the pool (OnEnable) its speed and scale are the template's. A flight's settings outlive its
+// return, so the hit that sends it back is dealt with the flight's damage and the weapon hears of
+// the damageable hit and the kill that follow it.
 //
-// Hooks: OnCreate finds the damage component, collider and body; OnEnable runs Initialization and
-// starts the immunity; OnPhysicsStep moves; OnDisable returns it clean. Derived classes call the base.
+// Hooks: OnCreate finds the damage component, collider and body and follows the damage's reports
+// (until OnDestroy); OnEnable runs Initialization and starts the immunity; OnPhysicsStep moves;
+// OnDisable marks it returned. Derived classes call the base.
 
 #include <cstdint>
 #include <vector>
@@ -68,8 +72,9 @@ class Projectile : public Tools::KVPoolableObject {
   virtual void InitialInvulnerability();
   /// Speed and local scale back to the template's; the spawn check.
   virtual void Initialization();
-  /// With SpawnSecurityCheck and a box collider: deactivates when the box overlaps, or cast one
-  /// unit forward meets, a solid shape on SpawnSecurityCheckLayerMask.
+  /// With SpawnSecurityCheck and a box collider: deactivates when a box whose half extents are the
+  /// collider's full bounds size overlaps, or cast one unit forward meets, a solid shape on
+  /// SpawnSecurityCheckLayerMask.
   virtual void CheckForCollider();
   /// One physics step of flight (swept), then the acceleration.
   virtual void Movement();
@@ -99,6 +104,7 @@ class Projectile : public Tools::KVPoolableObject {
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void OnPhysicsStep() override;
 
   Platform::Ref<Weapon> _weapon;
@@ -112,6 +118,8 @@ class Projectile : public Tools::KVPoolableObject {
   Platform::Ref<Platform::PhysicsBody> _rigidbody;
 
  private:
+  // The first call after a return to the pool forgets the last flight (see the class comment).
+  void TakeFromPool();
   // Ends the immunity once its time is up.
   void UpdateInvulnerability();
   // Casts the projectile's shape from `from` along `direction` over `distance`.
@@ -124,11 +132,12 @@ class Projectile : public Tools::KVPoolableObject {
   Platform::Ref<Platform::CollisionShape> _sweptShape;
   std::vector<Platform::CollisionShape*> _overlaps;
   Platform::Vector3 _initialDirection{0.0f, 0.0f, 1.0f};
-  // The damage settings of the template, restored when the projectile returns to its pool.
+  // The damage settings of the template, restored when the projectile is taken again.
   std::uint32_t _initialTargetLayerMask = 0;
   std::int32_t _initialDamageCaused = 0;
   double _invulnerableUntil = -1.0;
   bool _invulnerable = false;
+  bool _returned = false;
 };
 
 }  // namespace Korvane::Engine

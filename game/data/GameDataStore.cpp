@@ -3,6 +3,7 @@
 #include <chrono>
 #include <type_traits>
 
+#include "platform/log/Log.h"
 #include "tools/save/KVSaveLoadManager.h"
 
 using Korvane::Tools::KVSaveLoadManager;
@@ -17,8 +18,32 @@ void GameDataStore::LoadConfigurations() {
   _writtenPlayer = player;
   _writtenSettings = settings;
   LevelData = level ? std::move(*level) : KVLevelData{};
+  MakePlayable();
   UserSettings = settings ? *settings : KVUserSettings{};
   PlayerData = player ? *player : KVPlayerData{};
+}
+
+void GameDataStore::MakePlayable() {
+  std::string said;
+  if (LevelData.ArtLevel > MaxArtLevel) {
+    said += "[GameDataManager] ArtLevel " + std::to_string(LevelData.ArtLevel) +
+            " is out of range (the largest is " + std::to_string(MaxArtLevel) +
+            "); the game plays art level " + std::to_string(MaxArtLevel) + "\n";
+    LevelData.ArtLevel = MaxArtLevel;
+  }
+  if (LevelData.ballNumbers.Count() == 0) {
+    // No ball earns nothing, and nothing buys a ball: the game would stand still.
+    const KVLevelData fresh;
+    said += "[GameDataManager] ballNumbers is empty; the game starts with the balls of a new game\n";
+    for (std::int32_t i = 0; i < fresh.ballNumbers.Count(); ++i)
+      LevelData.ballNumbers.Add(fresh.ballNumbers[i]);
+  }
+  // The game loads its records twice at start: each change is said once.
+  if (!said.empty() && said != _madePlayable) {
+    for (std::size_t from = 0, end; (end = said.find('\n', from)) != std::string::npos; from = end + 1)
+      Platform::Log::Warning(said.substr(from, end - from));
+  }
+  _madePlayable = said;
 }
 
 bool GameDataStore::SaveConfigurations() {
@@ -50,8 +75,8 @@ bool GameDataStore::WriteAll() {
 }
 
 template <class Record>
-bool GameDataStore::WriteRecord(const Record& record, std::string_view fileName, std::optional<Record>& written,
-                                bool onlyChanged) {
+bool GameDataStore::WriteRecord(const Record& record, std::string_view fileName,
+                                std::optional<Record>& written, bool onlyChanged) {
   if (onlyChanged && written && *written == record) return true;
   auto start = std::chrono::steady_clock::now();
   Korvane::Tools::KVSaveObject* object = &_settingsObject;
@@ -71,8 +96,10 @@ bool GameDataStore::WriteRecord(const Record& record, std::string_view fileName,
 
 bool GameDataStore::Write(bool onlyChanged) {
   // The level record holds what was bought (levels, balls, the merged number), the player record what
-  // it cost: written in this order, a game killed between the two files keeps its goods.
+  // it cost: written in this order, a game killed between the two files keeps its goods. The picture's
+  // damage goes between: it belongs to the art level on disk and is paid for by the currency after it.
   bool saved = WriteRecord(LevelData, LevelDataFileName, _writtenLevel, onlyChanged);
+  if (_progressWriter) _progressWriter();
   saved &= WriteRecord(PlayerData, PlayerDataFileName, _writtenPlayer, onlyChanged);
   saved &= WriteRecord(UserSettings, UserSettingsFileName, _writtenSettings, onlyChanged);
   return saved;

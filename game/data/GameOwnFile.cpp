@@ -7,6 +7,7 @@
 #include "tools/save/KVJsonRecord.h"
 #include "tools/save/KVSaveFile.h"
 #include "tools/save/KVSaveLoadManager.h"
+#include "tools/save/KVSaveRecovery.h"
 
 using Korvane::Tools::KVSaveLoadManager;
 namespace KVSaveFile = Korvane::Tools::KVSaveFile;
@@ -14,27 +15,16 @@ namespace KVSaveFile = Korvane::Tools::KVSaveFile;
 namespace GameOwnFile {
 namespace {
 
-// The JSON object in one file; the reason in `error` when there is a file but no object in it.
-std::optional<nlohmann::json> Parse(const std::string& path, bool& present, std::string& error) {
-  KVSaveFile::ReadResult read = KVSaveFile::Read(path);
-  present = read.status != KVSaveFile::ReadResult::Status::Missing;
-  if (read.status == KVSaveFile::ReadResult::Status::Missing) return std::nullopt;
-  if (read.status == KVSaveFile::ReadResult::Status::Failed) {
-    error = read.error;
-    return std::nullopt;
-  }
+// The JSON object in a file's bytes; empty when it holds one, else why not.
+std::string Parse(std::span<const std::uint8_t> bytes, nlohmann::json& out) {
   // Deep nesting is refused before the parser builds anything from it.
-  const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
-  if (std::string problem = Korvane::Tools::KVJsonRecord::ShapeProblem(text); !problem.empty()) {
-    error = problem;
-    return std::nullopt;
-  }
-  nlohmann::json json = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    error = "not a JSON object";
-    return std::nullopt;
-  }
-  return json;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (std::string problem = Korvane::Tools::KVJsonRecord::ShapeProblem(text); !problem.empty())
+    return problem;
+  nlohmann::json json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (json.is_discarded() || !json.is_object()) return "not a JSON object";
+  out = std::move(json);
+  return {};
 }
 
 }  // namespace
@@ -53,21 +43,21 @@ void PathOf(std::string_view fileName, std::string& out) {
 std::optional<nlohmann::json> Read(std::string_view fileName) {
   const std::string path = PathOf(fileName);
   if (path.empty()) return std::nullopt;
-  bool present = false;
-  std::string error;
-  if (auto json = Parse(path, present, error)) return json;
-  if (!present) return std::nullopt;
-
-  // Kept under a free name: an earlier unreadable copy is never replaced.
-  std::string asideError;
-  std::string aside = KVSaveFile::MoveAside(path, KVSaveLoadManager::UnreadableSuffix, asideError);
-  if (aside.empty()) aside = "(not kept: " + asideError + ")";
-  bool previousPresent = false;
-  std::string previousError;
-  auto previous = Parse(path + std::string(KVSaveFile::SwapSuffix), previousPresent, previousError);
-  Platform::Log::Warning("[GameOwnFile] " + path + " cannot be read (" + error + "); kept as " + aside +
-                         (previous ? ", the previous version is used" : ", starting afresh"));
-  return previous;
+  nlohmann::json json;
+  const Korvane::Tools::KVSaveRecovery::Outcome outcome = Korvane::Tools::KVSaveRecovery::Read(
+      path, [&json](std::span<const std::uint8_t> bytes) { return Parse(bytes, json); }, MaxSize);
+  using From = Korvane::Tools::KVSaveRecovery::Outcome::From;
+  if (outcome.firstReport)
+    Platform::Log::Warning(
+        "[GameOwnFile] " + path + " cannot be read (" +
+        (outcome.liveProblem.empty() ? std::string("it is missing") : outcome.liveProblem) + ")" +
+        (outcome.liveProblem.empty()
+             ? std::string()
+             : "; it will be kept aside as " + path + std::string(KVSaveLoadManager::UnreadableSuffix) +
+                   " at the next save") +
+        (outcome.from == From::Companion ? "; the previous version is used" : "; starting afresh"));
+  if (outcome.from == From::Nothing) return std::nullopt;
+  return json;
 }
 
 bool Write(std::string_view fileName, const nlohmann::json& content) {
@@ -80,6 +70,7 @@ bool WriteText(std::string_view fileName, std::string_view text) {
   thread_local std::string& path = *new std::string;
   PathOf(fileName, path);
   if (path.empty()) return false;
+  Korvane::Tools::KVSaveRecovery::BeforeWrite(path, "[GameOwnFile] ");
   KVSaveFile::WriteError error;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   // Reported like the records' writes: a failing disk is said once per file and kind, then counted.

@@ -4,16 +4,20 @@
 // atomically, and the previous version stays in the "<name>.swap" companion.
 //
 // Reading never fails loudly: a missing file is nothing, silently; a file that cannot be read or
-// parsed is logged, the companion's previous version is tried, and the broken file is kept as
-// "<name>.unreadable" so the next save does not destroy it.
+// parsed (or is larger than MaxSize) is logged and the companion's previous version is tried; the
+// broken file stays where it is until the next save of that name keeps it as "<name>.unreadable"
+// (see KVSaveRecovery.h: the version loaded stays whole on disk through that save).
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 namespace GameOwnFile {
+
+/// Largest file read: the progress of a picture of half a million blocks fits (the shipped ones keep a
+/// few kilobytes); a larger file would cost the JSON parser far too much memory (some 30 times its text).
+inline constexpr std::size_t MaxSize = 4u << 20;
 
 /// Full path of a game file in the records' save folder (empty when there is no data folder).
 std::string PathOf(std::string_view fileName);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/data/GameDataManager.h"
+#include "game/data/GameOwnFile.h"
 #include "game/pixels/LevelManager.h"
 #include "game/pixels/PictureBuild.h"
 #include "game/pixels/PictureProgress.h"
@@ -88,7 +89,16 @@ void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
     ahead.reset();
     if (picture == nullptr) {
       const std::vector<std::int32_t>* resume = nullptr;
-      if (saved && saved->Resumes(artLevel, name, CountOpaquePixels(*image))) resume = &saved->hitPoints;
+      if (saved && saved->Resumes(artLevel, name, CountOpaquePixels(*image))) {
+        // A block never has more hit points than the picture gives it (a hand-edited file may say so).
+        const std::int32_t most = LevelManager::Instance()->GetCurrentPixelHealth();
+        if (const std::size_t held = saved->HoldHitPointsAt(most); held > 0)
+          Platform::Log::Warning("[ImageBlocksGenerator] " + GameOwnFile::PathOf(PictureProgress::FileName) +
+                                 ": " + std::to_string(held) +
+                                 " blocks of hitPoints are out of range (the largest is " +
+                                 std::to_string(most) + "); they resume with " + std::to_string(most));
+        resume = &saved->hitPoints;
+      }
       PictureBuild build(GetSceneObject().GetEngine(), BlockPrefab, image, Vector3::Zero(), resume);
       picture = build.Finish();
       NumberOfBlocks = build.BlockCount();

@@ -112,10 +112,18 @@ void LevelManager::OnStart() {
 
 void LevelManager::OnEnable() {
   EventRegister::KVEventStartListening<GameEvent>(this);
+  // The records' saves write the progress ahead of the currency its hits paid.
+  _data = GameDataManager::Instance();
+  if (GameDataManager* data = _data.Get())
+    data->SetProgressWriter([this] {
+      if (_progressDirty) SaveProgress();
+    });
 }
 
 void LevelManager::OnDisable() {
   EventRegister::KVEventStopListening<GameEvent>(this);
+  if (GameDataManager* data = _data.Get()) data->SetProgressWriter(nullptr);
+  _data = nullptr;
   if (_progressDirty) SaveProgress();
 }
 

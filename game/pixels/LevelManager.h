@@ -20,6 +20,7 @@ namespace Platform {
 class SceneObject;
 }
 class PixelBlock;
+class GameDataManager;
 
 class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
                      public Korvane::Tools::KVEventListener<Korvane::Engine::GameEvent> {
@@ -51,6 +52,8 @@ class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
   /// Name of the picture in play (empty before the first) and the blocks still to break.
   const std::string& PictureName() const { return _pictureName; }
   std::int32_t BlocksLeft() const { return goal - currentDestroyedPixels; }
+  /// The progress file's writes so far, for benchmarks.
+  const PictureProgressFile::WriteStats& ProgressWrites() const { return _file.Writes(); }
 
   void Describe(Platform::FieldVisitor& visitor) override;
 
@@ -76,4 +79,6 @@ class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
   std::vector<std::int32_t> _changed;
   PictureProgressFile _file;
   bool _progressDirty = false;
+  // The records' store that writes the progress with its saves, while enabled.
+  Platform::Ref<GameDataManager> _data;
 };

@@ -15,6 +15,17 @@ bool PictureProgress::Resumes(std::int32_t level, std::string_view name, std::si
          static_cast<std::size_t>(Broken()) < blocks;
 }
 
+std::size_t PictureProgress::HoldHitPointsAt(std::int32_t most) {
+  std::size_t held = 0;
+  for (std::int32_t& hp : hitPoints) {
+    if (hp > most) {
+      hp = most;
+      ++held;
+    }
+  }
+  return held;
+}
+
 nlohmann::json PictureProgress::ToJson() const {
   return {{"artLevel", artLevel}, {"picture", picture}, {"hitPoints", hitPoints}};
 }

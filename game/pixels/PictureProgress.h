@@ -26,6 +26,9 @@ struct PictureProgress {
   /// blocks, and still has a block to break (a finished picture is not resumed).
   bool Resumes(std::int32_t level, std::string_view name, std::size_t blocks) const;
 
+  /// Holds every block's hit points at `most` at the highest; how many were above it.
+  std::size_t HoldHitPointsAt(std::int32_t most);
+
   /// Where the hit points stand in the file's text: block i's field is `fieldWidth` bytes at
   /// firstField + i × fieldWidth.
   struct TextLayout {

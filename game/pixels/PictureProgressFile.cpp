@@ -1,5 +1,7 @@
 #include "game/pixels/PictureProgressFile.h"
 
+#include <chrono>
+
 #include "game/data/GameOwnFile.h"
 #include "platform/log/Log.h"
 
@@ -8,8 +10,12 @@ bool PictureProgressFile::Save(const PictureProgress& progress, std::span<const 
   const bool sameLayout = _file.IsOpen() && progress.artLevel == _artLevel && progress.picture == _picture &&
                           progress.hitPoints.size() == _blocks;
   const bool recent = now >= _wholeAt && now - _wholeAt < RefreshSeconds;
-  if (sameLayout && recent && Patch(progress, changed)) return true;
-  return SaveWhole(progress, now);
+  const auto start = std::chrono::steady_clock::now();
+  const bool inPlace = sameLayout && recent && Patch(progress, changed);
+  const bool saved = inPlace || SaveWhole(progress, now);
+  ++(inPlace ? _writes.inPlace : _writes.whole);
+  _writes.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return saved;
 }
 
 bool PictureProgressFile::Patch(const PictureProgress& progress, std::span<const std::int32_t> changed) {

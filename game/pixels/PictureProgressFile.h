@@ -24,6 +24,14 @@ class PictureProgressFile {
   /// when it cannot be written.
   bool Save(const PictureProgress& progress, std::span<const std::int32_t> changed, double now);
 
+  /// Saves made whole and in place, and the time all of them took, for benchmarks.
+  struct WriteStats {
+    long whole = 0;
+    long inPlace = 0;
+    double seconds = 0.0;
+  };
+  const WriteStats& Writes() const { return _writes; }
+
  private:
   bool SaveWhole(const PictureProgress& progress, double now);
   bool Patch(const PictureProgress& progress, std::span<const std::int32_t> changed);
@@ -38,4 +46,5 @@ class PictureProgressFile {
   std::size_t _blocks = 0;
   double _wholeAt = 0.0;
   bool _openFailureTold = false;
+  WriteStats _writes;
 };

@@ -23,6 +23,10 @@ std::int64_t Count(const nlohmann::json& json, const char* key) {
 
 }  // namespace
 
+void GameStatistics::Add(std::int64_t& count, std::int64_t amount) {
+  if (__builtin_add_overflow(count, amount, &count)) count = amount < 0 ? INT64_MIN : INT64_MAX;
+}
+
 std::string GameStatistics::DescribeDuration(double seconds) {
   const auto total = static_cast<std::int64_t>(std::max(seconds, 0.0));
   char text[64];
@@ -68,7 +72,8 @@ GameStatistics GameStatistics::FromJson(const nlohmann::json& json) {
   s.picturesCompleted = Count(json, "picturesCompleted");
   s.highestBall = Count(json, "highestBall");
   s.totalEarned = Count(json, "totalEarned");
-  s.purchases = {Count(json, "addBallPurchases"), Count(json, "speedPurchases"), Count(json, "mergePurchases")};
+  s.purchases = {Count(json, "addBallPurchases"), Count(json, "speedPurchases"),
+                 Count(json, "mergePurchases")};
   return s;
 }
 
@@ -97,7 +102,8 @@ void GameStatistics::WriteText(std::string& out) const {
   out.append(",\"secondsPlayed\":");
   if (std::isfinite(secondsPlayed)) {
     std::array<char, 64> digits;
-    out.append(digits.data(), nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), secondsPlayed));
+    out.append(digits.data(),
+               nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), secondsPlayed));
   } else {
     out.append("null");
   }

@@ -4,11 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 struct GameStatistics {
   static constexpr std::string_view FileName = "ZentrovanStatistics";
@@ -23,6 +22,10 @@ struct GameStatistics {
   std::int64_t totalEarned = 0;
   /// Purchases by UpgradeType: add ball, speed, merge.
   std::array<std::int64_t, 3> purchases{};
+
+  /// Adds `amount` (not negative) to a count, held at the 64-bit limit: a count near it stays there
+  /// instead of turning negative.
+  static void Add(std::int64_t& count, std::int64_t amount);
 
   /// One line per figure, as the statistics panel shows them ("Time played  1 h 05 min").
   std::string Describe() const;

@@ -32,7 +32,7 @@ void StatisticsKeeper::OnDisable() {
 }
 
 void StatisticsKeeper::BlockBroken() {
-  ++_statistics.blocksBroken;
+  GameStatistics::Add(_statistics.blocksBroken, 1);
   _dirty = true;
 }
 
@@ -45,20 +45,20 @@ void StatisticsKeeper::Save() {
 void StatisticsKeeper::OnKVEvent(GamePointsEvent pointsEvent) {
   // Hits add points; purchases remove them.
   if (pointsEvent.PointsMethod == PointsMethods::Add && pointsEvent.Points > 0) {
-    _statistics.totalEarned += pointsEvent.Points;
+    GameStatistics::Add(_statistics.totalEarned, pointsEvent.Points);
     _dirty = true;
   }
 }
 
 void StatisticsKeeper::OnKVEvent(GameEvent gameEvent) {
   if (gameEvent.EventType != GameEventTypes::ArtComplete) return;
-  ++_statistics.picturesCompleted;
+  GameStatistics::Add(_statistics.picturesCompleted, 1);
   Save();
 }
 
 void StatisticsKeeper::OnKVEvent(UpgradeEvent upgradeEvent) {
   const auto kind = static_cast<std::size_t>(upgradeEvent.UpgradeType);
-  if (kind < _statistics.purchases.size()) ++_statistics.purchases[kind];
+  if (kind < _statistics.purchases.size()) GameStatistics::Add(_statistics.purchases[kind], 1);
   _dirty = true;
 }
 

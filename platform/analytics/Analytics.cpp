@@ -1,13 +1,13 @@
 #include "platform/analytics/Analytics.h"
 
-#include "platform/core/detail/FallbackSlot.h"
+#include "platform/core/FallbackSlot.h"
 #include "platform/log/Log.h"
 
 namespace Platform {
 
 namespace {
-detail::FallbackSlot<Analytics, LogAnalytics>& Slot() {
-  static detail::FallbackSlot<Analytics, LogAnalytics> slot;
+FallbackSlot<Analytics, LogAnalytics>& Slot() {
+  static FallbackSlot<Analytics, LogAnalytics> slot;
   return slot;
 }
 }  // namespace

@@ -1,14 +1,14 @@
 #include "platform/audio/AudioSystem.h"
 
 #include "platform/audio/NullAudioDevice.h"
-#include "platform/core/detail/FallbackSlot.h"
+#include "platform/core/FallbackSlot.h"
 #include "platform/log/Log.h"
 
 namespace Platform {
 
 namespace {
-detail::FallbackSlot<AudioDevice, NullAudioDevice>& Current() {
-  static detail::FallbackSlot<AudioDevice, NullAudioDevice> slot;
+FallbackSlot<AudioDevice, NullAudioDevice>& Current() {
+  static FallbackSlot<AudioDevice, NullAudioDevice> slot;
   return slot;
 }
 }  // namespace

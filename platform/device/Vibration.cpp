@@ -1,13 +1,13 @@
 #include "platform/device/Vibration.h"
 
-#include "platform/core/detail/FallbackSlot.h"
+#include "platform/core/FallbackSlot.h"
 #include "platform/device/NullVibrationDevice.h"
 
 namespace Platform {
 
 namespace {
-detail::FallbackSlot<VibrationDevice, NullVibrationDevice>& Current() {
-  static detail::FallbackSlot<VibrationDevice, NullVibrationDevice> slot;
+FallbackSlot<VibrationDevice, NullVibrationDevice>& Current() {
+  static FallbackSlot<VibrationDevice, NullVibrationDevice> slot;
   return slot;
 }
 }  // namespace

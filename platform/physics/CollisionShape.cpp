@@ -9,7 +9,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereShape.h"
-#include "platform/physics/detail/PhysicsWorldImpl.h"
+#include "platform/physics/detail/WorldAccess.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 
@@ -40,11 +40,11 @@ void CollisionShape::SetTrigger(bool trigger) {
 }
 
 void CollisionShape::NoteGeometryChanged() {
-  if (_world != nullptr && _proxy != nullptr) _world->Impl().ShapeChanged(*this);
+  if (_world != nullptr && _proxy != nullptr) detail::WorldAccess::ShapeChanged(*_world, *this);
 }
 
 PhysicsBody* CollisionShape::GetAttachedBody() const {
-  return _proxy != nullptr && _proxy->body != nullptr ? _proxy->body->component : nullptr;
+  return detail::WorldAccess::AttachedBody(_proxy);
 }
 
 SceneObject& CollisionShape::GetContactObject() const {
@@ -105,15 +105,15 @@ void CollisionShape::Describe(FieldVisitor& visitor) {
 
 void CollisionShape::OnEnable() {
   _world = &PhysicsWorld::Of(GetSceneObject().GetEngine());
-  _world->Impl().AddShape(*this);
+  detail::WorldAccess::AddShape(*_world, *this);
 }
 
 void CollisionShape::OnDisable() {
-  if (_world != nullptr) _world->Impl().RemoveShape(*this);
+  if (_world != nullptr) detail::WorldAccess::RemoveShape(*_world, *this);
 }
 
 void CollisionShape::OnDestroy() {
-  if (_world != nullptr) _world->Impl().ShapeDestroyed(*this);
+  if (_world != nullptr) detail::WorldAccess::ShapeDestroyed(*_world, *this);
 }
 
 }  // namespace Platform

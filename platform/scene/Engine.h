@@ -148,7 +148,7 @@ class Engine final : public SceneHost {
   std::size_t SubsystemCount() const;
   Subsystem& SubsystemAt(std::size_t index) const;
 
-  // The frame loop's state and helpers (Engine.cpp). Components and scene objects reach the parts
+  // The frame loop's state and helpers (detail/EngineData.h). Components and scene objects reach the parts
   // they need through detail::EngineAccess.
   struct Data;
   std::unique_ptr<Data> _data;

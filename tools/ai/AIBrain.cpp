@@ -1,5 +1,6 @@
 #include "tools/ai/AIBrain.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/data/LoadProblems.h"
@@ -55,7 +56,8 @@ void AIBrain::OnCreate() {
     if (!action->_brain && action->GetComponentInParent<AIBrain>(true) == this) action->_brain.Reset(this);
   }
   for (AIDecision* decision : GetAttachedDecisions()) {
-    if (!decision->_brain && decision->GetComponentInParent<AIBrain>(true) == this) decision->_brain.Reset(this);
+    if (!decision->_brain && decision->GetComponentInParent<AIBrain>(true) == this)
+      decision->_brain.Reset(this);
   }
   _decisions.clear();
   for (AIDecision* decision : GetAttachedDecisions()) _decisions.emplace_back(decision);
@@ -91,12 +93,21 @@ void AIBrain::OnFrame() {
 }
 
 void AIBrain::TransitionToState(std::string_view newStateName) {
-  Platform::Log::Information("> " + GetName() + " AIBrain -- Entering new AIState " + std::string(newStateName));
+  AIState* next = Lookup(newStateName);
+  // A decision asking again and again for a name no state has (a designer's typo) was told once:
+  // saying it on every pass would flood the log.
+  if (next == nullptr && !newStateName.empty() &&
+      std::find(_unknownStatesReported.begin(), _unknownStatesReported.end(), newStateName) !=
+          _unknownStatesReported.end()) {
+    return;
+  }
+  Platform::Log::Information("> " + GetName() + " AIBrain -- Entering new AIState " +
+                             std::string(newStateName));
   AIState* current = GetCurrentState();
   if (current != nullptr && current->StateName == newStateName) return;
-  // A name no state has (a designer's typo) is logged by FindState; the brain keeps its state
-  // rather than falling idle for good.
-  AIState* next = FindState(newStateName);
+  // The unknown name is logged by FindState; the brain keeps its state rather than falling idle
+  // for good.
+  if (next == nullptr) next = FindState(newStateName);
   if (next == nullptr && current != nullptr) return;
   if (current != nullptr) {
     current->ExitState();
@@ -134,12 +145,20 @@ void AIBrain::ResetBrain() {
   States.front().EnterState();
 }
 
-AIState* AIBrain::FindState(std::string_view stateName) {
+AIState* AIBrain::Lookup(std::string_view stateName) {
   for (AIState& state : States) {
     if (state.StateName == stateName) return &state;
   }
-  if (!stateName.empty()) {
-    Platform::Log::Error("You're trying to transition to state '" + std::string(stateName) + "' in " + GetName() +
+  return nullptr;
+}
+
+AIState* AIBrain::FindState(std::string_view stateName) {
+  if (AIState* state = Lookup(stateName)) return state;
+  if (!stateName.empty() && std::find(_unknownStatesReported.begin(), _unknownStatesReported.end(),
+                                      stateName) == _unknownStatesReported.end()) {
+    _unknownStatesReported.emplace_back(stateName);
+    Platform::Log::Error("You're trying to transition to state '" + std::string(stateName) + "' in " +
+                         GetName() +
                          "'s AI Brain, but no state of this name exists. Make sure your states are named "
                          "properly, and that your transitions states match existing states.");
   }
@@ -160,10 +179,26 @@ void AIBrain::Describe(Platform::FieldVisitor& visitor) {
 void AIBrain::CheckLoaded(Platform::LoadProblems& problems) const {
   const Platform::SceneObject& self = GetSceneObject();
   auto check = [&](const Platform::Component* component, const std::string& path, const char* what) {
-    if (component == nullptr || IsWithin(component->GetSceneObject(), self)) return;
+    if (component == nullptr) {
+      // An empty entry would be reported (an action) or skipped (a decision) on every pass.
+      problems.Error(path, std::string("no ") + what + " given: name one on the brain's object '" +
+                               self.GetName() + "' or one of its descendants");
+      return;
+    }
+    if (IsWithin(component->GetSceneObject(), self)) return;
     problems.Error(path, std::string("the ") + what + " " + component->GetTypeName() + " is on '" +
                              component->GetName() + "', not on the brain's object '" + self.GetName() +
                              "' or one of its descendants");
+  };
+  auto checkName = [&](const std::string& name, const std::string& path) {
+    if (name.empty()) return;
+    for (const AIState& state : States) {
+      if (state.StateName == name) return;
+    }
+    std::string known;
+    for (const AIState& state : States) known += (known.empty() ? "'" : ", '") + state.StateName + "'";
+    problems.Error(
+        path, "no state is named '" + name + "' (the states are " + (known.empty() ? "none" : known) + ")");
   };
   for (std::size_t s = 0; s < States.size(); ++s) {
     const AIState& state = States[s];
@@ -172,8 +207,11 @@ void AIBrain::CheckLoaded(Platform::LoadProblems& problems) const {
       check(state.Actions.array[a].Get(), statePath + ".Actions.array[" + std::to_string(a) + "]", "action");
     }
     for (std::size_t t = 0; t < state.Transitions.Count(); ++t) {
-      check(state.Transitions.array[t].Decision.Get(),
-            statePath + ".Transitions.array[" + std::to_string(t) + "].Decision", "decision");
+      const AITransition& transition = state.Transitions.array[t];
+      const std::string path = statePath + ".Transitions.array[" + std::to_string(t) + "]";
+      check(transition.Decision.Get(), path + ".Decision", "decision");
+      checkName(transition.TrueState, path + ".TrueState");
+      checkName(transition.FalseState, path + ".FalseState");
     }
   }
 }

@@ -10,7 +10,9 @@
 // twice and the decisions initialised twice); OnDisable exits the current state.
 //
 // In scene and template files a state names its actions and decisions by reference to components
-// on the brain's object or its descendants; a reference to anything else is a load error.
+// on the brain's object or its descendants; an empty entry, a reference to anything else, or a
+// transition to a name no state has is a load error naming the file and the field. A brain built
+// in code that transitions to an unknown name says so once per name and stays in its state.
 
 #include <string>
 #include <string_view>
@@ -57,7 +59,8 @@ class AIBrain : public Platform::Component {
   /// Every AIDecision, found as GetAttachedActions finds actions.
   virtual std::vector<AIDecision*> GetAttachedDecisions();
   /// Logs the entering message, then (unless already there) exits the current state, makes the state
-  /// of that name current and enters it. A name no state has is logged, and the brain stays where it is.
+  /// of that name current and enters it. A name no state has is logged (once per name: a decision
+  /// that keeps asking for it is not reported again), and the brain stays where it is.
   virtual void TransitionToState(std::string_view newStateName);
   /// TimeInThisState = 0.
   virtual void OnExitState();
@@ -68,7 +71,8 @@ class AIBrain : public Platform::Component {
   /// InitializeDecisions, then makes the first state current and enters it (with no exit of the
   /// state before and no reset of TimeInThisState). An empty list keeps the current state.
   virtual void ResetBrain();
-  /// The first state of that exact name; nullptr (with an error logged unless the name is empty).
+  /// The first state of that exact name; nullptr (with an error logged, the first time for that
+  /// name, unless the name is empty).
   AIState* FindState(std::string_view stateName);
 
   /// Target's position as last stored.
@@ -77,7 +81,8 @@ class AIBrain : public Platform::Component {
   const std::vector<Platform::Ref<AIDecision>>& GetDecisions() const { return _decisions; }
 
   void Describe(Platform::FieldVisitor& visitor) override;
-  /// Every action and decision a state names must be on this object or one of its descendants.
+  /// Every state's actions and decisions must be given and be on this object or one of its
+  /// descendants; every transition's state names must be empty or name a state.
   void CheckLoaded(Platform::LoadProblems& problems) const override;
 
  protected:
@@ -96,6 +101,12 @@ class AIBrain : public Platform::Component {
   int _currentState = -1;
   /// Index of the initial state; no operation reads it.
   int _initialState = -1;
+
+ private:
+  // The first state of that exact name, or nullptr; says nothing.
+  AIState* Lookup(std::string_view stateName);
+  // Unknown state names already reported.
+  std::vector<std::string> _unknownStatesReported;
 };
 
 }  // namespace Korvane::Tools

@@ -15,19 +15,26 @@ const char* ToString(BufferState state) {
 void KVHealthBar::OnCreate() {
   _bar.Reset(GetComponent<Platform::BarRenderer>());
   _bufferState = BufferState::Idle;
-}
-
-void KVHealthBar::OnEnable() {
+  // Listening from creation, not from the first enable: a bar placed inactive until its owner's
+  // first hit is woken by that hit (an inactive object is never enabled, so it would never hear).
+  TakeOwnerAndLevelMarker();
   EventRegister::KVEventStartListening<Engine::KVDamageTakenEvent>(this);
 }
 
-void KVHealthBar::OnDisable() {
+void KVHealthBar::OnDestroy() {
   EventRegister::KVEventStopListening<Engine::KVDamageTakenEvent>(this);
 }
 
 void KVHealthBar::OnStart() {
+  // Again, as the bar may have been moved under its owner since it was created; a bar woken by a
+  // hit keeps the marker that hit left behind.
+  if (!_woken) TakeOwnerAndLevelMarker();
+}
+
+void KVHealthBar::TakeOwnerAndLevelMarker() {
   // The bar is a direct child of the object whose health it shows.
-  if (const Platform::Transform* parent = GetTransform().GetParent()) OwnerId = parent->GetSceneObject().GetId();
+  if (const Platform::Transform* parent = GetTransform().GetParent())
+    OwnerId = parent->GetSceneObject().GetId();
   if (Platform::BarRenderer* bar = _bar.Get()) {
     _bufferValue = bar->fillValue;
     bar->bufferValue = _bufferValue;
@@ -61,7 +68,9 @@ void KVHealthBar::UpdateBuffer() {
 
 void KVHealthBar::OnKVEvent(Engine::KVDamageTakenEvent damageTakenEvent) {
   const Platform::SceneObject* affected = damageTakenEvent.AffectedGameObject.Get();
-  if (affected == nullptr || affected->GetId() != OwnerId) return;
+  // A disabled bar shows nothing, as one that does not listen.
+  if (!IsEnabled() || affected == nullptr || affected->GetId() != OwnerId) return;
+  _woken = true;
   GetSceneObject().SetActive(true);
   // A maximum of 0 shows an empty bar rather than a division by zero.
   const float maxHealth = damageTakenEvent.MaxHealth;

@@ -4,9 +4,12 @@
 // BufferDelay seconds of real time the trailing marker follows it down at BufferSpeed per real
 // second, so it moves also while the game is paused. A maximum health of 0 shows an empty bar.
 //
-// Hooks: OnCreate finds the bar renderer; OnEnable/OnDisable start and stop listening to damage
-// reports; OnStart takes the parent's identity and sets the marker level with the fill; OnFrame
-// steps the marker.
+// A bar placed inactive shows up on its owner's first hit: it listens to damage reports from its
+// creation to its destruction, and while the component is disabled it ignores them.
+//
+// Hooks: OnCreate finds the bar renderer, takes the parent's identity, sets the marker level with
+// the fill and starts listening; OnStart takes the parent and levels the marker again (unless a hit
+// came first); OnFrame steps the marker; OnDestroy stops listening.
 
 #include <cstdint>
 
@@ -55,15 +58,18 @@ class KVHealthBar : public Platform::Component, public KVEventListener<Engine::K
 
  protected:
   void OnCreate() override;
-  void OnEnable() override;
-  void OnDisable() override;
   void OnStart() override;
   void OnFrame() override;
+  void OnDestroy() override;
 
  private:
+  void TakeOwnerAndLevelMarker();
+
   Platform::Ref<Platform::BarRenderer> _bar;
   BufferState _bufferState = BufferState::Idle;
   float _bufferValue = 0.0f;
+  // A hit has shown the bar.
+  bool _woken = false;
 };
 
 }  // namespace Korvane::Tools

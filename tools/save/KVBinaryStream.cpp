@@ -273,6 +273,40 @@ FieldKind KindOfMember(ClassKind kind, std::string_view className, std::string_v
   return *found;
 }
 
+// Well-formed UTF-8 (RFC 3629: no overlong forms, no surrogates, nothing past U+10FFFF).
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if ((b & 0xE0) == 0xC0) {
+      length = 2;
+      code = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+      length = 3;
+      code = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+      length = 4;
+      code = b & 0x07;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto c = static_cast<unsigned char>(text[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      code = code << 6 | (c & 0x3F);
+    }
+    constexpr std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
 // The library of the game's record classes, by simple name: any version, culture or key is accepted.
 constexpr std::string_view GameLibrary = "Zentrovan";
 constexpr std::string_view ListPrefix = "System.Collections.Generic.List`1[[System.Int32, ";
@@ -359,6 +393,8 @@ class Reader {
   void ReadLibrary() {
     const std::int32_t id = _in.I32("a library record");
     const std::string_view name = _in.String("a library name");
+    // The runtime that wrote the stream cannot load a library by such a name, so it refuses the file.
+    if (!IsUtf8(name)) Fail("library id " + std::to_string(id) + " has a name that is not valid UTF-8");
     if (!_libraries.emplace(id, name).second) Fail("library id " + std::to_string(id) + " declared twice");
   }
 

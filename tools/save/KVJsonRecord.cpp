@@ -110,6 +110,14 @@ std::size_t MatchingKeys(const json& doc) {
   return matched;
 }
 
+template <class R>
+bool IsField(std::string_view key) {
+  bool found = false;
+  const R record{};
+  detail::ForEachField(record, [&](std::string_view name, const auto&) { found = found || name == key; });
+  return found;
+}
+
 }  // namespace
 
 namespace KVJsonRecord {
@@ -181,6 +189,28 @@ KVSaveObject Read(KVSaveObjectType type, std::string_view text) {
       return ToList(doc, "list");
   }
   Fail("unknown object type");
+}
+
+std::vector<std::string> UnknownKeys(KVSaveObjectType type, std::string_view text) {
+  const json doc = Parse(text);
+  std::vector<std::string> unknown;
+  if (!doc.is_object()) return unknown;
+  auto known = [type](const std::string& key) {
+    switch (type) {
+      case KVSaveObjectType::PlayerData:
+        return IsField<KVPlayerData>(key);
+      case KVSaveObjectType::LevelData:
+        return IsField<KVLevelData>(key);
+      case KVSaveObjectType::UserSettings:
+        return IsField<KVUserSettings>(key);
+      case KVSaveObjectType::IntList:
+        break;
+    }
+    return false;
+  };
+  for (const auto& item : doc.items())
+    if (!known(item.key())) unknown.push_back(item.key());
+  return unknown;
 }
 
 std::optional<KVSaveObjectType> GuessType(std::string_view text) {

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/save/records/KVSaveObject.h"
 
@@ -21,6 +22,9 @@ void Write(const KVSaveObject& object, std::string& out);
 /// matches at all (then the text holds another record). Text nested deeper than MaxDepth or longer
 /// than a save file may be is refused before it is parsed. Throws KVSaveFormatError.
 KVSaveObject Read(KVSaveObjectType type, std::string_view text);
+/// The keys of a JSON object that name no field of `type`, in the text's order (read, and ignored, by
+/// every reader of the format). Throws KVSaveFormatError if the text is not JSON.
+std::vector<std::string> UnknownKeys(KVSaveObjectType type, std::string_view text);
 /// The record type whose fields the keys of a JSON object name (IntList for an array); nothing if the keys
 /// name none. Throws KVSaveFormatError if the text is not JSON.
 std::optional<KVSaveObjectType> GuessType(std::string_view text);

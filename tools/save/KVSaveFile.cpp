@@ -57,6 +57,11 @@ bool ReplaceKeepingPrevious(const std::string& swap, const std::string& path) {
   return true;
 }
 
+StepHook stepHook = nullptr;
+void Step() {
+  if (stepHook != nullptr) stepHook();
+}
+
 std::string Describe(const char* action, const std::string& path, int error) {
   return std::string(action) + " " + path + ": " + std::strerror(error);
 }
@@ -93,6 +98,7 @@ class Fd {
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
+    Step();
     const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -130,6 +136,7 @@ bool ReplaceStrangeCompanion(const std::string& swap, WriteError& error) {
                            kept);
     return true;
   }
+  Step();
   if (::unlink(swap.c_str()) != 0) return Fail(error, "cannot replace", swap, errno);
   Platform::Log::Warning(std::string(Tag) + "The companion file " + swap + " was " + KindOf(st.st_mode) +
                          "; replaced it");
@@ -154,12 +161,13 @@ bool MoveStrangeLiveName(const std::string& path, WriteError& error) {
 
 int OpenCompanion(const std::string& swap) {
   // O_TRUNC is avoided on purpose: the swap file is overwritten in place and cut only if it was longer.
+  Step();
   return ::open(swap.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
 }
 
 }  // namespace
 
-ReadResult Read(const std::string& path) {
+ReadResult Read(const std::string& path, std::size_t maxSize) {
   ReadResult result;
   // Never follows a link and never waits: a FIFO opens at once and is refused by its type below.
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
@@ -190,17 +198,18 @@ ReadResult Read(const std::string& path) {
     result.error = path + " is " + KindOf(st.st_mode) + ", not a save file";
     return result;
   }
-  if (static_cast<std::uint64_t>(st.st_size) > MaxSaveSize) {
+  if (static_cast<std::uint64_t>(st.st_size) > maxSize) {
     result.status = ReadResult::Status::Failed;
-    result.error = path + " is too large to be a save file (" + std::to_string(st.st_size) + " bytes)";
+    result.error = path + " is too large (" + std::to_string(st.st_size) + " bytes, the largest read is " +
+                   std::to_string(maxSize) + ")";
     return result;
   }
   result.bytes.resize(static_cast<std::size_t>(st.st_size));
   std::size_t done = 0;
   for (;;) {
     if (done == result.bytes.size()) {
-      if (result.bytes.size() > MaxSaveSize) break;
-      result.bytes.resize(std::min(MaxSaveSize + 1, result.bytes.size() + 4096));  // the file grew meanwhile
+      if (result.bytes.size() > maxSize) break;
+      result.bytes.resize(std::min(maxSize + 1, result.bytes.size() + 4096));  // the file grew meanwhile
     }
     const ssize_t n = ::read(fd.Get(), result.bytes.data() + done, result.bytes.size() - done);
     if (n < 0) {
@@ -213,10 +222,9 @@ ReadResult Read(const std::string& path) {
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
-  if (done > MaxSaveSize) {
+  if (done > maxSize) {
     result.status = ReadResult::Status::Failed;
-    result.error = path + " is too large to be a save file (it grew past " + std::to_string(MaxSaveSize) +
-                   " bytes while read)";
+    result.error = path + " is too large (it grew past " + std::to_string(maxSize) + " bytes while read)";
     result.bytes.clear();
     return result;
   }
@@ -235,12 +243,14 @@ std::string MoveAside(const std::string& path, std::string_view suffix, std::str
     std::string kept = path + std::string(suffix);
     if (n > 0) kept += "." + std::to_string(n);
     // RENAME_NOREPLACE: an earlier copy (or a folder of that name) is never replaced.
+    Step();
     if (Rename2(path.c_str(), kept.c_str(), RENAME_NOREPLACE) == 0) return kept;
     if (errno == EEXIST || errno == ENOTEMPTY || errno == EISDIR || errno == ENOTDIR) continue;
     if (errno == EINVAL || errno == ENOSYS) {
       // A file system without RENAME_NOREPLACE: check first, then rename (good enough for a fallback).
       struct stat taken {};
       if (::lstat(kept.c_str(), &taken) == 0) continue;
+      Step();
       if (::rename(path.c_str(), kept.c_str()) == 0) return kept;
     }
     error = Describe("cannot rename", path, errno);
@@ -259,6 +269,7 @@ bool Write(const std::string& path, std::span<const std::uint8_t> bytes, WriteEr
   int raw = OpenCompanion(swap);
   if (raw < 0 && errno == ENOENT) {
     std::error_code ec;
+    Step();
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (ec) {
       error.code = ec.value();
@@ -281,26 +292,57 @@ bool Write(const std::string& path, std::span<const std::uint8_t> bytes, WriteEr
     if (!ReplaceStrangeCompanion(swap, error)) return false;
     return Write(path, bytes, error);
   }
-  if (!WriteAll(fd.Get(), bytes) || (static_cast<std::uint64_t>(st.st_size) > bytes.size() &&
-                                     ::ftruncate(fd.Get(), static_cast<off_t>(bytes.size())) != 0))
-    return Fail(error, "cannot write", swap, errno);
+  if (!WriteAll(fd.Get(), bytes)) return Fail(error, "cannot write", swap, errno);
+  if (static_cast<std::uint64_t>(st.st_size) > bytes.size()) {
+    Step();
+    if (::ftruncate(fd.Get(), static_cast<off_t>(bytes.size())) != 0)
+      return Fail(error, "cannot write", swap, errno);
+  }
+  Step();
   if (fd.Close() != 0) return Fail(error, "cannot write", swap, errno);
   if (!MoveStrangeLiveName(path, error)) return false;
   // The one step that makes the new content live: atomic, and the old content stays in the swap file.
+  Step();
   if (Rename2(swap.c_str(), path.c_str(), RENAME_EXCHANGE) == 0) {
     KVSaveFlusher::Note(path);
     return true;
   }
-  // No live file yet: a plain rename is just as atomic.
-  if (errno == ENOENT && ::rename(swap.c_str(), path.c_str()) == 0) {
-    KVSaveFlusher::Note(path);
-    return true;
-  }
-  if ((errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) && ReplaceKeepingPrevious(swap, path)) {
-    KVSaveFlusher::Note(path);
-    return true;
+  if (errno == ENOENT) {
+    // No live file yet: a plain rename is just as atomic.
+    Step();
+    if (::rename(swap.c_str(), path.c_str()) == 0) {
+      KVSaveFlusher::Note(path);
+      return true;
+    }
+  } else if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+    Step();
+    if (ReplaceKeepingPrevious(swap, path)) {
+      KVSaveFlusher::Note(path);
+      return true;
+    }
   }
   return Fail(error, "cannot replace", path, errno);
+}
+
+bool RestoreCompanion(const std::string& path, std::string& error) {
+  const std::string swap = path + std::string(SwapSuffix);
+  Step();
+  if (Rename2(swap.c_str(), path.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EINVAL || errno == ENOSYS) {
+    struct stat taken {};
+    if (::lstat(path.c_str(), &taken) != 0) {
+      Step();
+      if (::rename(swap.c_str(), path.c_str()) == 0) return true;
+    } else {
+      errno = EEXIST;
+    }
+  }
+  error = Describe("cannot restore", swap, errno);
+  return false;
+}
+
+void SetStepHook(StepHook hook) {
+  stepHook = hook;
 }
 
 bool Write(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
@@ -330,6 +372,7 @@ bool PatchableFile::Patch(std::size_t offset, std::span<const std::uint8_t> byte
   if (offset / PatchPage != (offset + bytes.size() - 1) / PatchPage)
     return Fail(error, "cannot patch", _path, EINVAL);
   for (;;) {
+    Step();
     const ssize_t n = ::pwrite(_fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
     if (n == static_cast<ssize_t>(bytes.size())) return true;
     if (n < 0 && errno == EINTR) continue;

@@ -37,9 +37,10 @@ struct ReadResult {
   bool notRegular = false;          // when Failed because the name is not a regular file
 };
 
-/// Reads a whole regular file. Missing (no file or no folder) creates nothing. A symbolic link, FIFO,
-/// device or folder is Failed (notRegular) without being opened through or waited on.
-ReadResult Read(const std::string& path);
+/// Reads a whole regular file of at most `maxSize` bytes. Missing (no file or no folder) creates nothing.
+/// A symbolic link, FIFO, device or folder is Failed (notRegular) without being opened through or
+/// waited on; a larger file is Failed unread.
+ReadResult Read(const std::string& path, std::size_t maxSize = MaxSaveSize);
 
 /// Why a write failed: the errno of the failing call (ENOSPC, EROFS, EACCES, ...) and a description.
 struct WriteError {
@@ -91,5 +92,15 @@ class PatchableFile {
 /// replacing an existing entry (a folder holding a name is skipped). The name used, or empty (with
 /// `error`) when nothing was moved; empty without error when `path` does not exist.
 std::string MoveAside(const std::string& path, std::string_view suffix, std::string& error);
+
+/// Makes the companion "<path>.swap" the live file again, where no live file is: the version a load
+/// fell back to stays whole while the next write fills a new companion. Never replaces an entry.
+/// False (with `error`) when it could not.
+bool RestoreCompanion(const std::string& path, std::string& error);
+
+/// Called before every call of this file that changes a file or a folder (open for writing, write,
+/// cut, close, rename, mkdir), so a test can stop the process at each of them. None by default.
+using StepHook = void (*)();
+void SetStepHook(StepHook hook);
 
 }  // namespace Korvane::Tools::KVSaveFile

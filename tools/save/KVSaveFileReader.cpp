@@ -24,18 +24,21 @@ bool LooksLikeJson(std::span<const std::uint8_t> bytes) {
   return first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
 }
 
-KVSaveObject ReadJson(std::span<const std::uint8_t> bytes, const KVSaveInspectOptions& options) {
+KVSaveObject ReadJson(std::span<const std::uint8_t> bytes, const KVSaveInspectOptions& options,
+                      std::vector<std::string>& unknownKeys) {
   const std::string_view text = AsText(bytes);
   std::optional<KVSaveObjectType> type = options.type;
   if (!type) type = RecordTypeOfFileName(options.fileName);
   if (!type) type = KVJsonRecord::GuessType(text);
   if (!type) throw KVSaveFormatError("JSON save: the keys name no known record (give the record type)");
-  return KVJsonRecord::Read(*type, text);
+  KVSaveObject object = KVJsonRecord::Read(*type, text);
+  unknownKeys = KVJsonRecord::UnknownKeys(*type, text);
+  return object;
 }
 
-KVSaveObject ReadPlain(bool binary, std::span<const std::uint8_t> bytes,
-                       const KVSaveInspectOptions& options) {
-  return binary ? KVBinaryStream::Read(bytes) : ReadJson(bytes, options);
+KVSaveObject ReadPlain(bool binary, std::span<const std::uint8_t> bytes, const KVSaveInspectOptions& options,
+                       std::vector<std::string>& unknownKeys) {
+  return binary ? KVBinaryStream::Read(bytes) : ReadJson(bytes, options, unknownKeys);
 }
 
 }  // namespace
@@ -51,14 +54,19 @@ std::optional<KVSaveObjectType> RecordTypeOfFileName(std::string_view fileName) 
 
 KVSaveInspection InspectSave(std::span<const std::uint8_t> bytes, const KVSaveInspectOptions& options) {
   if (bytes.empty()) throw KVSaveFormatError("the file is empty");
+  std::vector<std::string> unknown;
   if (options.format && !IsEncrypted(*options.format)) {
     const bool binary = *options.format == KVSaveLoadManagerMethods::Binary;
-    return {*options.format, ReadPlain(binary, bytes, options)};
+    KVSaveObject object = ReadPlain(binary, bytes, options, unknown);
+    return {*options.format, std::move(object), std::move(unknown)};
   }
   if (!options.format) {
     if (KVBinaryStream::LooksLikeStream(bytes))
-      return {KVSaveLoadManagerMethods::Binary, KVBinaryStream::Read(bytes)};
-    if (LooksLikeJson(bytes)) return {KVSaveLoadManagerMethods::Json, ReadJson(bytes, options)};
+      return {KVSaveLoadManagerMethods::Binary, KVBinaryStream::Read(bytes), {}};
+    if (LooksLikeJson(bytes)) {
+      KVSaveObject object = ReadJson(bytes, options, unknown);
+      return {KVSaveLoadManagerMethods::Json, std::move(object), std::move(unknown)};
+    }
   }
   static Decryptor decryptor;  // keeps the derived key between files
   KVSaveBytes plain;
@@ -69,8 +77,9 @@ KVSaveInspection InspectSave(std::span<const std::uint8_t> bytes, const KVSaveIn
                        : "not a plain save, and it cannot be decrypted with this pass phrase: " + error);
   const bool binary = options.format ? *options.format == KVSaveLoadManagerMethods::BinaryEncrypted
                                      : KVBinaryStream::LooksLikeStream(plain);
+  KVSaveObject object = ReadPlain(binary, plain, options, unknown);
   return {binary ? KVSaveLoadManagerMethods::BinaryEncrypted : KVSaveLoadManagerMethods::JsonEncrypted,
-          ReadPlain(binary, plain, options)};
+          std::move(object), std::move(unknown)};
 }
 
 }  // namespace Korvane::Tools

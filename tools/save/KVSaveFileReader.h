@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/save/KVSaveLoadManagerMethods.h"
 
@@ -14,6 +15,8 @@ namespace Korvane::Tools {
 struct KVSaveInspection {
   KVSaveLoadManagerMethods format;
   KVSaveObject object;
+  /// Keys of a JSON record that name no field: read past, as every reader of the format does.
+  std::vector<std::string> unknownKeys;
 };
 
 struct KVSaveInspectOptions {

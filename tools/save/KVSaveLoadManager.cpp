@@ -16,23 +16,13 @@
 #include "tools/save/KVSaveFlusher.h"
 #include "tools/save/KVSaveFormatError.h"
 #include "tools/save/KVSaveLoadManagerMethods.h"
+#include "tools/save/KVSaveRecovery.h"
 #include "tools/save/records/KVSaveRecordRanges.h"
 
 namespace Korvane::Tools {
 namespace {
 
 constexpr std::string_view Tag = "[KVSaveLoadManager] ";
-
-// Files found unreadable by a load and not yet set aside by a save (full paths).
-std::set<std::string>& UnreadableFiles() {
-  static std::set<std::string> files;
-  return files;
-}
-// Files whose previous version was loaded from the companion, so the log says it once.
-std::set<std::string>& RecoveredFiles() {
-  static std::set<std::string> files;
-  return files;
-}
 
 // Failed saves by file and kind of failure: the first is logged, the rest only counted.
 std::map<std::pair<std::string, std::string>, long>& FailureCounts() {
@@ -60,28 +50,6 @@ std::string KindOfWriteError(int code) {
   }
 }
 
-void ReportUnreadable(const std::string& path, const std::string& reason) {
-  // Reported once: the game loads its records more than once at start.
-  if (!UnreadableFiles().insert(path).second) return;
-  Platform::Log::Error(std::string(Tag) + "Cannot read save file " + path + ": " + reason +
-                       "; it is ignored and will be kept aside as " + path +
-                       std::string(KVSaveLoadManager::UnreadableSuffix) + " at the next save");
-}
-
-// Moves an unreadable file out of the way before a save replaces it; an earlier copy is never replaced.
-void SetAsideIfUnreadable(const std::string& path) {
-  auto found = UnreadableFiles().find(path);
-  if (found == UnreadableFiles().end()) return;
-  UnreadableFiles().erase(found);
-  RecoveredFiles().erase(path);
-  std::string error;
-  const std::string kept = KVSaveFile::MoveAside(path, KVSaveLoadManager::UnreadableSuffix, error);
-  if (!kept.empty())
-    Platform::Log::Warning(std::string(Tag) + "Kept unreadable save file as " + kept);
-  else if (!error.empty())
-    Platform::Log::Error(std::string(Tag) + "Cannot keep unreadable save file " + path + " aside: " + error);
-}
-
 void SaveFailed(const std::string& path, const std::string& kind, const std::string& message) {
   auto& failures = Failures();
   ++failures.failed;
@@ -97,8 +65,9 @@ void SaveFailed(const std::string& path, const std::string& kind, const std::str
 
 void LogCount(const std::pair<std::string, std::string>& key, long count) {
   if (count > 0)
-    Platform::Log::Warning(std::string(Tag) + std::to_string(count) + (count == 1 ? " more save of " : " more saves of ") + key.first +
-                           " failed (" + key.second + ")");
+    Platform::Log::Warning(std::string(Tag) + std::to_string(count) +
+                           (count == 1 ? " more save of " : " more saves of ") + key.first + " failed (" +
+                           key.second + ")");
 }
 
 void SaveSucceeded(const std::string& path) {
@@ -121,52 +90,24 @@ void ReportSyncError() {
     Platform::Log::Error(std::string(Tag) + "Saved files may not survive a power cut: " + error);
 }
 
-// One file read and decoded as the active method sees it.
-struct Decoded {
-  bool missing = false;
-  std::optional<KVSaveObject> object;
-  std::string reason;  // when neither missing nor read
-};
-
-Decoded Decode(KVSaveObjectType objectType, const std::string& path) {
-  Decoded result;
-  KVSaveFile::ReadResult file = KVSaveFile::Read(path);
-  switch (file.status) {
-    case KVSaveFile::ReadResult::Status::Missing:
-      result.missing = true;
-      return result;
-    case KVSaveFile::ReadResult::Status::Failed:
-      result.reason = file.error;
-      return result;
-    case KVSaveFile::ReadResult::Status::Read:
-      break;
-  }
-  if (file.bytes.empty()) {
-    result.reason = "the file is empty";
-    return result;
-  }
+// Why `bytes` do not hold a playable record of `objectType` (empty when they do; the record in `out`).
+std::string Decode(KVSaveObjectType objectType, std::span<const std::uint8_t> bytes,
+                   std::optional<KVSaveObject>& out) {
+  if (bytes.empty()) return "the file is empty";
   std::optional<KVSaveObject> object;
   try {
-    object = KVSaveLoadManager::saveLoadMethod->Load(objectType, file.bytes);
+    object = KVSaveLoadManager::saveLoadMethod->Load(objectType, bytes);
   } catch (const KVSaveFormatError& e) {
-    result.reason = e.what();
-    return result;
+    return e.what();
   }
-  if (!object) {
-    result.reason = "it cannot be decrypted";
-    return result;
-  }
-  if (TypeOf(*object) != objectType) {
-    result.reason = "it holds a " + std::string(TypeName(TypeOf(*object))) + ", not a " +
-                    std::string(TypeName(objectType));
-    return result;
-  }
-  if (std::string range = FindOutOfRange(*object); !range.empty()) {
-    result.reason = "it holds values the game cannot play (" + range + ")";
-    return result;
-  }
-  result.object = std::move(object);
-  return result;
+  if (!object) return "it cannot be decrypted";
+  if (TypeOf(*object) != objectType)
+    return "it holds a " + std::string(TypeName(TypeOf(*object))) + ", not a " +
+           std::string(TypeName(objectType));
+  if (std::string range = FindOutOfRange(*object); !range.empty())
+    return "it holds values the game cannot play (" + range + ")";
+  out = std::move(object);
+  return {};
 }
 
 }  // namespace
@@ -206,7 +147,7 @@ bool KVSaveLoadManager::Save(const KVSaveObject& saveObject, std::string_view fi
     SaveFailed(path, "cannot encode", e.what());
     return false;
   }
-  SetAsideIfUnreadable(path);
+  KVSaveRecovery::BeforeWrite(path, Tag);
   KVSaveFile::WriteError error;
   if (!KVSaveFile::Write(path, bytes, error)) {
     SaveFailed(path, KindOfWriteError(error.code), error.message);
@@ -222,28 +163,27 @@ std::optional<KVSaveObject> KVSaveLoadManager::Load(KVSaveObjectType objectType,
   const std::string folder = DetermineSavePath(foldername);
   if (folder.empty()) return std::nullopt;
   const std::string path = folder + std::string(fileName);
-  Decoded live = Decode(objectType, path);
-  if (live.missing) return std::nullopt;
-  if (live.object) {
-    UnreadableFiles().erase(path);
-    RecoveredFiles().erase(path);
-    return live.object;
-  }
-  ReportUnreadable(path, live.reason);
-  // The companion holds the version before the live one: the newest that may still read.
-  const std::string swap = path + std::string(KVSaveFile::SwapSuffix);
-  Decoded previous = Decode(objectType, swap);
-  if (!previous.object) return std::nullopt;
-  if (RecoveredFiles().insert(path).second)
-    Platform::Log::Warning(std::string(Tag) + "Loaded the previous version of " + path + " from " + swap);
-  return previous.object;
+  std::optional<KVSaveObject> object;
+  const KVSaveRecovery::Outcome outcome = KVSaveRecovery::Read(
+      path, [&](std::span<const std::uint8_t> bytes) { return Decode(objectType, bytes, object); });
+  if (outcome.firstReport && !outcome.liveProblem.empty())
+    Platform::Log::Error(std::string(Tag) + "Cannot read save file " + path + ": " + outcome.liveProblem +
+                         "; it is ignored and will be kept aside as " + path + std::string(UnreadableSuffix) +
+                         " at the next save");
+  if (outcome.from == KVSaveRecovery::Outcome::From::Nothing) return std::nullopt;
+  if (outcome.firstReport && outcome.from == KVSaveRecovery::Outcome::From::Companion)
+    Platform::Log::Warning(std::string(Tag) + "Loaded the previous version of " + path + " from " + path +
+                           std::string(KVSaveFile::SwapSuffix) +
+                           (outcome.liveProblem.empty() ? " (the file itself is missing)" : ""));
+  return object;
 }
 
 const KVSaveLoadManager::SaveFailures& KVSaveLoadManager::GetSaveFailures() {
   return Failures();
 }
 
-void KVSaveLoadManager::ReportWriteFailure(const std::string& path, int errorCode, const std::string& message) {
+void KVSaveLoadManager::ReportWriteFailure(const std::string& path, int errorCode,
+                                           const std::string& message) {
   SaveFailed(path, KindOfWriteError(errorCode), message);
 }
 
@@ -261,8 +201,7 @@ void KVSaveLoadManager::ReportFailureCounts() {
 void KVSaveLoadManager::ResetFailures() {
   FailureCounts().clear();
   Failures() = {};
-  UnreadableFiles().clear();
-  RecoveredFiles().clear();
+  KVSaveRecovery::ForgetAll();
 }
 
 void KVSaveLoadManager::DeleteSave(std::string_view fileName, std::string_view folderName) {
@@ -270,10 +209,11 @@ void KVSaveLoadManager::DeleteSave(std::string_view fileName, std::string_view f
   if (folder.empty()) return;
   const std::string path = folder + std::string(fileName);
   std::error_code ec;
+  // The companion first: a live file missing beside a companion is loaded from the companion.
+  std::filesystem::remove(path + std::string(KVSaveFile::SwapSuffix), ec);
   std::filesystem::remove(path, ec);
   if (ec) Platform::Log::Error(std::string(Tag) + "Cannot delete " + path + ": " + ec.message());
-  std::filesystem::remove(path + std::string(KVSaveFile::SwapSuffix), ec);
-  UnreadableFiles().erase(path);
+  KVSaveRecovery::Forget(path);
 }
 
 void KVSaveLoadManager::DeleteSaveFolder(std::string_view folderName) {

@@ -5,7 +5,8 @@
 // Nothing is lost: a save replaces a file atomically (see KVSaveFile.h); a file that exists but cannot
 // be read (or holds values the game cannot play, see KVSaveRecordRanges.h) is logged with its path and
 // kept as "<name>.unreadable" (".unreadable.1", ... when taken) before the next save of that name; its
-// load gives the previous version from the companion "<name>.swap" when that one reads, else nothing.
+// load, and the load of a missing file, give the previous version from the companion "<name>.swap" when
+// that one reads, else nothing (see KVSaveRecovery.h).
 // A failed write is logged once per file and kind of failure (a count follows when the failures end),
 // and the caller carries on with what it holds; SaveFailures() tells how saving goes.
 
@@ -36,8 +37,9 @@ class KVSaveLoadManager {
   static bool Save(const KVSaveObject& saveObject, std::string_view fileName,
                    std::string_view foldername = _defaultFolderName);
 
-  /// Reads `fileName` from `foldername`. Nothing, silently, if the file or folder does not exist (nothing
-  /// is created). Nothing, logged, if the file cannot be read or holds another type than `objectType`.
+  /// Reads `fileName` from `foldername`. Nothing, silently, if neither the file nor its companion exists
+  /// (nothing is created). Nothing, logged, if the file cannot be read or holds another type than
+  /// `objectType`.
   static std::optional<KVSaveObject> Load(KVSaveObjectType objectType, std::string_view fileName,
                                           std::string_view foldername = _defaultFolderName);
   /// Load of a record type known at compile time.
@@ -58,9 +60,9 @@ class KVSaveLoadManager {
 
   /// How saving goes in this process, for notices and summaries.
   struct SaveFailures {
-    long failed = 0;           // saves that failed since the process started
-    bool lastFailed = false;   // the latest save failed
-    std::string kind;          // of the latest failure: "disk full", "read-only disk", ...
+    long failed = 0;          // saves that failed since the process started
+    bool lastFailed = false;  // the latest save failed
+    std::string kind;         // of the latest failure: "disk full", "read-only disk", ...
   };
   static const SaveFailures& GetSaveFailures();
   /// Files the game keeps beside the records (written with KVSaveFile::Write) report their writes here,

@@ -32,8 +32,9 @@ void AIActionJumpPatrol::Patrol() {
   if (!_controller || !_controller->IsGrounded()) return;
   _jumpTimer += Platform::Time::FrameTime();
   if (_jumpTimer >= JumpDelay) {
-    // v = sqrt(2 g h) reaches JumpHeight under the controller's own gravity.
-    const float g = std::fabs(_controller->GetGravity().y);
+    // v = sqrt(2 g h) reaches JumpHeight under the controller's own gravity, whichever way it
+    // points (the controller jumps against it).
+    const float g = _controller->GetGravity().Length();
     if (JumpHeight > 0.0f) _controller->AddVerticalVelocity(std::sqrt(2.0f * g * JumpHeight));
     _jumpTimer = 0.0f;
   }

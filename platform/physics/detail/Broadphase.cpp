@@ -41,8 +41,8 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVec
                                            void* userPtr, int collisionFilterGroup, int collisionFilterMask,
                                            btDispatcher* dispatcher) {
   if (!_isFixed(userPtr)) {
-    btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr,
-                                                             collisionFilterGroup, collisionFilterMask, dispatcher);
+    btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(
+        aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup, collisionFilterMask, dispatcher);
     PairWithFixed(*static_cast<btDbvtProxy*>(proxy));
     return proxy;
   }
@@ -171,15 +171,16 @@ void Broadphase::PairWithMoving(FixedProxy& fixed) {
   m_sets[1].collideTV(m_sets[1].m_root, fixed.node.volume, collider);
 }
 
-void Broadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
-                         const btVector3& aabbMin, const btVector3& aabbMax) {
+void Broadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                         btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
+                         const btVector3& aabbMax) {
   btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
   // The Dbvt's own test of a leaf against the ray, with the length the walk started with.
   const btScalar lambdaMax = rayCallback.m_lambda_max;
   if (!_inGrid) {
     ProxyVisitor<btBroadphaseRayCallback> visitor(rayCallback);
-    _tree.rayTestInternal(_tree.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
-                          lambdaMax, aabbMin, aabbMax, _rayStack, visitor);
+    _tree.rayTestInternal(_tree.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse,
+                          rayCallback.m_signs, lambdaMax, aabbMin, aabbMax, _rayStack, visitor);
     return;
   }
   _grid.ForEachAlong(rayFrom, rayTo, aabbMin, aabbMax, [&](int h) {
@@ -193,7 +194,8 @@ void Broadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBro
   });
 }
 
-void Broadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
+void Broadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                          btBroadphaseAabbCallback& callback) {
   btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
   const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
   if (!_inGrid) {

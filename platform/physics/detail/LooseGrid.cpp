@@ -150,8 +150,9 @@ bool LooseGrid::CellRange(const btVector3& lo, const btVector3& hi, int r[6]) co
 
 bool LooseGrid::ClipToGrid(btVector3& from, btVector3& to, const btVector3& grow) const {
   const btVector3 lo = _origin - grow;
-  const btVector3 hi = _origin + btVector3(static_cast<float>(_nx), static_cast<float>(_ny),
-                                           static_cast<float>(_nz)) * _cell + grow;
+  const btVector3 hi =
+      _origin + btVector3(static_cast<float>(_nx), static_cast<float>(_ny), static_cast<float>(_nz)) * _cell +
+      grow;
   const btVector3 d = to - from;
   float t0 = 0.0f, t1 = 1.0f;
   for (int i = 0; i < 3; ++i) {

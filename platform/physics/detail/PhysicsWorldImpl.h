@@ -1,7 +1,8 @@
 #pragma once
 // Internal: the physics world's state over Bullet: proxies for shapes and bodies, the pending work
 // that enters the world at the next step or query, contact tracking and the queries. Its code is
-// split by concern: PhysicsWorldSync.cpp (bodies and shapes, the step), PhysicsWorldReports.cpp
+// split by concern: PhysicsWorldRecords.cpp (construction, shapes and bodies joining and leaving),
+// PhysicsWorldSync.cpp (building Bullet's objects, the step), GeometryCache.cpp, PhysicsWorldReports.cpp
 // (contact and trigger reports), PhysicsWorldQueries.cpp (rays, sweeps, overlaps),
 // PhysicsWorldLattice.cpp (bodies stepped outside Bullet against the static boxes). Static objects
 // sit in the broadphase's grid rather than its trees (Broadphase.h), so a picture's blocks join and

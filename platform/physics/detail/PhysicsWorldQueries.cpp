@@ -190,8 +190,11 @@ void RayVersusBox(const btBoxShape& box, const btCollisionObject& object, const 
 class RayWalk final : public btBroadphaseRayCallback {
  public:
   RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb)
-      : _from(from), _to(to), _fromT(btQuaternion::getIdentity(), from),
-        _toT(btQuaternion::getIdentity(), to), _cb(&cb) {
+      : _from(from),
+        _to(to),
+        _fromT(btQuaternion::getIdentity(), from),
+        _toT(btQuaternion::getIdentity(), to),
+        _cb(&cb) {
     const btVector3 dir = (to - from).normalized();
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];

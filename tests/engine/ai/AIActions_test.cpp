@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -146,6 +147,16 @@ TEST_F(Actions, AJumpPatrolJumpsAfterItsDelayOfGroundedPassesOnly) {
   // The take-off speed reaches JumpHeight from rest; the mover's push onto the ground eats a little.
   EXPECT_GT(peak - ground, 0.5f);
   EXPECT_LT(peak - ground, 1.05f);
+}
+
+TEST_F(Actions, AJumpPatrolJumpsAgainstItsControllersGravityWhicheverWayItPoints) {
+  auto& patrol = AiWith<AIActionJumpPatrol>({0, 1.05f, 0});
+  patrol.JumpHeight = 2.0f;
+  ASSERT_TRUE(Land(*character_));
+  Controller& controller = *character_->GetController();
+  controller.SetGravity({0, 0, -20});  // still grounded for the next action pass
+  Frames(1);
+  EXPECT_NEAR(controller.Velocity().z, std::sqrt(2.0f * 20.0f * 2.0f), 0.01f);
 }
 
 TEST_F(Actions, TheTurretTiltsTowardsItsTargetAndSnapsToItsLargestAngle) {

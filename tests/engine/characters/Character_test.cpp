@@ -8,6 +8,7 @@
 #include "CharacterScene.h"
 #include "core/state/KVStateChangeEvent.h"
 #include "engine/EngineComponents.h"
+#include "engine/characters/CharacterAirMovement.h"
 #include "engine/health/DamageOnTouch.h"
 #include "engine/health/Health.h"
 #include "platform/PlatformComponents.h"
@@ -219,6 +220,44 @@ TEST_F(CharacterTest, SceneFileCharacterWalksWhateverItsComponentOrder) {
   Frames(50);
   EXPECT_EQ(Movement(*walker), MovementStates::Walking);
   EXPECT_NEAR(Position(*walker).x, 4.0f, 0.2f);
+}
+
+TEST_F(CharacterTest, AbilitiesOfNodesReachTheCharacterPlacedInactiveAndNodesOutsideItsTree) {
+  RegisterPlatformComponents(Platform::GetRegistry(engine));
+  Korvane::Tools::RegisterToolsComponents(Platform::GetRegistry(engine));
+  Korvane::Engine::RegisterEngineComponents(Platform::GetRegistry(engine));
+  // The walker waits inactive; its legs (a node of its own tree) and its second walking ability
+  // (a node outside it) are collected all the same, and the outside one walks the walker.
+  LoadErrors errors;
+  Scene* scene = SceneLoader::LoadFromText(engine, R"({"name": "kit", "objects": [
+    {"name": "Walker", "active": false, "layer": 9, "position": [0, 1.05, 3], "components": [
+      {"type": "Character", "CharacterType": "AI", "AdditionalAbilityNodes": ["Walker/Legs", "Remote"]},
+      {"type": "CharacterMover"},
+      {"type": "KVCharacterController"}
+    ], "children": [
+      {"name": "Legs", "components": [{"type": "CharacterAirMovement"}]}
+    ]},
+    {"name": "Remote", "components": [{"type": "CharacterMovement", "WalkSpeed": 4}]}
+  ]})",
+                                           "kit-test", SceneLoadMode::Additive, &errors);
+  ASSERT_NE(scene, nullptr) << errors.Joined();
+  SceneObject& object = *engine.FindSceneObject("Remote");
+  auto* remote = object.GetComponent<CharacterMovement>();
+  std::vector<SceneObject*> roots;
+  scene->GetRootObjects(roots);
+  SceneObject* walkerObject = roots.front();
+  ASSERT_EQ(walkerObject->GetName(), "Walker");
+  Character& walker = *walkerObject->GetComponent<Character>();
+  EXPECT_NE(walker.FindAbility<Korvane::Engine::CharacterAirMovement>(), nullptr);
+  ASSERT_EQ(walker.FindAbility<CharacterMovement>(), remote);
+  EXPECT_EQ(remote->GetCharacter(), &walker);
+
+  walkerObject->SetActive(true);
+  ASSERT_TRUE(Land(walker));
+  remote->SetAiMovementInput({1, 0, 0});
+  Frames(50);
+  EXPECT_EQ(Movement(walker), MovementStates::Walking);
+  EXPECT_NEAR(Position(walker).x, 4.0f, 0.2f);
 }
 
 TEST_F(CharacterTest, HealthKillsAPlayerWithoutTakingItOutOfPlayAndReviveRestoresNormal) {

@@ -187,6 +187,34 @@ TEST_F(Movers, KinematicGroundRayReachesItsLengthBelowTheObject) {
   }
 }
 
+TEST_F(Movers, KinematicMoverStandsOnTheLayersOfItsGroundMask) {
+  // A ledge on the kit's Platforms layer, far from the floor; a mask naming no layer means "Ground".
+  SceneObject& ledge = engine.CreateSceneObject("Ledge");
+  ledge.SetLayer(LayerManager::PlatformsLayer);
+  ledge.GetTransform().SetPosition({-20, 9.5f, -20});
+  ledge.AddComponent<BoxShape>().SetSize({4, 1, 4});
+  struct Case {
+    Vector3 at;
+    std::uint32_t mask;
+    bool grounded;
+  } cases[] = {{{-20, 10.5f, -20}, LayerManager::PlatformsLayerMask, true},
+               {{-20, 10.5f, -20}, Layers::Bit(Layers::GroundLayer), false},
+               {{20, 0.5f, 20}, LayerManager::PlatformsLayerMask, false},
+               {{20, 0.5f, 20}, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.y << " " << c.mask);
+    SceneObject& o = engine.CreateSceneObject("Probe");
+    o.GetTransform().SetPosition(c.at);
+    o.AddComponent<BoxShape>().SetSize({0.2f, 0.2f, 0.2f});
+    o.AddComponent<PhysicsBody>().SetBodyType(PhysicsBody::BodyType::Kinematic);
+    auto& mover = o.AddComponent<KVKinematicRBController>();
+    mover.GroundLayerMask = c.mask;
+    EXPECT_EQ(mover.CheckGroundBelow(), c.grounded);
+    engine.Destroy(o);
+    engine.RunFrame();
+  }
+}
+
 TEST_F(Movers, KinematicMoverAsksItsBodyToMoveByVelocityTimesFrameTime) {
   auto& mover = static_cast<KVKinematicRBController&>(Mover(Kind::Kinematic, {10, 2, 0}));
   mover.SetGravity({0, 0, 0});

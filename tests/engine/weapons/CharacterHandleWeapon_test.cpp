@@ -1,6 +1,8 @@
 // The weapon-handling ability: equipping from a template at the mount point, the "Fire" input of a
 // player character frame by frame, the blocking states, and the owner's animation parameters.
 
+#include "engine/weapons/CharacterHandleWeapon.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "engine/characters/Character.h"
-#include "engine/weapons/CharacterHandleWeapon.h"
 #include "engine/weapons/Weapon.h"
 #include "platform/animation/Animator.h"
 #include "platform/input/InputSettings.h"
@@ -114,6 +115,23 @@ TEST_F(HandleWeapon, ChangeWeaponMountsACopyAndTheLastOneLeaves) {
   EXPECT_TRUE(hand->GetTransform().GetChildren().empty());  // the old weapon was destroyed
 }
 
+TEST_F(HandleWeapon, AComboChangeReEquipsTheWeaponHeldAndAComboWithoutAWeaponUnarms) {
+  CountingWeapon& gun = Equip();
+  auto& loose = engine.CreateSceneObject("Loose").AddComponent<CountingWeapon>();
+  handler->ChangeWeapon(&loose, "combo", true);
+  engine.RunFrame();
+  ASSERT_EQ(handler->CurrentWeapon.Get(), &gun);  // kept, not destroyed, not swapped for the one passed in
+  EXPECT_EQ(gun.WeaponID, "combo");
+  EXPECT_EQ(gun.GetTransform().GetParent(), &hand->GetTransform());
+  EXPECT_EQ(loose.Owner.Get(), nullptr);  // neither mounted nor owned
+  EXPECT_EQ(loose.GetTransform().GetParent(), nullptr);
+
+  handler->ChangeWeapon(nullptr, "", true);
+  EXPECT_FALSE(handler->CurrentWeapon);
+  engine.RunFrame();
+  EXPECT_TRUE(hand->GetTransform().GetChildren().empty());
+}
+
 TEST_F(HandleWeapon, ACharacterClonedFromATemplateComesArmedWithItsInitialWeapon) {
   std::vector<std::unique_ptr<Platform::SceneObject>> objects;
   objects.push_back(engine.CreateTemplateObject("Guard"));
@@ -121,10 +139,12 @@ TEST_F(HandleWeapon, ACharacterClonedFromATemplateComesArmedWithItsInitialWeapon
   objects[0]->AddComponent<CharacterHandleWeapon>().InitialWeapon = gunTemplate;
   Platform::Template guardTemplate(std::move(objects));
 
-  Platform::SceneObject& guard = engine.Instantiate(guardTemplate, {3, 0, 0}, Platform::Quaternion::Identity());
+  Platform::SceneObject& guard =
+      engine.Instantiate(guardTemplate, {3, 0, 0}, Platform::Quaternion::Identity());
   auto* guardHandler = guard.GetComponent<CharacterHandleWeapon>();
   ASSERT_NE(guardHandler->CurrentWeapon.Get(), nullptr);
-  EXPECT_EQ(guardHandler->CurrentWeapon->GetTransform().GetParent(), &guard.GetTransform());  // its own object
+  EXPECT_EQ(guardHandler->CurrentWeapon->GetTransform().GetParent(),
+            &guard.GetTransform());  // its own object
   EXPECT_EQ(guardHandler->CurrentWeapon->Owner.Get(), guard.GetComponent<Character>());
 }
 
@@ -180,11 +200,11 @@ TEST_F(HandleWeapon, NoShotInABlockingStateOrOutsideANormalCondition) {
     bool fires;
   };
   handler->BlockingMovementStates = {Movement::Jumping};
-  for (const Case& c : {Case{Movement::Idle, Condition::Normal, true},
-                        Case{Movement::Idle, Condition::ControlledMovement, true},
-                        Case{Movement::Jumping, Condition::Normal, false},
-                        Case{Movement::Idle, Condition::Dead, false},
-                        Case{Movement::Idle, Condition::Stunned, false}}) {
+  for (const Case& c :
+       {Case{Movement::Idle, Condition::Normal, true},
+        Case{Movement::Idle, Condition::ControlledMovement, true},
+        Case{Movement::Jumping, Condition::Normal, false}, Case{Movement::Idle, Condition::Dead, false},
+        Case{Movement::Idle, Condition::Stunned, false}}) {
     SCOPED_TRACE(static_cast<int>(c.condition));
     CountingWeapon& gun = Equip();
     hero->MovementState->ChangeState(c.movement);
@@ -233,8 +253,12 @@ TEST_F(HandleWeapon, TheShippedFireActionTakesTheTriggerTheSouthButtonAndTheSpac
     bool fires;
   };
   const Case cases[] = {
-      {"right trigger", [&](bool down) { input.QueueGamepadTrigger(Platform::GamepadTrigger::Right, down ? 1.0f : 0.0f); }, true},
-      {"trigger a third of the way", [&](bool down) { input.QueueGamepadTrigger(Platform::GamepadTrigger::Right, down ? 0.3f : 0.0f); }, false},
+      {"right trigger",
+       [&](bool down) { input.QueueGamepadTrigger(Platform::GamepadTrigger::Right, down ? 1.0f : 0.0f); },
+       true},
+      {"trigger a third of the way",
+       [&](bool down) { input.QueueGamepadTrigger(Platform::GamepadTrigger::Right, down ? 0.3f : 0.0f); },
+       false},
       {"south button", [&](bool down) { input.QueueGamepadButton(GamepadButton::South, down); }, true},
       {"space", [&](bool down) { input.QueueKey(Platform::Key::Space, down); }, true},
   };
@@ -287,8 +311,9 @@ TEST_F(HandleWeapon, OnATouchScreenTheStickNeverShootsAndEveryOtherPressDoes) {
   stick.m_ControlPath = "<Gamepad>/leftStick";
   stick.joyStickBackGround = &image("Background");
   stick.joyStickGear = &image("Gear");
-  widget("FireButton", {0.75f, 0}, {1, 0.25f}).AddComponent<Korvane::Tools::KVOnScreenButton>().m_ControlPath =
-      "<Gamepad>/buttonSouth";
+  widget("FireButton", {0.75f, 0}, {1, 0.25f})
+      .AddComponent<Korvane::Tools::KVOnScreenButton>()
+      .m_ControlPath = "<Gamepad>/buttonSouth";
   CountingWeapon& gun = Equip();
   engine.RunFrame();
 

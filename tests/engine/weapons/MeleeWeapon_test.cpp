@@ -1,11 +1,12 @@
 // Melee swings through the real physics world: the damage area built at initialization, its
 // targets, one hit per use, misses, and attacks cut short.
 
+#include "engine/weapons/MeleeWeapon.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/weapons/MeleeWeapon.h"
-#include "platform/physics/CollisionShape.h"
 #include "WeaponsFixture.h"
+#include "platform/physics/CollisionShape.h"
 
 namespace {
 
@@ -119,6 +120,26 @@ TEST_F(MeleeSwing, AUseDuringAnAttackIsIgnoredAndAnAttackCutShortEndsWithTheObje
   sword->WeaponUse();
   engine.RunFrames(30);
   EXPECT_EQ(Health(target.GetSceneObject()), 70);
+}
+
+TEST_F(MeleeSwing, ADisabledSwordHurtsNobodyAndOnceEnabledAgainSwingsOnce) {
+  Character& target = Fighter("Target", {1.5f, 0, 0}, kEnemyLayer, 0);
+  sword->InitialDelay = 0.2f;
+  sword->WeaponUse();
+  engine.RunFrames(2);  // waiting out the delay
+  sword->SetEnabled(false);
+  engine.RunFrames(40);
+  EXPECT_EQ(Health(target.GetSceneObject()), 100);
+  EXPECT_FALSE(sword->GetDamageAreaCollider()->IsEnabled());
+
+  sword->SetEnabled(true);
+  sword->WeaponUse();
+  engine.RunFrames(12);  // the delay is over, the area is on
+  EXPECT_EQ(Health(target.GetSceneObject()), 90);
+  engine.RunFrames(40);
+  EXPECT_FALSE(sword->IsAttackInProgress());
+  EXPECT_FALSE(sword->GetDamageAreaCollider()->IsEnabled());
+  EXPECT_EQ(sword->hits, 1);
 }
 
 }  // namespace

@@ -5,11 +5,12 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
+#include "WeaponsFixture.h"
 #include "platform/log/Log.h"
 #include "platform/math/Quaternion.h"
 #include "support/EventRecorder.h"
-#include "WeaponsFixture.h"
 
 namespace {
 
@@ -30,7 +31,11 @@ class ProjectileScene : public Arena {};
 class NotedGun : public ProjectileWeapon {
  public:
   void WeaponHit() override { ++hits; }
+  void WeaponHitDamageable() override { ++damageableHits; }
+  void WeaponKill() override { ++kills; }
   int hits = 0;
+  int damageableHits = 0;
+  int kills = 0;
 };
 
 TEST_F(ProjectileScene, EvenSpreadFansProjectilesFromMinusToPlusSpread) {
@@ -38,7 +43,8 @@ TEST_F(ProjectileScene, EvenSpreadFansProjectilesFromMinusToPlusSpread) {
     int perShot;
     std::vector<float> yaws;
   };
-  for (const Case& c : {Case{3, {-20.0f, 0.0f, 20.0f}}, Case{1, {0.0f}}, Case{5, {-20.0f, -10.0f, 0.0f, 10.0f, 20.0f}}}) {
+  for (const Case& c :
+       {Case{3, {-20.0f, 0.0f, 20.0f}}, Case{1, {0.0f}}, Case{5, {-20.0f, -10.0f, 0.0f, 10.0f, 20.0f}}}) {
     SCOPED_TRACE(c.perShot);
     ProjectileWeapon& gun = Gun(Bullet(200.0f, 0), {0, 0, 0}, 8);
     gun.GetTransform().SetRotation(Platform::Quaternion::Identity());  // forward is +z
@@ -95,9 +101,10 @@ TEST_F(ProjectileScene, AWeaponWithoutAPoolWarnsAndFiresNothing) {
   Platform::LogCapture log;
   auto& gun = engine.CreateSceneObject("Bare").AddComponent<ProjectileWeapon>();
   gun.Initialization();
-  EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
-                           "Bare : no object pooler (simple or multiple) is attached to this Projectile Weapon, it "
-                           "won't be able to shoot anything."));
+  EXPECT_TRUE(
+      log.Contains(Platform::LogLevel::Warning,
+                   "Bare : no object pooler (simple or multiple) is attached to this Projectile Weapon, it "
+                   "won't be able to shoot anything."));
   EXPECT_EQ(gun.SpawnProjectile({0, 0, 0}, 0, 1, true), nullptr);
 }
 
@@ -150,7 +157,7 @@ TEST_F(ProjectileScene, AProjectileStopsAtAOneUnitWallAtAnySpeedAndReturnsToTheP
       furthest = std::max(furthest, shot.GetTransform().GetPosition().x);
     }
     EXPECT_FALSE(shot.GetSceneObject().IsActiveSelf());  // back in the pool
-    EXPECT_LE(furthest, 5.5f - 0.1f + 1e-3f);             // never past the wall's near face
+    EXPECT_LE(furthest, 5.5f - 0.1f + 1e-3f);            // never past the wall's near face
     EXPECT_EQ(gun.hits, 1);
     pooler.DestroyObjectPool();
     engine.Destroy(wall);
@@ -176,11 +183,17 @@ TEST_F(ProjectileScene, TheSpawnCheckSendsBackAProjectileBornInsideOrRightBefore
     bool check;
     bool flies;
   };
-  // The wall spans x 4 to 8; the gun faces +x.
-  for (const Case& c : {Case{"deep inside", 6.0f, true, false}, Case{"half a unit before", 3.5f, true, false},
-                        Case{"well before", 1.0f, true, true}, Case{"inside, unchecked", 6.0f, false, true}}) {
+  // The wall spans x 4 to 8; the gun faces +x. A wall beside the path, 0.15 off the 0.2-unit
+  // bullet's axis, is within the check's box (half extents of the bullet's full size), not within
+  // the bullet itself.
+  for (const Case& c :
+       {Case{"deep inside", 6.0f, true, false}, Case{"half a unit before", 3.5f, true, false},
+        Case{"well before", 1.0f, true, true}, Case{"inside, unchecked", 6.0f, false, true},
+        Case{"beside a wall", 3.5f, true, false}, Case{"a wall's width away", 2.0f, true, true}}) {
     SCOPED_TRACE(c.where);
-    Platform::SceneObject& wall = Box("Wall", {6, 0, 0}, {4, 4, 4}, kWallLayer);
+    const bool beside = std::string(c.where).find("beside") != std::string::npos;
+    Platform::SceneObject& wall = beside ? Box("Wall", {6, 2.15f, 0}, {4, 4, 4}, kWallLayer)
+                                         : Box("Wall", {6, 0, 0}, {4, 4, 4}, kWallLayer);
     auto bullet = Bullet(200.0f, 0);
     auto& settings = *bullet->GetRoot().GetComponent<Projectile>();
     settings.SpawnSecurityCheck = c.check;
@@ -204,8 +217,8 @@ TEST_F(ProjectileScene, TheShooterIsNotHurtByItsOwnProjectileDuringItsImmunity) 
   for (const Case& c : {Case{false, 0.0f, false}, Case{true, 0.5f, false}, Case{true, 0.0f, true}}) {
     SCOPED_TRACE(testing::Message() << c.damageOwner << " " << c.immunity);
     // The shooter's own layer is among its targets, and the projectile starts inside it.
-    auto& shooter = Fighter("Shooter", {0, 0, 0}, kPlayerLayer,
-                            Layers::Bit(kPlayerLayer) | Layers::Bit(kWallLayer));
+    auto& shooter =
+        Fighter("Shooter", {0, 0, 0}, kPlayerLayer, Layers::Bit(kPlayerLayer) | Layers::Bit(kWallLayer));
     Platform::SceneObject& wall = Box("Wall", {4, 0, 0}, {1, 4, 4}, kWallLayer);
     auto bullet = Bullet(200.0f, 0);
     auto& settings = *bullet->GetRoot().GetComponent<Projectile>();
@@ -230,7 +243,8 @@ TEST_F(ProjectileScene, TheShooterIsNotHurtByItsOwnProjectileDuringItsImmunity) 
 }
 
 TEST_F(ProjectileScene, APooledProjectileComesBackWithNothingOfItsLastFlight) {
-  auto& first = Fighter("First", {0, 0, 0}, kPlayerLayer, Layers::Bit(kWallLayer) | Layers::Bit(kPlayerLayer));
+  auto& first =
+      Fighter("First", {0, 0, 0}, kPlayerLayer, Layers::Bit(kWallLayer) | Layers::Bit(kPlayerLayer));
   Box("Wall", {3, 0, 0}, {1, 4, 4}, kWallLayer);
   auto bullet = Bullet(200.0f, Layers::Bit(kEnemyLayer));
   bullet->GetRoot().GetComponent<Projectile>()->FaceDirection = false;
@@ -244,13 +258,9 @@ TEST_F(ProjectileScene, APooledProjectileComesBackWithNothingOfItsLastFlight) {
   for (int step = 0; step < 50 && shot.GetSceneObject().IsActiveSelf(); ++step) engine.RunFrame();
   ASSERT_FALSE(shot.GetSceneObject().IsActiveSelf());
 
-  // In the pool: no weapon, owner, ignore list or flight settings left.
-  EXPECT_EQ(shot.GetWeapon(), nullptr);
-  EXPECT_EQ(shot.GetOwner(), nullptr);
-  EXPECT_TRUE(damage->GetIgnoreList().empty());
-  EXPECT_FALSE(damage->Owner);
-  EXPECT_EQ(damage->TargetLayerMask, Layers::Bit(kEnemyLayer));
-  EXPECT_EQ(damage->DamageCaused, 5);
+  // Back in the pool it keeps its flight until it is taken again: the hit that returned it was
+  // dealt with the flight's damage.
+  EXPECT_EQ(damage->DamageCaused, 40);
 
   // Fired again by an ownerless weapon that does not change its direction: it flies as the
   // template says, at the template's speed, and deals the template's damage.
@@ -260,10 +270,59 @@ TEST_F(ProjectileScene, APooledProjectileComesBackWithNothingOfItsLastFlight) {
   other.ObjectPooler.Reset(gun.ObjectPooler.Get());
   other.WeaponUse();
   ASSERT_TRUE(shot.GetSceneObject().IsActiveSelf());
+  // Taken again: no weapon of the last flight, owner, ignore list or flight settings left.
+  EXPECT_EQ(shot.GetWeapon(), &other);
+  EXPECT_EQ(shot.GetOwner(), nullptr);
+  EXPECT_TRUE(damage->GetIgnoreList().empty());
+  EXPECT_FALSE(damage->Owner);
+  EXPECT_EQ(damage->TargetLayerMask, Layers::Bit(kEnemyLayer));
+  EXPECT_EQ(damage->DamageCaused, 5);
   EXPECT_EQ(shot.Direction, Vector3(1, 0, 0));
   EXPECT_EQ(shot.Speed, 200.0f);
   for (int step = 0; step < 50 && shot.GetSceneObject().IsActiveSelf(); ++step) engine.RunFrame();
   EXPECT_EQ(Health(target.GetSceneObject()), 95);
+}
+
+TEST_F(ProjectileScene, TheDamageGivenToAFlightIsDealtAndItsWeaponHearsOfTheDamageableHitAndTheKill) {
+  auto& target = Fighter("Target", {6, 0, 0}, kEnemyLayer, 0, 100);
+  auto& gun = engine.CreateSceneObject("Gun").AddComponent<NotedGun>();
+  gun.GetTransform().SetRotation(Platform::Quaternion::LookRotation({1, 0, 0}));
+  auto& pooler = gun.GetSceneObject().AddComponent<Korvane::Tools::KVSimpleObjectPooler>();
+  pooler.GameObjectToPool = Bullet(2000.0f, Layers::Bit(kEnemyLayer));
+  pooler.PoolSize = 1;
+  pooler.FillObjectPool();
+  gun.RandomSpread = false;
+  gun.Initialization();
+  Projectile& shot = *Pool(gun)[0];
+  for (int expected : {50, 0}) {
+    SCOPED_TRACE(expected);
+    gun.WeaponUse();
+    shot.SetDamage(50);
+    for (int step = 0; step < 50 && shot.GetSceneObject().IsActiveSelf(); ++step) engine.RunFrame();
+    ASSERT_FALSE(shot.GetSceneObject().IsActiveSelf());
+    EXPECT_EQ(Health(target.GetSceneObject()), expected);
+  }
+  EXPECT_EQ(gun.hits, 2);
+  EXPECT_EQ(gun.damageableHits, 2);
+  EXPECT_EQ(gun.kills, 1);
+}
+
+TEST_F(ProjectileScene, AProjectileDestroyedOnItsOwnLeavesNoHandlerInTheDamageThatOutlivesIt) {
+  auto& target = Fighter("Target", {6, 0, 0}, kEnemyLayer, 0, 100);
+  ProjectileWeapon& gun = Gun(Bullet(200.0f, Layers::Bit(kEnemyLayer)), {0, 0, 0}, 2);
+  gun.WeaponUse();
+  for (Projectile* projectile : Pool(gun)) {  // one in flight, one in the pool
+    auto* damage = projectile->GetSceneObject().GetComponent<Korvane::Engine::DamageOnTouch>();
+    engine.Destroy(*projectile);
+    engine.RunFrame();  // freed at the end of the frame
+    EXPECT_TRUE(damage->OnHit.IsEmpty());
+    EXPECT_TRUE(damage->OnHitDamageable.IsEmpty());
+    EXPECT_TRUE(damage->OnHitNonDamageable.IsEmpty());
+    EXPECT_TRUE(damage->OnKill.IsEmpty());
+    damage->GetSceneObject().SetActive(true);
+    damage->Colliding(target.GetSceneObject());  // reaches no freed handler
+  }
+  EXPECT_LT(Health(target.GetSceneObject()), 100);
 }
 
 }  // namespace

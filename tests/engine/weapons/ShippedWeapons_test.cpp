@@ -32,7 +32,8 @@ class ShippedWeapons : public WeaponsTest::Arena {
 
   // A player facing +x armed with the named template, and an enemy `distance` ahead of it.
   CharacterHandleWeapon& Armed(const char* weapon, float distance) {
-    Character& hero = Fighter("Hero", {0, 0, 0}, kPlayerLayer, Layers::Bit(kEnemyLayer) | Layers::Bit(kWallLayer));
+    Character& hero =
+        Fighter("Hero", {0, 0, 0}, kPlayerLayer, Layers::Bit(kEnemyLayer) | Layers::Bit(kWallLayer));
     hero.GetTransform().SetRotation(Platform::Quaternion::LookRotation({1, 0, 0}));
     enemy = &Fighter("Enemy", {distance, 0, 0}, kEnemyLayer, Layers::Bit(kPlayerLayer)).GetSceneObject();
     auto& handler = hero.GetSceneObject().AddComponent<CharacterHandleWeapon>();
@@ -84,7 +85,7 @@ TEST_F(ShippedWeapons, AComboChangeKeepsTheSwordItsAreaAndItsSingleHit) {
   auto* sword = dynamic_cast<Korvane::Engine::MeleeWeapon*>(handler.CurrentWeapon.Get());
   ASSERT_NE(sword, nullptr);
   Platform::SceneObject* area = sword->GetDamageArea();
-  handler.ChangeWeapon(nullptr, "second", true);
+  handler.ChangeWeapon(sword, "second", true);
   engine.RunFrame();
   ASSERT_EQ(handler.CurrentWeapon.Get(), sword);  // not destroyed, not copied
   EXPECT_EQ(sword->WeaponID, "second");

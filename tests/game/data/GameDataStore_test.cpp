@@ -81,6 +81,58 @@ TEST(GameDataStore, EachRecordIsDecidedOnItsOwn) {
   EXPECT_EQ(ReadBytes(data.SaveFolder() / "ZentrovanUserSettings.unreadable"), broken);
 }
 
+// The game always starts playable: a level record it cannot play is made playable, said once however
+// often the records are loaded, and written back as played at the next save.
+TEST(GameDataStore, ALevelRecordTheGameCannotPlayIsMadePlayableWithOneLineEach) {
+  struct Case {
+    const char* what;
+    std::int32_t artLevel;
+    std::vector<std::int32_t> balls;
+    std::int32_t playedArtLevel;
+    std::vector<std::int32_t> playedBalls;
+    std::size_t warnings;
+  };
+  const Case cases[] = {
+      {"art level at the 32-bit limit", INT32_MAX, {16, 8, 2}, GameDataStore::MaxArtLevel, {16, 8, 2}, 1},
+      {"art level just past the largest",
+       GameDataStore::MaxArtLevel + 1,
+       {2},
+       GameDataStore::MaxArtLevel,
+       {2},
+       1},
+      {"no ball", 3, {}, 3, {2}, 1},
+      {"both", INT32_MAX, {}, GameDataStore::MaxArtLevel, {2}, 2},
+      {"the largest art level", GameDataStore::MaxArtLevel, {4}, GameDataStore::MaxArtLevel, {4}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDataDir data;
+    {
+      GameDataStore seed;
+      seed.LevelData.ArtLevel = c.artLevel;
+      seed.LevelData.ballNumbers.Clear();
+      for (std::int32_t b : c.balls) seed.LevelData.ballNumbers.Add(b);
+      ASSERT_TRUE(seed.SaveConfigurations());
+    }
+    Platform::LogCapture log;
+    GameDataStore store;
+    store.LoadConfigurations();
+    store.LoadConfigurations();
+    EXPECT_EQ(store.LevelData.ArtLevel, c.playedArtLevel);
+    EXPECT_EQ(store.LevelData.ballNumbers.ToVector(), c.playedBalls);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), c.warnings);
+    if (c.artLevel != c.playedArtLevel) {
+      EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "ArtLevel " + std::to_string(c.artLevel) +
+                                                                " is out of range (the largest is 100000)"));
+    }
+    store.SaveAtFrameEnd();
+    ASSERT_TRUE(store.FlushFrameSave());
+    GameDataStore fresh;
+    fresh.LoadConfigurations();
+    EXPECT_EQ(fresh.LevelData.ArtLevel, c.playedArtLevel);
+  }
+}
+
 TEST(GameDataStore, AFailedSaveIsReportedAndTheRecordsStayInMemory) {
   TempDataDir data;
   WriteBytes(data.Path() / "KVData", TestSupport::Bytes("not a folder"));

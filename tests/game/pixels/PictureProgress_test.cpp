@@ -14,6 +14,8 @@
 #include "game/pixels/PixelBlock.h"
 #include "game/support/GameWorld.h"
 #include "platform/scene/Time.h"
+#include "tools/save/KVBinaryStream.h"
+#include "tools/save/KVSaveFile.h"
 
 namespace {
 
@@ -107,10 +109,42 @@ TEST(PictureProgress, AMissingOrBrokenProgressFileGivesAWholePicture) {
     for (const auto& [index, hp] : live) ASSERT_EQ(hp, 4) << index;
     EXPECT_EQ(Game::Find().level->BlocksLeft(), 132);
     if (c.content && c.content->back() != '}') {
-      EXPECT_TRUE(std::filesystem::exists(world.dataDir.SaveFolder() / (name + ".unreadable")))
+      // Kept where it is until the next save of the progress, which keeps it aside.
+      const auto folder = world.dataDir.SaveFolder();
+      EXPECT_TRUE(std::filesystem::exists(folder / (name + ".unreadable")) ||
+                  TestSupport::ReadBytes(folder / name) == TestSupport::Bytes(*c.content))
           << "the broken file is kept";
     }
   }
+}
+
+// A block resumes with at most the hit points the picture gives its blocks, whatever the file says.
+TEST(PictureProgress, HitPointsAboveThePicturesAreHeldAtThemWithOneLine) {
+  std::map<int, int> before;
+  Files files = PlayUntilDented(before);
+  const std::string name(PictureProgress::FileName);
+  std::string error;
+  auto progress =
+      PictureProgress::FromJson(nlohmann::json::parse(files[name].begin(), files[name].end()), error);
+  ASSERT_TRUE(progress) << error;
+  int raised = 0;
+  for (std::int32_t& hp : progress->hitPoints)
+    if (hp > 0 && raised < 5) {
+      hp = 1000000000;
+      ++raised;
+    }
+  std::string text;
+  progress->WriteText(text);
+  files[name] = TestSupport::Bytes(text);
+  GameTest::GameWorld world;
+  Restore(world.dataDir, files);
+  ASSERT_NE(Game::Load(world.engine, ZV_ASSETS_DIR), nullptr) << world.LogText();
+  world.engine.RunFrame();
+  const std::map<int, int> live = LiveBlocks(world.engine);
+  EXPECT_EQ(live.size(), before.size());
+  for (const auto& [index, hp] : live) ASSERT_LE(hp, 4) << index;
+  EXPECT_TRUE(world.log.Contains(Platform::LogLevel::Warning,
+                                 "5 blocks of hitPoints are out of range (the largest is 4)"));
 }
 
 TEST(PictureProgress, AnUnreadableFileFallsBackToThePreviousVersion) {
@@ -238,6 +272,71 @@ TEST(PictureProgress, TheFileFollowsEveryHitAndDeathAcrossAPictureCompletingAndA
   ASSERT_NE(Game::Load(world.engine, ZV_ASSETS_DIR), nullptr) << world.LogText();
   world.engine.RunFrame();
   EXPECT_EQ(LiveBlocks(world.engine), lastLive);
+}
+
+// What a game killed at this moment would restart with: the currency on disk, and the damage the
+// progress file holds dealt to the second picture (4 hit points a block, 132 blocks).
+struct OnDisk {
+  std::int64_t currency = 0;
+  std::int64_t damage = 0;
+};
+const TestSupport::TempDataDir* diskDir = nullptr;
+OnDisk worstSeen;
+std::int64_t worstExcess = 0;
+int moments = 0;
+
+OnDisk ReadDisk() {
+  namespace KVSaveFile = Korvane::Tools::KVSaveFile;
+  OnDisk disk;
+  const auto player = KVSaveFile::Read((diskDir->SaveFolder() / "ZentrovanPlayerData").string());
+  if (player.status == KVSaveFile::ReadResult::Status::Read)
+    disk.currency = std::get<KVPlayerData>(Korvane::Tools::KVBinaryStream::Read(player.bytes)).currency;
+  const auto progress =
+      KVSaveFile::Read((diskDir->SaveFolder() / std::string(PictureProgress::FileName)).string());
+  if (progress.status == KVSaveFile::ReadResult::Status::Read) {
+    std::string error;
+    auto read =
+        PictureProgress::FromJson(nlohmann::json::parse(progress.bytes.begin(), progress.bytes.end()), error);
+    if (read)
+      for (std::int32_t hp : read->hitPoints) disk.damage += 4 - hp;
+  }
+  return disk;
+}
+
+void LookAtDisk() {
+  const OnDisk disk = ReadDisk();
+  ++moments;
+  if (disk.currency - disk.damage > worstExcess) {
+    worstExcess = disk.currency - disk.damage;
+    worstSeen = disk;
+  }
+}
+
+// Every hit pays the damage the block took, so a disk that holds more currency than damage would pay
+// those hits again after a restart. Looked at before every file-changing call of a run's saves, the
+// moments a kill could stop it at.
+TEST(PictureProgress, TheDiskNeverHoldsAPayoutBeforeTheDamageItPaidFor) {
+  GameTest::GameWorld world;
+  world.Seed([](GameDataStore& s) {
+    s.LevelData.ArtLevel = 1;
+    s.LevelData.ballNumbers.Clear();
+    for (int number : {2, 2, 2, 8, 8}) s.LevelData.ballNumbers.Add(number);
+    s.LevelData.SpeedUpLevel = 4;
+    s.PlayerData.currency = 0;
+  });
+  diskDir = &world.dataDir;
+  worstExcess = 0;
+  moments = 0;
+  ASSERT_NE(Game::Load(world.engine, ZV_ASSETS_DIR), nullptr) << world.LogText();
+  Korvane::Tools::KVSaveFile::SetStepHook(&LookAtDisk);
+  world.RunSeconds(4.0f);
+  Korvane::Tools::KVSaveFile::SetStepHook(nullptr);
+  const OnDisk end = ReadDisk();
+  ASSERT_GT(end.currency, 0) << "hits were paid";
+  ASSERT_LT(end.damage, 132 * 4) << "the picture is still in play";
+  EXPECT_GT(moments, 20);
+  EXPECT_EQ(worstExcess, 0) << "a kill would restart with " << worstSeen.currency << " paid for "
+                            << worstSeen.damage << " damage";
 }
 
 }  // namespace

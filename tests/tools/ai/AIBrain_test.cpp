@@ -142,10 +142,9 @@ TEST_P(PatrolTest, SwitchesOnTheTimerAtTheDecisionIntervalAndEndsWhereTheTransit
   auto& walkB = Add<RecordAction>(guard, "B");
   auto& timer = Add<TimerDecision>(guard, "timer");
   timer.Duration = 0.95f;
-  AIBrain& brain = AddBrain(guard,
-                            {MakeState("A", {&walkA}, {{&timer, "B", ""}}),
-                             MakeState("B", {&walkB}, {{&timer, "A", ""}})},
-                            c.decisionFrequency);
+  AIBrain& brain = AddBrain(
+      guard, {MakeState("A", {&walkA}, {{&timer, "B", ""}}), MakeState("B", {&walkB}, {{&timer, "A", ""}})},
+      c.decisionFrequency);
   engine.RunFrames(45);
 
   const auto switches = Switches();
@@ -170,10 +169,11 @@ TEST_F(BrainTest, FirstTransitionWithAStateWinsAndEmptyAnswersFallThrough) {
   yesNoTarget.Answer = true;
   auto& noWithTarget = Add<FixedDecision>(guard, "no, to C");
   auto& never = Add<FixedDecision>(guard, "never asked");
-  AIBrain& brain = AddBrain(guard, {MakeState("A", {}, {{nullptr, "B", "B"},  // no decision: skipped
-                                                        {&yesNoTarget, "", "B"},
-                                                        {&noWithTarget, "B", "C"},
-                                                        {&never, "B", "B"}}),
+  AIBrain& brain = AddBrain(guard, {MakeState("A", {},
+                                              {{nullptr, "B", "B"},  // no decision: skipped
+                                               {&yesNoTarget, "", "B"},
+                                               {&noWithTarget, "B", "C"},
+                                               {&never, "B", "B"}}),
                                     MakeState("B", {}, {}), MakeState("C", {}, {})});
   engine.RunFrame();
   EXPECT_EQ(brain.GetCurrentState()->StateName, "C");
@@ -194,15 +194,24 @@ TEST_F(BrainTest, UnknownOrOwnStateNameLeavesTheBrainWhereItIs) {
   EXPECT_EQ(journal.enters.size(), entersBefore) << "no exit, no re-entry";
 
   brain.TransitionToState("Chase");
-  EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
-                           "You're trying to transition to state 'Chase' in Guard's AI Brain, but no state of "
-                           "this name exists. Make sure your states are named properly, and that your "
-                           "transitions states match existing states."));
+  EXPECT_TRUE(
+      log.Contains(Platform::LogLevel::Error,
+                   "You're trying to transition to state 'Chase' in Guard's AI Brain, but no state of "
+                   "this name exists. Make sure your states are named properly, and that your "
+                   "transitions states match existing states."));
   ASSERT_NE(brain.GetCurrentState(), nullptr);
   EXPECT_EQ(brain.GetCurrentState()->StateName, "A");
   EXPECT_TRUE(walk.ActionInProgress);
   engine.RunFrames(2);
   EXPECT_NEAR(brain.TimeInThisState, 0.5f, 1e-5f) << "the time in the state keeps growing";
+
+  // Asked again on every pass, the same name is said no more; another unknown name is said once.
+  const std::size_t lines = log.Count(Platform::LogLevel::Error) + log.Count(Platform::LogLevel::Information);
+  for (int pass = 0; pass < 100; ++pass) brain.TransitionToState("Chase");
+  EXPECT_EQ(log.Count(Platform::LogLevel::Error) + log.Count(Platform::LogLevel::Information), lines);
+  brain.TransitionToState("Flee");
+  EXPECT_EQ(log.Count(Platform::LogLevel::Error), 2u);
+  EXPECT_EQ(brain.GetCurrentState()->StateName, "A");
 }
 
 TEST_F(BrainTest, PausedTimeRunsNothingAndAMissingActionIsReportedEachPass) {
@@ -231,7 +240,8 @@ TEST_F(BrainTest, StartEntersTheFirstStateTwiceAndReEnablingRestartsThere) {
   auto& walkA = Add<RecordAction>(guard, "A");
   auto& walkB = Add<RecordAction>(guard, "B");
   auto& timer = Add<TimerDecision>(guard, "timer");
-  AIBrain& brain = AddBrain(guard, {MakeState("A", {&walkA}, {{&timer, "B", ""}}), MakeState("B", {&walkB}, {})});
+  AIBrain& brain =
+      AddBrain(guard, {MakeState("A", {&walkA}, {{&timer, "B", ""}}), MakeState("B", {&walkB}, {})});
   EXPECT_EQ(journal.enters.size(), 1u) << "entered when enabled";
   engine.RunFrame();
   EXPECT_EQ(journal.enters.size(), 2u) << "and again before the first frame";
@@ -307,23 +317,28 @@ TEST_F(BrainTest, BrainsClonedFromATemplateDecideWithTheirOwnComponents) {
   EXPECT_EQ(two.GetComponent<RecordAction>()->performed, 2);
 }
 
-// References that leave the brain's object tree fail the load, naming the file and the field.
-struct OutsideCase {
+// References that leave the brain's object tree, empty entries and transitions to names no state
+// has fail the load, naming the file and the field.
+struct LoadCase {
   const char* what;
   const char* actions;
   const char* decision;
+  const char* states;
   const char* field;
+  const char* mentions;
 };
 
-class OutsideReferenceTest : public BrainTest, public ::testing::WithParamInterface<OutsideCase> {};
+class BrainLoadErrorTest : public BrainTest, public ::testing::WithParamInterface<LoadCase> {};
 
-TEST_P(OutsideReferenceTest, IsALoadErrorNamingFileAndField) {
+TEST_P(BrainLoadErrorTest, IsALoadErrorNamingFileAndField) {
   RegisterAll(engine);
-  const OutsideCase& c = GetParam();
+  const LoadCase& c = GetParam();
   const std::string scene = std::string(R"({"objects": [
     {"name": "Guard", "components": [{"type": "AIBrain", "States": [{"StateName": "Idle",
-       "Actions": {"array": )") + c.actions + R"(},
-       "Transitions": {"array": [{"Decision": )" + c.decision + R"(, "TrueState": "Idle"}]}}]}],
+       "Actions": {"array": )") +
+                            c.actions + R"(},
+       "Transitions": {"array": [{"Decision": )" +
+                            c.decision + ", " + c.states + R"(}]}}]}],
      "children": [{"name": "Eyes", "components": [{"type": "RecordAction"}, {"type": "FixedDecision"}]}]},
     {"name": "Other", "components": [{"type": "RecordAction"}, {"type": "FixedDecision"}]}
   ]})";
@@ -333,28 +348,42 @@ TEST_P(OutsideReferenceTest, IsALoadErrorNamingFileAndField) {
                                                                 Platform::SceneLoadMode::Additive, &errors);
   EXPECT_EQ(loaded, nullptr) << c.what;
   ASSERT_EQ(errors.messages.size(), 1u) << errors.Joined();
-  EXPECT_EQ(errors.messages[0].rfind(std::string("scenes/guard.json: objects[0].components[0].") + c.field, 0), 0u)
+  EXPECT_EQ(
+      errors.messages[0].rfind(std::string("scenes/guard.json: objects[0].components[0].") + c.field, 0), 0u)
       << errors.messages[0];
-  EXPECT_NE(errors.messages[0].find("'Other'"), std::string::npos) << errors.messages[0];
+  EXPECT_NE(errors.messages[0].find(c.mentions), std::string::npos) << errors.messages[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fields, OutsideReferenceTest,
-    ::testing::Values(OutsideCase{"action", R"(["Guard/Eyes", "Other"])", R"("Guard/Eyes")",
-                                  "States[0].Actions.array[1]: "},
-                      OutsideCase{"decision", R"(["Guard/Eyes"])", R"("Other")",
-                                  "States[0].Transitions.array[0].Decision: "}));
+    Fields, BrainLoadErrorTest,
+    ::testing::Values(LoadCase{"action elsewhere", R"(["Guard/Eyes", "Other"])", R"("Guard/Eyes")",
+                               R"("TrueState": "Idle")", "States[0].Actions.array[1]: ", "'Other'"},
+                      LoadCase{"decision elsewhere", R"(["Guard/Eyes"])", R"("Other")",
+                               R"("TrueState": "Idle")",
+                               "States[0].Transitions.array[0].Decision: ", "'Other'"},
+                      LoadCase{"unknown true state", R"(["Guard/Eyes"])", R"("Guard/Eyes")",
+                               R"("TrueState": "Chse")", "States[0].Transitions.array[0].TrueState: ",
+                               "no state is named 'Chse' (the states are 'Idle')"},
+                      LoadCase{"unknown false state", R"(["Guard/Eyes"])", R"("Guard/Eyes")",
+                               R"("TrueState": "Idle", "FalseState": "idle")",
+                               "States[0].Transitions.array[0].FalseState: ", "'idle'"},
+                      LoadCase{"empty action", R"([null])", R"("Guard/Eyes")", R"("TrueState": "Idle")",
+                               "States[0].Actions.array[0]: ", "no action given"},
+                      LoadCase{"empty decision", R"(["Guard/Eyes"])", "null", R"("TrueState": "Idle")",
+                               "States[0].Transitions.array[0].Decision: ", "no decision given"}));
 
 TEST_F(BrainTest, SceneBrainWithItsOwnTreeLoadsAndRuns) {
   RegisterAll(engine);
   Platform::LoadErrors errors;
-  Platform::Scene* loaded = Platform::SceneLoader::LoadFromText(engine, R"({"objects": [
+  Platform::Scene* loaded =
+      Platform::SceneLoader::LoadFromText(engine, R"({"objects": [
     {"name": "Guard", "components": [{"type": "AIBrain", "States": [
        {"StateName": "Idle", "Actions": {"array": ["Guard/Eyes"]},
         "Transitions": {"array": [{"Decision": "Guard/Eyes", "FalseState": "Search"}]}},
        {"StateName": "Search"}]}],
      "children": [{"name": "Eyes", "components": [{"type": "RecordAction"}, {"type": "FixedDecision"}]}]}
-  ]})", "scenes/guard.json", Platform::SceneLoadMode::Additive, &errors);
+  ]})",
+                                          "scenes/guard.json", Platform::SceneLoadMode::Additive, &errors);
   ASSERT_NE(loaded, nullptr) << errors.Joined();
   engine.RunFrame();
   AIBrain* brain = engine.FindFirstObjectOfType<AIBrain>();

@@ -102,4 +102,27 @@ TEST_F(HealthBarTest, OnlyTheParentsReportsCountAndAZeroMaximumShowsAnEmptyBar) 
   EXPECT_EQ(Fill(), 0.0f);
 }
 
+TEST_F(HealthBarTest, ABarPlacedInactiveShowsUpOnItsOwnersFirstHitUnlessItIsDisabled) {
+  struct Case {
+    bool enabled;
+    bool shows;
+  };
+  for (const Case& c : {Case{true, true}, Case{false, false}}) {
+    SCOPED_TRACE(c.enabled);
+    Platform::SceneObject& owner = engine.CreateSceneObject("walker");
+    Platform::SceneObject& hidden = engine.CreateSceneObject("hidden bar");
+    hidden.GetTransform().SetParent(&owner.GetTransform(), false);
+    hidden.SetActive(false);
+    auto& hiddenRenderer = hidden.AddComponent<Platform::BarRenderer>();
+    hidden.AddComponent<KVHealthBar>().SetEnabled(c.enabled);
+    engine.RunFrame();
+
+    Report(owner, 6.0f);
+    EXPECT_EQ(hidden.IsActiveSelf(), c.shows);
+    EXPECT_FLOAT_EQ(hiddenRenderer.fillValue, c.shows ? 0.6f : 1.0f);
+    engine.RunFrame();  // its first frame keeps the marker where the hit left it
+    EXPECT_FLOAT_EQ(hiddenRenderer.bufferValue, 1.0f);
+  }
+}
+
 }  // namespace

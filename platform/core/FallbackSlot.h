@@ -1,12 +1,12 @@
 #pragma once
-// Internal: the one current implementation of a replaceable service (audio device, vibration
+// The one current implementation of a replaceable service (audio device, vibration
 // device, analytics). Never empty: a stand-in of type Fallback takes the place of a null one, so
 // callers need no check.
 
 #include <memory>
 #include <utility>
 
-namespace Platform::detail {
+namespace Platform {
 
 template <class Interface, class Fallback>
 class FallbackSlot {
@@ -23,4 +23,4 @@ class FallbackSlot {
   std::unique_ptr<Interface> _current = std::make_unique<Fallback>();
 };
 
-}  // namespace Platform::detail
+}  // namespace Platform

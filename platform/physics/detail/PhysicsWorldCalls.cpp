@@ -1,8 +1,8 @@
-#include "platform/physics/PhysicsWorld.h"
-
+// The physics world's public calls, over its Bullet world (PhysicsWorldImpl).
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/detail/PhysicsWorldImpl.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
