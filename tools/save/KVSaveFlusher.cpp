@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -86,6 +87,7 @@ class Flusher {
 
   void Note(const std::string& path) {
     bool wake = false;
+    bool inline_ = false;
     {
       std::lock_guard lock(_mutex);
       if (!_enabled || _stop) return;
@@ -93,9 +95,22 @@ class Flusher {
       // save costs no context switch.
       wake = _pending.count == 0;
       _pending.Add(path);
-      if (_worker == nullptr) _worker = new std::thread([this] { Run(); });
+      if (_worker == nullptr && !_noWorker) {
+        try {
+          _worker = new std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+          // No thread to be had (a process at its limit, a runtime without threads): the writer
+          // syncs its own files instead, slower but just as safe.
+          _noWorker = true;
+        }
+      }
+      inline_ = _noWorker;
     }
-    if (wake) _wake.notify_one();
+    if (inline_) {
+      Flush();
+    } else if (wake) {
+      _wake.notify_one();
+    }
   }
 
   bool Flush() {
@@ -199,6 +214,7 @@ class Flusher {
   long _count = 0;
   bool _enabled = false;
   bool _stop = false;
+  bool _noWorker = false;  // no thread could be started: Note syncs on the caller
 };
 
 std::atomic<void (*)()> g_syncHook{nullptr};
