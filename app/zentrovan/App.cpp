@@ -10,8 +10,11 @@
 #include "app/zentrovan/SaveFolderGuard.h"
 #include "app/zentrovan/ScreenshotRun.h"
 #include "app/zentrovan/WindowedRun.h"
+#include "engine/debug/KitTrace.h"
+#include "game/Game.h"
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
+#include "platform/data/ComponentCatalogue.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
@@ -36,9 +39,30 @@ std::size_t CountObjects(Platform::Engine& engine) {
 
 int RunModes(const AppOptions& options, SaveFolderGuard& saves);
 
+// The catalogue of every component type the game's files may name, from their field descriptions.
+int PrintCatalogue(AppOptions::Catalogue form) {
+  Platform::ComponentRegistry registry;
+  Game::RegisterAll(registry);
+  const Platform::Json catalogue = Platform::ComponentCatalogue::Build(registry);
+  std::string text;
+  switch (form) {
+    case AppOptions::Catalogue::Json:
+      text = catalogue.dump(2) + "\n";
+      break;
+    case AppOptions::Catalogue::Markdown:
+      text = Platform::ComponentCatalogue::Markdown(catalogue);
+      break;
+    default:
+      text = Platform::ComponentCatalogue::Text(catalogue);
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return 0;
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& options) {
+  if (options.listComponents != AppOptions::Catalogue::None) return PrintCatalogue(options.listComponents);
   // The assets check comes first; then the saves are guarded for every mode.
   if (!options.run.assetsDir.empty() && !std::filesystem::is_directory(options.run.assetsDir)) {
     std::fprintf(stderr, "zentrovan: the assets folder '%s' does not exist\n", options.run.assetsDir.c_str());
@@ -46,7 +70,12 @@ int RunApp(const AppOptions& options) {
   }
   SaveFolderGuard saves;
   if (saves.InUse()) return ExitSaveFolderInUse;
-  return saves.Finish(RunModes(options, saves));
+  // The trace listens from before the scene loads, so the brains' first states are in it.
+  std::optional<Korvane::Engine::KitTrace> trace;
+  if (!options.trace.empty()) trace.emplace();
+  int code = RunModes(options, saves);
+  if (trace && !trace->Write(options.trace) && code == 0) code = 1;
+  return saves.Finish(code);
 }
 
 namespace {

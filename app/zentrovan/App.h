@@ -25,6 +25,12 @@ struct AppOptions {
   bool sceneGiven = false;
   /// Renders offscreen and writes frame `frames` to this PNG file instead of playing.
   std::string screenshot;
+  /// Writes the characters' AI states, transitions, weapon states, damage and deaths to this file
+  /// in the Chrome trace-event format (empty: no trace).
+  std::string trace;
+  /// Prints the component catalogue (as text, JSON or Markdown) instead of playing.
+  enum class Catalogue { None, Text, Json, Markdown };
+  Catalogue listComponents = Catalogue::None;
 
   /// What every run is told; the modes below read it as it stands.
   RunSettings run;

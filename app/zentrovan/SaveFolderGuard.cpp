@@ -12,9 +12,9 @@
 
 namespace Zentrovan {
 
-using Korvane::Tools::KVSaveFlusher::FlushNow;
 using Korvane::Tools::KVSaveFolderLock;
 using Korvane::Tools::KVSaveLoadManager;
+using Korvane::Tools::KVSaveFlusher::FlushNow;
 namespace fs = std::filesystem;
 
 SaveFolderGuard::SaveFolderGuard() {

@@ -1,7 +1,8 @@
 // zentrovan: the game. `zentrovan` opens its window (without a display: a headless autoplay demo);
 // `zentrovan --headless --seconds N [--autoplay] [--seed S]` plays the game headless;
 // `zentrovan --scene arena --headless --seconds N [--autoplay] [--seed S]` plays the arena headless;
-// `zentrovan --headless --frames N --seed S --scene FILE` runs a scene for N frames without a window.
+// `zentrovan --headless --frames N --seed S --scene FILE` runs a scene for N frames without a window;
+// `zentrovan --list-components [--json | --markdown]` prints every component type with its fields.
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -101,7 +102,20 @@ int main(int argc, char** argv) {
   cli.add_option("--assets", options.run.assetsDir,
                  "Assets folder (default: $ZENTROVAN_ASSETS_DIR or the built-in one)");
   cli.add_option("--frame-time", options.run.frameTime, "Seconds per headless frame")->check(NumberAbove0());
+  cli.add_option("--trace", options.trace,
+                 "Write the AI states, transitions, weapon states, damage and deaths to this file as a "
+                 "Chrome trace (open it in Perfetto)");
+  bool listComponents = false, json = false, markdown = false;
+  cli.add_flag("--list-components", listComponents,
+               "Print every component type with its fields (type, default, range, unit, description)");
+  cli.add_flag("--json", json, "With --list-components: print it as JSON");
+  cli.add_flag("--markdown", markdown, "With --list-components: print it as Markdown (docs/COMPONENTS.md)");
   CLI11_PARSE(cli, argc, argv);
+  if (listComponents) {
+    options.listComponents = json       ? Zentrovan::AppOptions::Catalogue::Json
+                             : markdown ? Zentrovan::AppOptions::Catalogue::Markdown
+                                        : Zentrovan::AppOptions::Catalogue::Text;
+  }
   if (!quality.empty()) options.window.quality = QualityFromName(quality);
   if (!frameLog.empty()) options.window.frameLog = frameLog;
   options.seedGiven = seed->count() > 0;

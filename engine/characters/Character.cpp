@@ -206,15 +206,24 @@ bool Character::HasController() {
 
 void Character::Describe(Platform::FieldVisitor& visitor) {
   Component::Describe(visitor);
-  visitor.Field("CharacterType", CharacterType);
-  visitor.Field("OpponentLayerMask", OpponentLayerMask);
-  visitor.Field("CharacterAnimator", CharacterAnimator);
-  visitor.Field("PerformAnimatorSanityChecks", PerformAnimatorSanityChecks);
-  visitor.Field("CharacterModel", CharacterModel);
-  visitor.Field("AdditionalAbilityNodes", AdditionalAbilityNodes);
-  visitor.Field("SendStateChangeEvents", SendStateChangeEvents);
-  visitor.Field("SendStateUpdateEvents", SendStateUpdateEvents);
-  visitor.Field("groupID", groupID);
+  visitor.Field("CharacterType", CharacterType,
+                {.description = "Player reads the input axes; AI is driven by an AIBrain"});
+  visitor.Field("OpponentLayerMask", OpponentLayerMask,
+                {.description =
+                     "layers of this character's opponents (melee weapons and owned contact damage hit them)",
+                 .layerMask = true});
+  visitor.Field("CharacterAnimator", CharacterAnimator,
+                {.description = "the animation controller to drive (the one on this object when empty)"});
+  visitor.Field("PerformAnimatorSanityChecks", PerformAnimatorSanityChecks,
+                {.description = "write only the animation parameters the controller has"});
+  visitor.Field("CharacterModel", CharacterModel,
+                {.description = "the visual model (Health flashes its renderer)"});
+  visitor.Field("AdditionalAbilityNodes", AdditionalAbilityNodes,
+                {.description = "further objects whose abilities belong to this character"});
+  visitor.Field("SendStateChangeEvents", SendStateChangeEvents,
+                {.description = "raise an event on every movement and condition state change"});
+  visitor.Field("SendStateUpdateEvents", SendStateUpdateEvents, {.description = "not read"});
+  visitor.Field("groupID", groupID, {.description = "the group whose win or loss this character reacts to"});
 }
 
 std::span<const Platform::EnumEntry> EnumEntries(Character::CharacterTypes) {

@@ -117,10 +117,12 @@ bool CharacterAbility::HasController() {
 
 void CharacterAbility::Describe(Platform::FieldVisitor& visitor) {
   Component::Describe(visitor);
-  visitor.Field("AbilityPermitted", AbilityPermitted);
-  visitor.Field("BlockingMovementStates", BlockingMovementStates);
-  visitor.Field("BlockingConditionStates", BlockingConditionStates);
-  visitor.Field("CastTime", CastTime);
+  visitor.Field("AbilityPermitted", AbilityPermitted, {.description = "master switch of the ability"});
+  visitor.Field("BlockingMovementStates", BlockingMovementStates,
+                {.description = "movement states in which the ability may not act"});
+  visitor.Field("BlockingConditionStates", BlockingConditionStates,
+                {.description = "condition states in which the ability may not act"});
+  visitor.Field("CastTime", CastTime, {.description = "not read", .unit = "seconds"});
 }
 
 }  // namespace Korvane::Engine

@@ -29,7 +29,8 @@ void CharacterMovement::HandleMovement() {
 
 void CharacterMovement::Describe(Platform::FieldVisitor& visitor) {
   WalkingAbility::Describe(visitor);
-  visitor.Field("RotateTowardsVelocity", RotateTowardsVelocity);
+  visitor.Field("RotateTowardsVelocity", RotateTowardsVelocity,
+                {.description = "turn the character towards its velocity while walking"});
 }
 
 }  // namespace Korvane::Engine

@@ -91,7 +91,7 @@ bool KVCharacterController::HasMover() {
 
 void KVCharacterController::Describe(Platform::FieldVisitor& visitor) {
   GravityMover::Describe(visitor);
-  visitor.Field("GroundRayDistance", GroundRayDistance);
+  visitor.Field("GroundRayDistance", GroundRayDistance, {.description = "not read by this mover"});
 }
 
 }  // namespace Korvane::Engine

@@ -113,9 +113,11 @@ bool KVKinematicRBController::HasBody() {
 
 void KVKinematicRBController::Describe(Platform::FieldVisitor& visitor) {
   GravityMover::Describe(visitor);
-  visitor.Field("GroundRayDistance", GroundRayDistance);
-  visitor.Field("_useGravity", _useGravity);
-  visitor.Field("_groundRayLength", _groundRayLength);
+  visitor.Field("GroundRayDistance", GroundRayDistance, {.description = "not read by this mover"});
+  visitor.Field("_useGravity", _useGravity,
+                {.description = "switches the body's own engine gravity on at creation"});
+  visitor.Field("_groundRayLength", _groundRayLength,
+                {.description = "length of the ray cast down to find the ground", .unit = "units", .min = 0});
 }
 
 }  // namespace Korvane::Engine

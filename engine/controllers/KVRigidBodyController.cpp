@@ -112,8 +112,10 @@ bool KVRigidBodyController::HasBody() {
 
 void KVRigidBodyController::Describe(Platform::FieldVisitor& visitor) {
   GravityMover::Describe(visitor);
-  visitor.Field("_useGravity", _useGravity);
-  visitor.Field("_collider", _collider);
+  visitor.Field("_useGravity", _useGravity,
+                {.description = "switches the body's own engine gravity on at creation"});
+  visitor.Field("_collider", _collider,
+                {.description = "the shape whose bounding box places the ground ray"});
 }
 
 }  // namespace Korvane::Engine

@@ -137,7 +137,7 @@ std::int32_t GameManager::ProxyLevelNumber(std::int32_t levelNumber) const {
 
 void GameManager::Describe(Platform::FieldVisitor& visitor) {
   Component::Describe(visitor);
-  visitor.Field("CurrentLevel", CurrentLevel);
+  visitor.Field("CurrentLevel", CurrentLevel, {.description = "the saved current level as read at start"});
 }
 
 }  // namespace Korvane::Engine

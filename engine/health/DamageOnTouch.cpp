@@ -162,21 +162,42 @@ void DamageOnTouch::DrawGizmos() {
 
 void DamageOnTouch::Describe(Platform::FieldVisitor& visitor) {
   Component::Describe(visitor);
-  visitor.Field("TargetLayerMask", TargetLayerMask);
-  visitor.Field("DamageCaused", DamageCaused);
-  visitor.Field("DamageCausedKnockbackType", DamageCausedKnockbackType);
-  visitor.Field("DamageCausedKnockbackDirection", DamageCausedKnockbackDirection);
-  visitor.Field("DamageCausedKnockbackForce", DamageCausedKnockbackForce);
-  visitor.Field("InvincibilityDuration", InvincibilityDuration);
-  visitor.Field("DamageTakenEveryTime", DamageTakenEveryTime);
-  visitor.Field("DamageTakenDamageable", DamageTakenDamageable);
-  visitor.Field("DamageTakenNonDamageable", DamageTakenNonDamageable);
-  visitor.Field("DamageTakenKnockbackType", DamageTakenKnockbackType);
-  visitor.Field("DamageTakenKnockbackDirection", DamageTakenKnockbackDirection);
-  visitor.Field("DamageTakenKnockbackForce", DamageTakenKnockbackForce);
-  visitor.Field("DamageTakenInvincibilityDuration", DamageTakenInvincibilityDuration);
-  visitor.Field("FreezeFramesOnHitDuration", FreezeFramesOnHitDuration);
-  visitor.Field("Owner", Owner);
+  visitor.Field("TargetLayerMask", TargetLayerMask,
+                {.description = "layers whose objects it damages", .layerMask = true});
+  visitor.Field("DamageCaused", DamageCaused,
+                {.description = "damage dealt per contact", .unit = "hit points", .min = 0});
+  visitor.Field("DamageCausedKnockbackType", DamageCausedKnockbackType,
+                {.description = "knockback style given to the target"});
+  visitor.Field("DamageCausedKnockbackDirection", DamageCausedKnockbackDirection,
+                {.description = "how the target's knockback direction is chosen"});
+  visitor.Field("DamageCausedKnockbackForce", DamageCausedKnockbackForce,
+                {.description = "knockback force given to the target"});
+  visitor.Field("InvincibilityDuration", InvincibilityDuration,
+                {.description = "invincibility given to a damaged target", .unit = "seconds", .min = 0});
+  visitor.Field("DamageTakenEveryTime", DamageTakenEveryTime,
+                {.description = "damage this object takes on every contact with a target",
+                 .unit = "hit points",
+                 .min = 0});
+  visitor.Field("DamageTakenDamageable", DamageTakenDamageable,
+                {.description = "extra damage it takes when the target had hit points",
+                 .unit = "hit points",
+                 .min = 0});
+  visitor.Field(
+      "DamageTakenNonDamageable", DamageTakenNonDamageable,
+      {.description = "extra damage it takes when the target had none", .unit = "hit points", .min = 0});
+  visitor.Field("DamageTakenKnockbackType", DamageTakenKnockbackType,
+                {.description = "knockback style this object takes"});
+  visitor.Field("DamageTakenKnockbackDirection", DamageTakenKnockbackDirection,
+                {.description = "how this object's knockback direction is chosen"});
+  visitor.Field("DamageTakenKnockbackForce", DamageTakenKnockbackForce,
+                {.description = "knockback force this object takes"});
+  visitor.Field(
+      "DamageTakenInvincibilityDuration", DamageTakenInvincibilityDuration,
+      {.description = "invincibility of this object after it damages itself", .unit = "seconds", .min = 0});
+  visitor.Field("FreezeFramesOnHitDuration", FreezeFramesOnHitDuration,
+                {.description = "not read", .unit = "seconds", .min = 0});
+  visitor.Field("Owner", Owner,
+                {.description = "the object that owns this damager (the character holding a weapon)"});
 }
 
 std::span<const Platform::EnumEntry> EnumEntries(DamageOnTouch::KnockbackStyles) {

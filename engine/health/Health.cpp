@@ -236,25 +236,37 @@ Platform::Routine Health::DamageEnabled(float delay) {
 
 void Health::Describe(Platform::FieldVisitor& visitor) {
   Component::Describe(visitor);
-  visitor.Field("CurrentHealth", CurrentHealth);
-  visitor.Field("TemporaryInvulnerable", TemporaryInvulnerable);
-  visitor.Field("InitialHealth", InitialHealth);
-  visitor.Field("MaximumHealth", MaximumHealth);
-  visitor.Field("Invulnerable", Invulnerable);
-  visitor.Field("FlickerMeshOnHit", FlickerMeshOnHit);
-  visitor.Field("FlickerColor", FlickerColor);
-  visitor.Field("FlickerDuration", FlickerDuration);
-  visitor.Field("ImmuneToKnockback", ImmuneToKnockback);
-  visitor.Field("DestroyOnDeath", DestroyOnDeath);
-  visitor.Field("DelayBeforeDestruction", DelayBeforeDestruction);
-  visitor.Field("CollisionsOffOnDeath", CollisionsOffOnDeath);
-  visitor.Field("PointsWhenDestroyed", PointsWhenDestroyed);
-  visitor.Field("VibrateOnDeath", VibrateOnDeath);
-  visitor.Field("RespawnAtInitialLocation", RespawnAtInitialLocation);
-  visitor.Field("ApplyDeathForce", ApplyDeathForce);
-  visitor.Field("DeathForce", DeathForce);
-  visitor.Field("ResetForcesOnDeath", ResetForcesOnDeath);
-  visitor.Field("MeshRenderer", MeshRenderer);
+  visitor.Field("CurrentHealth", CurrentHealth,
+                {.description = "hit points now (set from InitialHealth at start)", .unit = "hit points"});
+  visitor.Field("TemporaryInvulnerable", TemporaryInvulnerable,
+                {.description = "refuses hits while set (after a hit and after death)"});
+  visitor.Field("InitialHealth", InitialHealth,
+                {.description = "hit points at start and at revival", .unit = "hit points", .min = 0});
+  visitor.Field("MaximumHealth", MaximumHealth,
+                {.description = "cap for healing", .unit = "hit points", .min = 0});
+  visitor.Field("Invulnerable", Invulnerable, {.description = "refuses every hit"});
+  visitor.Field("FlickerMeshOnHit", FlickerMeshOnHit,
+                {.description = "flash the model's colour on every hit"});
+  visitor.Field("FlickerColor", FlickerColor, {.description = "flash colour"});
+  visitor.Field("FlickerDuration", FlickerDuration,
+                {.description = "flash period and duration", .unit = "seconds", .min = 0});
+  visitor.Field("ImmuneToKnockback", ImmuneToKnockback, {.description = "not read"});
+  visitor.Field("DestroyOnDeath", DestroyOnDeath,
+                {.description = "take the object out of play after death (never a Player character)"});
+  visitor.Field("DelayBeforeDestruction", DelayBeforeDestruction,
+                {.description = "time between death and leaving play", .unit = "seconds", .min = 0});
+  visitor.Field("CollisionsOffOnDeath", CollisionsOffOnDeath,
+                {.description = "switch collisions off at death"});
+  visitor.Field("PointsWhenDestroyed", PointsWhenDestroyed, {.description = "not read"});
+  visitor.Field("VibrateOnDeath", VibrateOnDeath, {.description = "vibrate the device at death"});
+  visitor.Field("RespawnAtInitialLocation", RespawnAtInitialLocation,
+                {.description = "on revival, go back to the start position"});
+  visitor.Field("ApplyDeathForce", ApplyDeathForce, {.description = "not read"});
+  visitor.Field("DeathForce", DeathForce, {.description = "not read"});
+  visitor.Field("ResetForcesOnDeath", ResetForcesOnDeath, {.description = "not read"});
+  visitor.Field(
+      "MeshRenderer", MeshRenderer,
+      {.description = "the model whose colour flashes (found on the character's model when empty)"});
 }
 
 }  // namespace Korvane::Engine

@@ -78,9 +78,12 @@ void InputManager::Describe(Platform::FieldVisitor& v) {
       {"Mobile", static_cast<int>(InputModes::Mobile)},
       {"Desktop", static_cast<int>(InputModes::Desktop)},
   }};
-  v.Field("AutoMobileDetection", AutoMobileDetection);
-  v.Enum("ForcedMode", ForcedMode, modes);
-  v.Field("_playerInput", _playerInput);
+  v.Field("AutoMobileDetection", AutoMobileDetection,
+          {.description = "pick the mobile controls mode on touch devices"});
+  v.Enum("ForcedMode", ForcedMode, modes,
+         {.description = "Mobile or Desktop overrides the detected mode; None leaves it"});
+  v.Field("_playerInput", _playerInput,
+          {.description = "the input component to read (the one on this object when empty)"});
 }
 
 }  // namespace Korvane::Engine

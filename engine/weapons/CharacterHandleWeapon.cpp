@@ -208,10 +208,13 @@ void CharacterHandleWeapon::OnHit() {
 
 void CharacterHandleWeapon::Describe(Platform::FieldVisitor& visitor) {
   CharacterAbility::Describe(visitor);
-  visitor.Field("InitialWeapon", InitialWeapon);
-  visitor.Field("AutomaticallyBindAnimator", AutomaticallyBindAnimator);
-  visitor.Field("WeaponAttachment", WeaponAttachment);
-  visitor.Field("GettingHitInterruptsAttack", GettingHitInterruptsAttack);
+  visitor.Field("InitialWeapon", InitialWeapon, {.description = "the weapon template equipped at start"});
+  visitor.Field("AutomaticallyBindAnimator", AutomaticallyBindAnimator,
+                {.description = "let the weapon drive the owner's animation controller"});
+  visitor.Field("WeaponAttachment", WeaponAttachment,
+                {.description = "mount point and parent of the weapon (this object when empty)"});
+  visitor.Field("GettingHitInterruptsAttack", GettingHitInterruptsAttack,
+                {.description = "a hit interrupts the weapon's use"});
 }
 
 }  // namespace Korvane::Engine

@@ -197,17 +197,26 @@ void MeleeWeapon::DrawGizmos() {
 
 void MeleeWeapon::Describe(Platform::FieldVisitor& visitor) {
   Weapon::Describe(visitor);
-  visitor.Field("ShouldCreateDamageArea", ShouldCreateDamageArea);
-  visitor.Field("DamageAreaShape", DamageAreaShape);
-  visitor.Field("AreaSize", AreaSize);
-  visitor.Field("AreaOffset", AreaOffset);
-  visitor.Field("InitialDelay", InitialDelay);
-  visitor.Field("ActiveDuration", ActiveDuration);
-  visitor.Field("TargetLayerMask", TargetLayerMask);
-  visitor.Field("DamageCaused", DamageCaused);
-  visitor.Field("Knockback", Knockback);
-  visitor.Field("KnockbackForce", KnockbackForce);
-  visitor.Field("InvincibilityDuration", InvincibilityDuration);
+  visitor.Field("ShouldCreateDamageArea", ShouldCreateDamageArea,
+                {.description = "build the damage area from the fields below at start"});
+  visitor.Field("DamageAreaShape", DamageAreaShape, {.description = "shape of the damage area"});
+  visitor.Field("AreaSize", AreaSize,
+                {.description = "box size; for a sphere, x is the diameter", .unit = "units", .min = 0});
+  visitor.Field("AreaOffset", AreaOffset,
+                {.description = "box centre, or sphere offset in the weapon's orientation", .unit = "units"});
+  visitor.Field("InitialDelay", InitialDelay,
+                {.description = "time from use to the damage area turning on", .unit = "seconds", .min = 0});
+  visitor.Field("ActiveDuration", ActiveDuration,
+                {.description = "how long the damage area stays on", .unit = "seconds", .min = 0});
+  visitor.Field(
+      "TargetLayerMask", TargetLayerMask,
+      {.description = "layers it hurts (taken from the owner's OpponentLayerMask)", .layerMask = true});
+  visitor.Field("DamageCaused", DamageCaused,
+                {.description = "damage per hit", .unit = "hit points", .min = 0});
+  visitor.Field("Knockback", Knockback, {.description = "knockback style of the hit"});
+  visitor.Field("KnockbackForce", KnockbackForce, {.description = "knockback force of the hit"});
+  visitor.Field("InvincibilityDuration", InvincibilityDuration,
+                {.description = "invincibility given to the target it hits", .unit = "seconds", .min = 0});
 }
 
 std::span<const Platform::EnumEntry> EnumEntries(MeleeWeapon::MeleeDamageAreaShapes) {

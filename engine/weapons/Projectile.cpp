@@ -320,15 +320,24 @@ void Projectile::OnKill() {
 
 void Projectile::Describe(Platform::FieldVisitor& visitor) {
   KVPoolableObject::Describe(visitor);
-  visitor.Field("FaceDirection", FaceDirection);
-  visitor.Field("Speed", Speed);
-  visitor.Field("Acceleration", Acceleration);
-  visitor.Field("Direction", Direction);
-  visitor.Field("DirectionCanBeChangedBySpawner", DirectionCanBeChangedBySpawner);
-  visitor.Field("InitialInvulnerabilityDuration", InitialInvulnerabilityDuration);
-  visitor.Field("DamageOwner", DamageOwner);
-  visitor.Field("SpawnSecurityCheck", SpawnSecurityCheck);
-  visitor.Field("SpawnSecurityCheckLayerMask", SpawnSecurityCheckLayerMask);
+  visitor.Field("FaceDirection", FaceDirection, {.description = "take the spawner's rotation"});
+  visitor.Field("Speed", Speed,
+                {.description = "flight speed; 200 flies 20 units a second",
+                 .unit = "tenths of a unit per second",
+                 .min = 0});
+  visitor.Field(
+      "Acceleration", Acceleration,
+      {.description = "added to Speed every second", .unit = "tenths of a unit per second squared"});
+  visitor.Field("Direction", Direction, {.description = "flight direction"});
+  visitor.Field("DirectionCanBeChangedBySpawner", DirectionCanBeChangedBySpawner,
+                {.description = "let the weapon set the direction"});
+  visitor.Field("InitialInvulnerabilityDuration", InitialInvulnerabilityDuration,
+                {.description = "time during which the shooter is not hit", .unit = "seconds", .min = 0});
+  visitor.Field("DamageOwner", DamageOwner, {.description = "may hurt its shooter"});
+  visitor.Field("SpawnSecurityCheck", SpawnSecurityCheck,
+                {.description = "deactivate when spawned inside something"});
+  visitor.Field("SpawnSecurityCheckLayerMask", SpawnSecurityCheckLayerMask,
+                {.description = "layers the spawn check tests", .layerMask = true});
 }
 
 }  // namespace Korvane::Engine

@@ -21,9 +21,10 @@ void ProjectileWeapon::Initialization() {
   if (_poolInitialized) return;
   ObjectPooler.Reset(GetSceneObject().GetComponent<Tools::KVSimpleObjectPooler>());
   if (!ObjectPooler) {
-    Platform::Log::Warning(GetName() +
-                           " : no object pooler (simple or multiple) is attached to this Projectile Weapon, it "
-                           "won't be able to shoot anything.");
+    Platform::Log::Warning(
+        GetName() +
+        " : no object pooler (simple or multiple) is attached to this Projectile Weapon, it "
+        "won't be able to shoot anything.");
     return;
   }
   _poolInitialized = true;
@@ -41,7 +42,8 @@ void ProjectileWeapon::DetermineSpawnPosition() {
 
 void ProjectileWeapon::WeaponUse() {
   DetermineSpawnPosition();
-  for (std::int32_t i = 0; i < ProjectilesPerShot; ++i) SpawnProjectile(SpawnPosition, i, ProjectilesPerShot, true);
+  for (std::int32_t i = 0; i < ProjectilesPerShot; ++i)
+    SpawnProjectile(SpawnPosition, i, ProjectilesPerShot, true);
 }
 
 Platform::SceneObject* ProjectileWeapon::SpawnProjectile(Vector3 spawnPosition, std::int32_t projectileIndex,
@@ -52,7 +54,8 @@ Platform::SceneObject* ProjectileWeapon::SpawnProjectile(Vector3 spawnPosition, 
 
   auto* poolable = next->GetComponent<Tools::KVPoolableObject>();
   if (poolable == nullptr) {
-    throw std::runtime_error(GetName() + " is trying to spawn objects that don't have a PoolableObject component.");
+    throw std::runtime_error(GetName() +
+                             " is trying to spawn objects that don't have a PoolableObject component.");
   }
 
   next->GetTransform().SetPosition(spawnPosition);
@@ -104,12 +107,18 @@ void ProjectileWeapon::OnDestroy() {
 
 void ProjectileWeapon::Describe(Platform::FieldVisitor& visitor) {
   Weapon::Describe(visitor);
-  visitor.Field("ProjectileSpawnTransform", ProjectileSpawnTransform);
-  visitor.Field("ProjectileSpawnOffset", ProjectileSpawnOffset);
-  visitor.Field("ProjectilesPerShot", ProjectilesPerShot);
-  visitor.Field("Spread", Spread);
-  visitor.Field("RotateWeaponOnSpread", RotateWeaponOnSpread);
-  visitor.Field("RandomSpread", RandomSpread);
+  visitor.Field(
+      "ProjectileSpawnTransform", ProjectileSpawnTransform,
+      {.description = "spawn point and aiming reference of the projectiles (the weapon when empty)"});
+  visitor.Field("ProjectileSpawnOffset", ProjectileSpawnOffset,
+                {.description = "spawn offset in the weapon's orientation", .unit = "units"});
+  visitor.Field("ProjectilesPerShot", ProjectilesPerShot,
+                {.description = "projectiles fired by each use", .min = 0});
+  visitor.Field("Spread", Spread,
+                {.description = "spread of the projectiles per axis, as Euler angles", .unit = "degrees"});
+  visitor.Field("RotateWeaponOnSpread", RotateWeaponOnSpread,
+                {.description = "turn the weapon by each projectile's spread"});
+  visitor.Field("RandomSpread", RandomSpread, {.description = "random spread instead of an even fan"});
 }
 
 }  // namespace Korvane::Engine

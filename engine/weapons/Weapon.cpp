@@ -28,7 +28,8 @@ Controller* Weapon::GetController() const {
 
 void Weapon::Initialization() {
   if (!_initialized) {
-    WeaponState = std::make_unique<WeaponStateMachine>(Platform::Ref<Platform::SceneObject>(GetSceneObject()), true);
+    WeaponState =
+        std::make_unique<WeaponStateMachine>(Platform::Ref<Platform::SceneObject>(GetSceneObject()), true);
     InitializeAnimatorParameters();
     _initialized = true;
   }
@@ -227,15 +228,23 @@ void Weapon::UpdateAnimator(Platform::Animator& animator, const Anim::HashSet& p
 
 void Weapon::Describe(Platform::FieldVisitor& visitor) {
   Component::Describe(visitor);
-  visitor.Field("TriggerMode", TriggerMode);
-  visitor.Field("DelayBeforeUse", DelayBeforeUse);
-  visitor.Field("DelayBeforeUseReleaseInterruption", DelayBeforeUseReleaseInterruption);
-  visitor.Field("TimeBetweenUses", TimeBetweenUses);
-  visitor.Field("TimeBetweenUsesReleaseInterruption", TimeBetweenUsesReleaseInterruption);
-  visitor.Field("Interruptable", Interruptable);
-  visitor.Field("ReloadTime", ReloadTime);
-  visitor.Field("EquippedAnimationParameter", EquippedAnimationParameter);
-  visitor.Field("UseAnimationParameter", UseAnimationParameter);
+  visitor.Field("TriggerMode", TriggerMode,
+                {.description = "SemiAuto fires once per press, Auto keeps firing while held"});
+  visitor.Field("DelayBeforeUse", DelayBeforeUse,
+                {.description = "wait between the request and the use", .unit = "seconds", .min = 0});
+  visitor.Field("DelayBeforeUseReleaseInterruption", DelayBeforeUseReleaseInterruption,
+                {.description = "releasing the trigger during the delay before use stops the weapon"});
+  visitor.Field("TimeBetweenUses", TimeBetweenUses,
+                {.description = "wait after each use", .unit = "seconds", .min = 0});
+  visitor.Field("TimeBetweenUsesReleaseInterruption", TimeBetweenUsesReleaseInterruption,
+                {.description = "releasing the trigger during the wait between uses stops the weapon"});
+  visitor.Field("Interruptable", Interruptable,
+                {.description = "Interrupt() stops the weapon only when set"});
+  visitor.Field("ReloadTime", ReloadTime, {.description = "length of a reload", .unit = "seconds", .min = 0});
+  visitor.Field("EquippedAnimationParameter", EquippedAnimationParameter,
+                {.description = "boolean animation parameter set while the weapon is held"});
+  visitor.Field("UseAnimationParameter", UseAnimationParameter,
+                {.description = "boolean animation parameter set while the weapon is used"});
 }
 
 std::span<const Platform::EnumEntry> EnumEntries(Weapon::TriggerModes) {

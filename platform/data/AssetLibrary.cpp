@@ -22,6 +22,24 @@ std::filesystem::path AssetLibrary::DefaultRoot() {
 #endif
 }
 
+ComponentRegistry::LayerNames AssetLibrary::LayerNames() const {
+  if (_loadingLayerNames) return *_loadingLayerNames;
+  const auto& source = _registry->GetLayerNamesSource();
+  if (source) {
+    if (auto names = source(nullptr, const_cast<AssetLibrary&>(*this))) return *names;
+  }
+  return {};
+}
+
+int AssetLibrary::LayerByName(std::string_view name) const {
+  if (name.empty()) return -1;
+  const auto names = LayerNames();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 void AssetLibrary::Clear() {
   _cache.clear();
   _failed.clear();

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "platform/data/ComponentRegistry.h"
 #include "platform/data/DataAsset.h"
 #include "platform/data/LoadErrors.h"
 #include "platform/scene/Template.h"
@@ -55,6 +57,16 @@ class AssetLibrary {
   /// Forgets every cached asset and every failed name (files are read again on the next request).
   void Clear();
 
+  /// The layer of this name for layer masks named in the files being read: in the names of the scene
+  /// being loaded when it names its layer table, else in the table in force; -1 when none has it.
+  int LayerByName(std::string_view name) const;
+  /// The names LayerByName searches.
+  ComponentRegistry::LayerNames LayerNames() const;
+  /// Set by the scene loader while it builds a scene that names its layer table (nullopt after).
+  void SetLoadingLayerNames(std::optional<ComponentRegistry::LayerNames> names) {
+    _loadingLayerNames = std::move(names);
+  }
+
   /// Where the objects of templates are made.
   SceneHost& GetHost() const { return *_host; }
   ComponentRegistry& GetRegistry() const { return *_registry; }
@@ -68,6 +80,7 @@ class AssetLibrary {
   std::map<std::string, Cache, std::less<>> _cache;  // by kind
   std::set<std::string, std::less<>> _failed;        // "folder/name" already reported
   std::set<std::string, std::less<>> _loading;       // "folder/name" being loaded (cycle guard)
+  std::optional<ComponentRegistry::LayerNames> _loadingLayerNames;
 };
 
 }  // namespace Platform

@@ -61,6 +61,18 @@ bool BuildScene(SceneHost& host, std::string_view text, const std::string& file,
     ctx.Error("", "expected a scene object {\"name\": ..., \"objects\": [...]}, found " + Describe(j));
     return false;
   }
+  // The layer table the scene names gives the layer names its masks may use, before it is applied.
+  AssetLibrary& assets = GetAssets(host);
+  const auto& registry = assets.GetRegistry();
+  struct LayerNamesScope {
+    AssetLibrary& assets;
+    ~LayerNamesScope() { assets.SetLoadingLayerNames(std::nullopt); }
+  } layerNamesScope{assets};
+  if (auto it = j.find(registry.LayerNamesKey()); !registry.LayerNamesKey().empty() &&
+                                                  registry.GetLayerNamesSource() && it != j.end() &&
+                                                  it->is_string() && IsPlainName(it->get<std::string>())) {
+    assets.SetLoadingLayerNames(registry.GetLayerNamesSource()(&it->get_ref<const std::string&>(), assets));
+  }
   for (const auto& [key, value] : j.items()) {
     if (key == "name") {
       if (value.is_string()) {
@@ -89,6 +101,7 @@ bool BuildScene(SceneHost& host, std::string_view text, const std::string& file,
   }
   if (errors.Empty()) detail::ResolveReferences(ctx);
   if (errors.Empty()) detail::CheckComponents(ctx);
+  if (errors.Empty()) detail::WarnOfMissingNeeds(ctx);
   return errors.Empty();
 }
 

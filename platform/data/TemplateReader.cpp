@@ -15,6 +15,7 @@ std::shared_ptr<Asset> TemplateReader::ReadFile(const Json& value, AssetReadCont
   detail::BuildObject(ctx, value, "", nullptr, 0);
   if (ctx.errors.Empty()) detail::ResolveReferences(ctx);
   if (ctx.errors.Empty()) detail::CheckComponents(ctx);
+  if (ctx.errors.Empty()) detail::WarnOfMissingNeeds(ctx);
   if (!ctx.errors.Empty() || ctx.objects.empty()) return nullptr;
   return std::make_shared<Template>(std::move(ctx.objects));
 }

@@ -96,6 +96,30 @@ std::uint64_t Layers::MatrixVersion() {
   return Table().version;
 }
 
+std::array<std::string, Layers::Count> Layers::Names() {
+  return Table().names;
+}
+
+std::optional<std::array<std::string, Layers::Count>> Layers::NamesInFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+  if (settings.is_discarded() || !settings.is_object()) return std::nullopt;
+  LayerTable table;
+  if (auto names = settings.find("names"); names != settings.end() && names->is_object()) {
+    for (const auto& [key, value] : names->items()) {
+      // The same keys ApplySettings takes: "0".."31".
+      if (key.empty() || key.size() > 2 ||
+          !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+          !value.is_string())
+        continue;
+      const int layer = std::stoi(key);
+      if (Valid(layer)) table.names[static_cast<std::size_t>(layer)] = value.get<std::string>();
+    }
+  }
+  return table.names;
+}
+
 void Layers::ResetToDefaults() {
   Table().Reset();
 }

@@ -3,9 +3,11 @@
 // collide. Every scene object is on one layer (SceneObject::GetLayer); a layer mask is a 32-bit set
 // in which layer n is bit n. Physics worlds pick up matrix changes at their next step or query.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +57,11 @@ class Layers {
   /// holds a JSON object, sets the table back to its defaults and applies the file as LoadSettings
   /// does. A file that cannot be read or is no JSON object is logged and changes nothing (false).
   static bool ApplySettingsFile(const std::filesystem::path& path, std::string_view label);
+  /// Every layer's name, by number.
+  static std::array<std::string, Count> Names();
+  /// The names a layer settings file would give (the defaults, then its "names"), without applying
+  /// anything; nullopt when it cannot be read or is no JSON object.
+  static std::optional<std::array<std::string, Count>> NamesInFile(const std::filesystem::path& path);
   /// Back to the default names ("Default" on 0, "Ground" on 1) and a matrix where all layers collide.
   static void ResetToDefaults();
 };

@@ -10,11 +10,15 @@
 //     v.Field("upgrades", upgradesInfo);       // std::shared_ptr<SomeDataAsset | Template | Material>
 //     v.Field("state", state);                 // enum with an EnumEntries(E) function found by ADL
 //     v.Field("settings", settings);           // a plain record with its own Describe(FieldVisitor&)
+//     v.Field("delay", delay, {.description = "wait before the first shot", .unit = "seconds", .min = 0});
 //   }
 //
-// Field names are the names used in the files. Visitors read files, write files, or copy fields.
+// Field names are the names used in the files. Visitors read files, write files, copy fields, or list
+// them for the component catalogue. The optional FieldInfo is what the catalogue prints and what
+// load errors quote: a one-line description, the unit, and the range a number must lie in.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -24,6 +28,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TypeId.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
@@ -36,6 +41,22 @@ namespace Platform {
 class SceneObject;
 class Component;
 class FieldVisitor;
+
+/// What a field means beyond its name and type, for the catalogue and for load errors.
+struct FieldInfo {
+  /// One line: what the field does.
+  std::string_view description{};
+  /// The unit of a number ("seconds", "units per second"); empty for none.
+  std::string_view unit{};
+  /// The range a number (each component of a vector, each element of a list) must lie in.
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  /// A 32-bit layer set (bit n is layer n): files may give a number or a list of layer names.
+  bool layerMask = false;
+
+  bool HasMin() const { return min != -std::numeric_limits<double>::infinity(); }
+  bool HasMax() const { return max != std::numeric_limits<double>::infinity(); }
+};
 
 /// One named value of an enumeration, for files that name enum values.
 struct EnumEntry {
@@ -65,6 +86,8 @@ class ReferenceField {
   virtual void Clear() = 0;
   /// True for a reference to a component, false for one to a scene object.
   virtual bool IsComponentReference() const = 0;
+  /// The type it refers to (TypeIdOf<SceneObject> for an object reference).
+  virtual TypeId TargetType() const = 0;
   virtual std::unique_ptr<ReferenceField> Clone() const = 0;
 };
 
@@ -125,10 +148,36 @@ class FieldVisitor {
 
   // What classes call in Describe.
   template <class T>
-  void Field(std::string_view name, T& value);
+  void Field(std::string_view name, T& value) {
+    Field(name, value, _elementInfo != nullptr ? *_elementInfo : NoInfo());
+  }
+  template <class T>
+  void Field(std::string_view name, T& value, const FieldInfo& info);
   /// An enum listed with its entries here rather than through EnumEntries(E).
   template <class E>
-  void Enum(std::string_view name, E& value, std::span<const EnumEntry> entries);
+  void Enum(std::string_view name, E& value, std::span<const EnumEntry> entries,
+            const FieldInfo& info = NoInfo());
+
+  /// The info of the field being visited (empty when its class gave none).
+  const FieldInfo& Info() const { return _info != nullptr ? *_info : NoInfo(); }
+  static const FieldInfo& NoInfo() {
+    static const FieldInfo none;
+    return none;
+  }
+
+ protected:
+  /// A visitor of one list element sets this to the list's info, which the element then carries.
+  const FieldInfo* _elementInfo = nullptr;
+
+ private:
+  // Restores the outer field's info when a nested record's fields are done.
+  struct InfoScope {
+    InfoScope(FieldVisitor& v, const FieldInfo& info) : visitor(v), outer(v._info) { v._info = &info; }
+    ~InfoScope() { visitor._info = outer; }
+    FieldVisitor& visitor;
+    const FieldInfo* outer;
+  };
+  const FieldInfo* _info = nullptr;
 };
 
 namespace detail {
@@ -214,6 +263,7 @@ class ReferenceFieldOf final : public ReferenceField {
   }
   void Clear() override { _ref->Reset(); }
   bool IsComponentReference() const override { return !std::is_same_v<T, SceneObject>; }
+  TypeId TargetType() const override { return TypeIdOf<T>(); }
   std::unique_ptr<ReferenceField> Clone() const override { return std::make_unique<ReferenceFieldOf>(*this); }
 
  private:
@@ -276,7 +326,8 @@ class RecordFieldOf final : public RecordField {
 }  // namespace detail
 
 template <class T>
-void FieldVisitor::Field(std::string_view name, T& value) {
+void FieldVisitor::Field(std::string_view name, T& value, const FieldInfo& info) {
+  InfoScope scope(*this, info);
   if constexpr (detail::Primitive<T>) {
     Visit(name, value);
   } else if constexpr (detail::NamedEnum<T>) {
@@ -300,8 +351,10 @@ void FieldVisitor::Field(std::string_view name, T& value) {
 }
 
 template <class E>
-void FieldVisitor::Enum(std::string_view name, E& value, std::span<const EnumEntry> entries) {
+void FieldVisitor::Enum(std::string_view name, E& value, std::span<const EnumEntry> entries,
+                        const FieldInfo& info) {
   static_assert(std::is_enum_v<E>);
+  InfoScope scope(*this, info);
   detail::EnumFieldOf<E> f(value, entries);
   VisitEnum(name, f);
 }

@@ -19,7 +19,7 @@ void AIAction::OnStart() {
 
 void AIAction::Describe(Platform::FieldVisitor& visitor) {
   Component::Describe(visitor);
-  visitor.Field("Label", Label);
+  visitor.Field("Label", Label, {.description = "a name for the designer"});
 }
 
 }  // namespace Korvane::Tools

@@ -8,6 +8,7 @@
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
+#include "tools/ai/AIStateChangeEvent.h"
 
 namespace Korvane::Tools {
 
@@ -114,6 +115,13 @@ void AIBrain::TransitionToState(std::string_view newStateName) {
     OnExitState();
   }
   SetCurrentState(next);
+  // Announced before the new state's enter hooks run, so a trace reads the change before what it
+  // causes (a weapon starting to fire).
+  AIStateChangeEvent change{
+      Platform::Ref<AIBrain>(this), current != nullptr ? current->StateName : std::string(),
+      next != nullptr ? next->StateName : std::string(), _decidingDecision, _decidingAnswer};
+  _decidingDecision.Reset();
+  if (KVEventManager::SubscriberCount<AIStateChangeEvent>() > 0) AIStateChangeEvent::Trigger(change);
   if (next != nullptr) next->EnterState();
 }
 
@@ -140,8 +148,18 @@ void AIBrain::StoreLastKnownPosition() {
 void AIBrain::ResetBrain() {
   InitializeDecisions();
   if (States.empty()) return;
+  const int previous = _currentState;
   _currentState = 0;
   if (_initialState < 0) _initialState = 0;
+  if (previous != 0 && KVEventManager::SubscriberCount<AIStateChangeEvent>() > 0) {
+    AIStateChangeEvent::Trigger({Platform::Ref<AIBrain>(this),
+                                 previous >= 0 && previous < static_cast<int>(States.size())
+                                     ? States[static_cast<std::size_t>(previous)].StateName
+                                     : std::string(),
+                                 States.front().StateName,
+                                 {},
+                                 false});
+  }
   States.front().EnterState();
 }
 
@@ -167,13 +185,18 @@ AIState* AIBrain::FindState(std::string_view stateName) {
 
 void AIBrain::Describe(Platform::FieldVisitor& visitor) {
   Component::Describe(visitor);
-  visitor.Field("States", States);
-  visitor.Field("BrainActive", BrainActive);
-  visitor.Field("TimeInThisState", TimeInThisState);
-  visitor.Field("Target", Target);
-  visitor.Field("DestinationPosition", DestinationPosition);
-  visitor.Field("ActionsFrequency", ActionsFrequency);
-  visitor.Field("DecisionFrequency", DecisionFrequency);
+  visitor.Field("States", States, {.description = "the states; the first one is the initial state"});
+  visitor.Field("BrainActive", BrainActive, {.description = "when false the brain does nothing"});
+  visitor.Field("TimeInThisState", TimeInThisState,
+                {.description = "time spent in the current state", .unit = "seconds"});
+  visitor.Field("Target", Target,
+                {.description = "what actions and decisions chase, shoot or test (set by decisions)"});
+  visitor.Field("DestinationPosition", DestinationPosition,
+                {.description = "a point movement actions head for (set by decisions)", .unit = "units"});
+  visitor.Field("ActionsFrequency", ActionsFrequency,
+                {.description = "least time between two action passes", .unit = "seconds", .min = 0});
+  visitor.Field("DecisionFrequency", DecisionFrequency,
+                {.description = "least time between two transition passes", .unit = "seconds", .min = 0});
 }
 
 void AIBrain::CheckLoaded(Platform::LoadProblems& problems) const {

@@ -77,6 +77,12 @@ class AIBrain : public Platform::Component {
 
   /// Target's position as last stored.
   Platform::Vector3 GetLastKnownTargetPosition() const { return _lastKnownTargetPosition; }
+  /// Says which decision's answer asks for the next TransitionToState (for AIStateChangeEvent);
+  /// the transition clears it.
+  void SetDecidingDecision(AIDecision* decision, bool answer) {
+    _decidingDecision.Reset(decision);
+    _decidingAnswer = answer;
+  }
   /// The decisions found at creation.
   const std::vector<Platform::Ref<AIDecision>>& GetDecisions() const { return _decisions; }
 
@@ -107,6 +113,9 @@ class AIBrain : public Platform::Component {
   AIState* Lookup(std::string_view stateName);
   // Unknown state names already reported.
   std::vector<std::string> _unknownStatesReported;
+  // What fired the transition in progress (set by the state's evaluation).
+  Platform::Ref<AIDecision> _decidingDecision;
+  bool _decidingAnswer = false;
 };
 
 }  // namespace Korvane::Tools

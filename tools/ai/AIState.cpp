@@ -55,7 +55,10 @@ void AIState::EvaluateTransitions() {
     const AITransition& transition = Transitions.array[i];
     const std::string& next = answer ? transition.TrueState : transition.FalseState;
     if (next.empty()) continue;
-    if (brain != nullptr) brain->TransitionToState(next);
+    if (brain != nullptr) {
+      brain->SetDecidingDecision(decision, answer);
+      brain->TransitionToState(next);
+    }
     return;
   }
 }

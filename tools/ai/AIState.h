@@ -44,9 +44,11 @@ class AIState {
   AIBrain* GetBrain() const { return _brain.Get(); }
 
   void Describe(Platform::FieldVisitor& visitor) {
-    visitor.Field("StateName", StateName);
-    visitor.Field("Actions", Actions);
-    visitor.Field("Transitions", Transitions);
+    visitor.Field("StateName", StateName, {.description = "the name transitions use"});
+    visitor.Field("Actions", Actions,
+                  {.description = "actions performed while the state is current, in order"});
+    visitor.Field("Transitions", Transitions,
+                  {.description = "transitions evaluated in order; the first that names a state wins"});
   }
 
  protected:

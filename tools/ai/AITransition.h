@@ -18,9 +18,12 @@ struct AITransition {
   std::string FalseState;
 
   void Describe(Platform::FieldVisitor& visitor) {
-    visitor.Field("Decision", Decision);
-    visitor.Field("TrueState", TrueState);
-    visitor.Field("FalseState", FalseState);
+    visitor.Field("Decision", Decision,
+                  {.description = "the decision asked (a component on the brain's object or below)"});
+    visitor.Field("TrueState", TrueState,
+                  {.description = "the state to go to when the decision answers true (empty: stay)"});
+    visitor.Field("FalseState", FalseState,
+                  {.description = "the state to go to when the decision answers false (empty: stay)"});
   }
 };
 

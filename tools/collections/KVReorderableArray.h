@@ -89,7 +89,9 @@ class KVReorderableArray {
   const_iterator end() const { return array.end(); }
 
   /// Lists the one field, "array", so element lists load from and save to data files.
-  void Describe(Platform::FieldVisitor& visitor) { visitor.Field("array", array); }
+  void Describe(Platform::FieldVisitor& visitor) {
+    visitor.Field("array", array, {.description = "the entries, in order"});
+  }
 
   /// The underlying list, the only state.
   std::vector<T> array;

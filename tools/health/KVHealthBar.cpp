@@ -88,8 +88,12 @@ Platform::Routine KVHealthBar::BufferDelayUpdate() {
 
 void KVHealthBar::Describe(Platform::FieldVisitor& visitor) {
   Component::Describe(visitor);
-  visitor.Field("BufferSpeed", BufferSpeed);
-  visitor.Field("BufferDelay", BufferDelay);
+  visitor.Field("BufferSpeed", BufferSpeed,
+                {.description = "speed at which the buffer follows the fill down",
+                 .unit = "fraction per second",
+                 .min = 0});
+  visitor.Field("BufferDelay", BufferDelay,
+                {.description = "pause after a hit before the buffer moves", .unit = "seconds", .min = 0});
 }
 
 }  // namespace Korvane::Tools

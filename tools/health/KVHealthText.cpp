@@ -36,7 +36,8 @@ void KVHealthText::OnDisable() {
 
 void KVHealthText::OnStart() {
   if (!textUI) textUI.Reset(GetComponent<Platform::TextLabel>());
-  if (const Platform::Transform* parent = GetTransform().GetParent()) OwnerId = parent->GetSceneObject().GetId();
+  if (const Platform::Transform* parent = GetTransform().GetParent())
+    OwnerId = parent->GetSceneObject().GetId();
   if (KVHealthSource* health = HealthRef.Get()) UpdateProgressBar(health->GetCurrentHealthPoints());
 }
 
@@ -49,7 +50,8 @@ void KVHealthText::SubscribeToHealth() {
   KVHealthSource* health = HealthRef.Get();
   if (health == nullptr) return;
   // Once per health: enabling again, or a second call, does not show every hit twice.
-  if (KVHealthSource* previous = _subscribed.Get()) previous->GetHitDelegate().Remove(this, &KVHealthText::OnHit);
+  if (KVHealthSource* previous = _subscribed.Get())
+    previous->GetHitDelegate().Remove(this, &KVHealthText::OnHit);
   health->GetHitDelegate().Add(this, &KVHealthText::OnHit);
   _subscribed.Reset(health);
 }
@@ -65,9 +67,11 @@ void KVHealthText::OnKVEvent(Engine::KVDamageTakenEvent damageTakenEvent) {
 
 void KVHealthText::Describe(Platform::FieldVisitor& visitor) {
   Component::Describe(visitor);
-  visitor.Field("textUI", textUI);
-  visitor.Field("HealthRef", HealthRef);
-  visitor.Field("ShouldSubscribeToHealth", ShouldSubscribeToHealth);
+  visitor.Field("textUI", textUI,
+                {.description = "the label that shows the number (the one on this object when empty)"});
+  visitor.Field("HealthRef", HealthRef, {.description = "the Health shown"});
+  visitor.Field("ShouldSubscribeToHealth", ShouldSubscribeToHealth,
+                {.description = "also follow the Health's hit delegate directly"});
 }
 
 }  // namespace Korvane::Tools

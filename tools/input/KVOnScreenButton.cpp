@@ -31,7 +31,7 @@ void KVOnScreenButton::OnPointerUp(Platform::PointerEventData* eventData) {
 
 void KVOnScreenButton::Describe(Platform::FieldVisitor& v) {
   OnScreenControl::Describe(v);
-  v.Field("m_ControlPath", m_ControlPath);
+  v.Field("m_ControlPath", m_ControlPath, {.description = "the control path the button feeds"});
 }
 
 }  // namespace Korvane::Tools

@@ -138,15 +138,17 @@ void KVOnScreenStick::OnPointerUp(Platform::PointerEventData* eventData) {
 
 void KVOnScreenStick::Describe(Platform::FieldVisitor& v) {
   OnScreenControl::Describe(v);
-  v.Field("isFixed", isFixed);
-  v.Field("allowOutsideTouch", allowOutsideTouch);
-  v.Field("stayVisible", stayVisible);
-  v.Field("AutoSizeBG", AutoSizeBG);
-  v.Field("joyStickGear", joyStickGear);
-  v.Field("joyStickBackGround", joyStickBackGround);
-  v.Field("m_MovementRange", m_MovementRange);
-  v.Field("isDynamic", isDynamic);
-  v.Field("m_ControlPath", m_ControlPath);
+  v.Field("isFixed", isFixed, {.description = "the stick stays in place; a press moves only the knob"});
+  v.Field("allowOutsideTouch", allowOutsideTouch,
+          {.description = "a press outside the background still counts (fixed stick)"});
+  v.Field("stayVisible", stayVisible, {.description = "keep the images visible while not touched"});
+  v.Field("AutoSizeBG", AutoSizeBG, {.description = "size the background to the movement range"});
+  v.Field("joyStickGear", joyStickGear, {.description = "the knob image"});
+  v.Field("joyStickBackGround", joyStickBackGround, {.description = "the background ring image"});
+  v.Field("m_MovementRange", m_MovementRange,
+          {.description = "radius of the knob's travel", .unit = "interface units", .min = 0});
+  v.Field("isDynamic", isDynamic, {.description = "dragging beyond the range drags the whole stick along"});
+  v.Field("m_ControlPath", m_ControlPath, {.description = "the control path the stick feeds"});
 }
 
 }  // namespace Korvane::Tools

@@ -45,8 +45,10 @@ void KVObjectPooler::DestroyObjectPool() {
 
 void KVObjectPooler::Describe(Platform::FieldVisitor& visitor) {
   Component::Describe(visitor);
-  visitor.Field("MutualizeWaitingPools", MutualizeWaitingPools);
-  visitor.Field("NestWaitingPool", NestWaitingPool);
+  visitor.Field("MutualizeWaitingPools", MutualizeWaitingPools,
+                {.description = "share a waiting pool of the same name"});
+  visitor.Field("NestWaitingPool", NestWaitingPool,
+                {.description = "make every clone a child of the waiting pool's object"});
 }
 
 }  // namespace Korvane::Tools

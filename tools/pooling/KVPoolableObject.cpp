@@ -28,7 +28,10 @@ void KVPoolableObject::TriggerOnSpawnComplete() {
 
 void KVPoolableObject::Describe(Platform::FieldVisitor& visitor) {
   Component::Describe(visitor);
-  visitor.Field("LifeTime", LifeTime);
+  visitor.Field("LifeTime", LifeTime,
+                {.description = "when above 0, the object goes back to its pool this long after it leaves it",
+                 .unit = "seconds",
+                 .min = 0});
 }
 
 }  // namespace Korvane::Tools

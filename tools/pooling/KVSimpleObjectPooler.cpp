@@ -39,8 +39,9 @@ Platform::SceneObject* KVSimpleObjectPooler::AddOneObjectToThePool() {
     }
   }
   // The template's name is its file's; one built in code is named by its root object.
-  const std::string& templateName =
-      GameObjectToPool->GetName().empty() ? GameObjectToPool->GetRoot().GetName() : GameObjectToPool->GetName();
+  const std::string& templateName = GameObjectToPool->GetName().empty()
+                                        ? GameObjectToPool->GetRoot().GetName()
+                                        : GameObjectToPool->GetName();
   clone.SetName(templateName + "-" + std::to_string(_pooledGameObjects.size()));
   _pooledGameObjects.emplace_back(&clone);
   if (KVObjectPool* pool = _objectPool.Get()) pool->PooledGameObjects.emplace_back(&clone);
@@ -59,9 +60,10 @@ Platform::SceneObject* KVSimpleObjectPooler::GetPooledGameObject() {
 
 void KVSimpleObjectPooler::Describe(Platform::FieldVisitor& visitor) {
   KVObjectPooler::Describe(visitor);
-  visitor.Field("GameObjectToPool", GameObjectToPool);
-  visitor.Field("PoolSize", PoolSize);
-  visitor.Field("PoolCanExpand", PoolCanExpand);
+  visitor.Field("GameObjectToPool", GameObjectToPool, {.description = "the template that is cloned"});
+  visitor.Field("PoolSize", PoolSize, {.description = "clones made when the pool fills", .min = 0});
+  visitor.Field("PoolCanExpand", PoolCanExpand,
+                {.description = "make one more clone when every clone is in use"});
 }
 
 }  // namespace Korvane::Tools

@@ -61,8 +61,9 @@ void AIActionJumpPatrol::OnRevive() {
 
 void AIActionJumpPatrol::Describe(Platform::FieldVisitor& visitor) {
   PatrolAction::Describe(visitor);
-  visitor.Field("JumpDelay", JumpDelay);
-  visitor.Field("JumpHeight", JumpHeight);
+  visitor.Field("JumpDelay", JumpDelay,
+                {.description = "time on the ground between two jumps", .unit = "seconds", .min = 0});
+  visitor.Field("JumpHeight", JumpHeight, {.description = "height of each jump", .unit = "units", .min = 0});
 }
 
 }  // namespace Korvane::Engine

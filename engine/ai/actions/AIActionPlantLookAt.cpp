@@ -63,12 +63,19 @@ void AIActionPlantLookAt::LookAt() {
 
 void AIActionPlantLookAt::Describe(Platform::FieldVisitor& visitor) {
   AIAction::Describe(visitor);
-  visitor.Field("RotationPivot", RotationPivot);
-  visitor.Field("RootPivot", RootPivot);
-  visitor.Field("minAngle", minAngle);
-  visitor.Field("maxAngle", maxAngle);
-  visitor.Field("nextAngle", nextAngle);
-  visitor.Field("RotationSpeed", RotationSpeed);
+  visitor.Field("RotationPivot", RotationPivot,
+                {.description = "the part that tilts towards the target (this object when empty)"});
+  visitor.Field("RootPivot", RootPivot, {.description = "the part that turns to face left or right"});
+  visitor.Field("minAngle", minAngle, {.description = "not read", .unit = "degrees"});
+  visitor.Field("maxAngle", maxAngle,
+                {.description = "largest tilt of the pivot from its rest rotation",
+                 .unit = "degrees",
+                 .min = 0,
+                 .max = 180});
+  visitor.Field("nextAngle", nextAngle,
+                {.description = "the tilt step of the last pass (set while running)", .unit = "degrees"});
+  visitor.Field("RotationSpeed", RotationSpeed,
+                {.description = "tilt speed factor", .unit = "per second", .min = 0});
 }
 
 }  // namespace Korvane::Engine

@@ -24,7 +24,8 @@ void AIActionSetVelocity::OnExitState() {
 
 void AIActionSetVelocity::Describe(Platform::FieldVisitor& visitor) {
   SteeringAction::Describe(visitor);
-  visitor.Field("_actionDone", _actionDone);
+  visitor.Field("_actionDone", _actionDone,
+                {.description = "set once the velocity of this state visit has been given"});
 }
 
 }  // namespace Korvane::Engine

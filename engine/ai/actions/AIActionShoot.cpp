@@ -41,10 +41,11 @@ void AIActionShoot::TestFaceTarget() {
 
 void AIActionShoot::Describe(Platform::FieldVisitor& visitor) {
   AIAction::Describe(visitor);
-  visitor.Field("FaceTarget", FaceTarget);
-  visitor.Field("AimAtTarget", AimAtTarget);
-  visitor.Field("TargetOffset", TargetOffset);
-  visitor.Field("Muzzle", Muzzle);
+  visitor.Field("FaceTarget", FaceTarget,
+                {.description = "turn towards the target before shooting (when asked to)"});
+  visitor.Field("AimAtTarget", AimAtTarget, {.description = "aim at the target (no effect)"});
+  visitor.Field("TargetOffset", TargetOffset, {.description = "not read", .unit = "units"});
+  visitor.Field("Muzzle", Muzzle, {.description = "not read"});
 }
 
 }  // namespace Korvane::Engine

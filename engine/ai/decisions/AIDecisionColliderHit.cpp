@@ -48,8 +48,10 @@ void AIDecisionColliderHit::OnTriggerStay(Platform::CollisionShape& other) {
 
 void AIDecisionColliderHit::Describe(Platform::FieldVisitor& visitor) {
   AIDecision::Describe(visitor);
-  visitor.Field("TargetLayers", TargetLayers);
-  visitor.Field("DelayInDetection", DelayInDetection);
+  visitor.Field("TargetLayers", TargetLayers,
+                {.description = "layers whose contacts count", .layerMask = true});
+  visitor.Field("DelayInDetection", DelayInDetection,
+                {.description = "time a contact must wait before it counts", .unit = "seconds", .min = 0});
 }
 
 }  // namespace Korvane::Engine

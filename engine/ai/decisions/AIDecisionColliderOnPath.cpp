@@ -41,8 +41,10 @@ bool AIDecisionColliderOnPath::ColliderInPath() {
 
 void AIDecisionColliderOnPath::Describe(Platform::FieldVisitor& visitor) {
   AIDecision::Describe(visitor);
-  visitor.Field("TargetLayers", TargetLayers);
-  visitor.Field("rayLength", rayLength);
+  visitor.Field("TargetLayers", TargetLayers,
+                {.description = "layers the forward ray reports", .layerMask = true});
+  visitor.Field("rayLength", rayLength,
+                {.description = "length of the forward ray", .unit = "units", .min = 0});
 }
 
 }  // namespace Korvane::Engine

@@ -15,7 +15,8 @@ bool AIDecisionDetectAttackRadius::DetectTargetToAttack() {
 
 void AIDecisionDetectAttackRadius::Describe(Platform::FieldVisitor& visitor) {
   AIDecision::Describe(visitor);
-  visitor.Field("_attackRadius", _attackRadius);
+  visitor.Field("_attackRadius", _attackRadius,
+                {.description = "true when the target is within this distance", .unit = "units", .min = 0});
 }
 
 }  // namespace Korvane::Engine

@@ -75,14 +75,20 @@ bool AIDecisionDetectTargetLine::DetectTarget() {
 
 void AIDecisionDetectTargetLine::Describe(Platform::FieldVisitor& visitor) {
   AIDecision::Describe(visitor);
-  visitor.Field("DetectMethod", DetectMethod);
-  visitor.Field("DetectionSpace", DetectionSpace);
-  visitor.Field("DetectionDirection", DetectionDirection);
-  visitor.Field("RayWidth", RayWidth);
-  visitor.Field("DetectionDistance", DetectionDistance);
-  visitor.Field("DetectionOriginOffset", DetectionOriginOffset);
-  visitor.Field("TargetLayer", TargetLayer);
-  visitor.Field("ObstaclesLayer", ObstaclesLayer);
+  visitor.Field("DetectMethod", DetectMethod, {.description = "one ray, or three rays spread over RayWidth"});
+  visitor.Field("DetectionSpace", DetectionSpace,
+                {.description = "whether DetectionDirection is in world space or the character's own"});
+  visitor.Field("DetectionDirection", DetectionDirection, {.description = "which way the rays look"});
+  visitor.Field("RayWidth", RayWidth, {.description = "spread of the side rays", .unit = "units", .min = 0});
+  visitor.Field("DetectionDistance", DetectionDistance,
+                {.description = "how far the rays look", .unit = "units", .min = 0});
+  visitor.Field(
+      "DetectionOriginOffset", DetectionOriginOffset,
+      {.description = "where the rays start, from the character (editor drawing only)", .unit = "units"});
+  visitor.Field("TargetLayer", TargetLayer,
+                {.description = "layers of the targets it looks for", .layerMask = true});
+  visitor.Field("ObstaclesLayer", ObstaclesLayer,
+                {.description = "layers that block the view", .layerMask = true});
 }
 
 std::span<const Platform::EnumEntry> EnumEntries(AIDecisionDetectTargetLine::DetectMethods) {

@@ -65,11 +65,19 @@ Platform::SceneObject* AIDecisionDetectTargetRadius::GetNearestEnemy(
 
 void AIDecisionDetectTargetRadius::Describe(Platform::FieldVisitor& visitor) {
   AIDecision::Describe(visitor);
-  visitor.Field("Radius", Radius);
-  visitor.Field("DetectionOriginOffset", DetectionOriginOffset);
-  visitor.Field("TargetLayer", TargetLayer);
-  visitor.Field("TargetEnemyTag", TargetEnemyTag);
-  visitor.Field("DetectionCooldown", DetectionCooldown);
+  visitor.Field("Radius", Radius,
+                {.description = "true when a target is within this distance; it becomes the brain's Target",
+                 .unit = "units",
+                 .min = 0});
+  visitor.Field("DetectionOriginOffset", DetectionOriginOffset,
+                {.description = "centre of the detection sphere, from the character (editor drawing only)",
+                 .unit = "units"});
+  visitor.Field("TargetLayer", TargetLayer,
+                {.description = "layers of the targets it looks for", .layerMask = true});
+  visitor.Field("TargetEnemyTag", TargetEnemyTag,
+                {.description = "only objects with this tag count (empty: Untagged)"});
+  visitor.Field("DetectionCooldown", DetectionCooldown,
+                {.description = "time between two searches", .unit = "seconds", .min = 0});
 }
 
 }  // namespace Korvane::Engine

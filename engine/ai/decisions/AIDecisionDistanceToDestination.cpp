@@ -16,8 +16,11 @@ bool AIDecisionDistanceToDestination::EvaluateDistance() {
 
 void AIDecisionDistanceToDestination::Describe(Platform::FieldVisitor& visitor) {
   AIDecision::Describe(visitor);
-  visitor.Field("ComparisonMode", ComparisonMode);
-  visitor.Field("Distance", Distance);
+  visitor.Field("ComparisonMode", ComparisonMode,
+                {.description = "how the distance to the destination is compared with Distance"});
+  visitor.Field(
+      "Distance", Distance,
+      {.description = "the distance to the destination the comparison uses", .unit = "units", .min = 0});
 }
 
 }  // namespace Korvane::Engine

@@ -15,8 +15,10 @@ bool AIDecisionDistanceToTarget::EvaluateDistance() {
 
 void AIDecisionDistanceToTarget::Describe(Platform::FieldVisitor& visitor) {
   AIDecision::Describe(visitor);
-  visitor.Field("ComparisonMode", ComparisonMode);
-  visitor.Field("Distance", Distance);
+  visitor.Field("ComparisonMode", ComparisonMode,
+                {.description = "how the distance to the target is compared with Distance"});
+  visitor.Field("Distance", Distance,
+                {.description = "the distance to the target the comparison uses", .unit = "units", .min = 0});
 }
 
 }  // namespace Korvane::Engine

@@ -11,7 +11,9 @@ void AIDecisionHit::OnExitState() {
 
 void AIDecisionHit::Describe(Platform::FieldVisitor& visitor) {
   AIDecision::Describe(visitor);
-  visitor.Field("NumberOfHits", NumberOfHits);
+  visitor.Field(
+      "NumberOfHits", NumberOfHits,
+      {.description = "true once the character has been hit this many times in the state", .min = 0});
 }
 
 }  // namespace Korvane::Engine

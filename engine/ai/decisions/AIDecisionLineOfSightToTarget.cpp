@@ -32,8 +32,10 @@ bool AIDecisionLineOfSightToTarget::CheckLineOfSight() {
 
 void AIDecisionLineOfSightToTarget::Describe(Platform::FieldVisitor& visitor) {
   AIDecision::Describe(visitor);
-  visitor.Field("ObstacleLayerMask", ObstacleLayerMask);
-  visitor.Field("LineOfSightOffset", LineOfSightOffset);
+  visitor.Field("ObstacleLayerMask", ObstacleLayerMask,
+                {.description = "layers that block the line of sight", .layerMask = true});
+  visitor.Field("LineOfSightOffset", LineOfSightOffset,
+                {.description = "where the line of sight starts, from the character", .unit = "units"});
 }
 
 }  // namespace Korvane::Engine

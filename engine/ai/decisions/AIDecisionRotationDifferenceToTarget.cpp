@@ -23,9 +23,12 @@ bool AIDecisionRotationDifferenceToTarget::EvaluateDistance() {
 
 void AIDecisionRotationDifferenceToTarget::Describe(Platform::FieldVisitor& visitor) {
   AIDecision::Describe(visitor);
-  visitor.Field("ComparisonMode", ComparisonMode);
-  visitor.Field("AngularDistance", AngularDistance);
-  visitor.Field("ForwardTransform", ForwardTransform);
+  visitor.Field("ComparisonMode", ComparisonMode,
+                {.description = "how the angle to the target is compared with AngularDistance"});
+  visitor.Field("AngularDistance", AngularDistance,
+                {.description = "the angle the comparison uses", .unit = "degrees", .min = 0, .max = 180});
+  visitor.Field("ForwardTransform", ForwardTransform,
+                {.description = "the object whose forward direction is compared (this object when empty)"});
 }
 
 }  // namespace Korvane::Engine

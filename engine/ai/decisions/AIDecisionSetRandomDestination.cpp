@@ -19,7 +19,10 @@ bool AIDecisionSetRandomDestination::SetRandomDestination() {
 
 void AIDecisionSetRandomDestination::Describe(Platform::FieldVisitor& visitor) {
   AIDecision::Describe(visitor);
-  visitor.Field("Radius", Radius);
+  visitor.Field("Radius", Radius,
+                {.description = "picks a destination at most this far from the character, and answers true",
+                 .unit = "units",
+                 .min = 0});
 }
 
 }  // namespace Korvane::Engine

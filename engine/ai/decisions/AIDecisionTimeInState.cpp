@@ -22,8 +22,12 @@ void AIDecisionTimeInState::OnEnterState() {
 
 void AIDecisionTimeInState::Describe(Platform::FieldVisitor& visitor) {
   AIDecision::Describe(visitor);
-  visitor.Field("AfterTimeMin", AfterTimeMin);
-  visitor.Field("AfterTimeMax", AfterTimeMax);
+  visitor.Field("AfterTimeMin", AfterTimeMin,
+                {.description = "true after a time in the state drawn between AfterTimeMin and AfterTimeMax",
+                 .unit = "seconds",
+                 .min = 0});
+  visitor.Field("AfterTimeMax", AfterTimeMax,
+                {.description = "upper end of the drawn time", .unit = "seconds", .min = 0});
 }
 
 }  // namespace Korvane::Engine

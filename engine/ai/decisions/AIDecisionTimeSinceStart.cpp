@@ -15,7 +15,9 @@ void AIDecisionTimeSinceStart::Initialization() {
 
 void AIDecisionTimeSinceStart::Describe(Platform::FieldVisitor& visitor) {
   AIDecision::Describe(visitor);
-  visitor.Field("AfterTime", AfterTime);
+  visitor.Field(
+      "AfterTime", AfterTime,
+      {.description = "true once this much game time has passed since start", .unit = "seconds", .min = 0});
 }
 
 }  // namespace Korvane::Engine

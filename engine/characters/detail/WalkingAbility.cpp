@@ -69,9 +69,11 @@ void WalkingAbility::UpdateAnimator() {
 
 void WalkingAbility::Describe(Platform::FieldVisitor& visitor) {
   CharacterAbility::Describe(visitor);
-  visitor.Field("RunSpeed", RunSpeed);
-  visitor.Field("WalkSpeed", WalkSpeed);
-  visitor.Field("InputThreshold", InputThreshold);
+  visitor.Field("RunSpeed", RunSpeed, {.description = "not read", .unit = "units per second"});
+  visitor.Field("WalkSpeed", WalkSpeed,
+                {.description = "walking speed at full input", .unit = "units per second", .min = 0});
+  visitor.Field("InputThreshold", InputThreshold,
+                {.description = "input lengths up to this count as no input", .min = 0, .max = 1});
 }
 
 }  // namespace Korvane::Engine::detail

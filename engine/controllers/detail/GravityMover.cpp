@@ -58,9 +58,16 @@ void GravityMover::Clear() {
 
 void GravityMover::Describe(Platform::FieldVisitor& visitor) {
   Controller::Describe(visitor);
-  visitor.Field("RotationLerpFactor", RotationLerpFactor);
-  visitor.Field("GravityOnGroundMultiplier", GravityOnGroundMultiplier);
-  visitor.Field("Gravity", Gravity);
+  visitor.Field("RotationLerpFactor", RotationLerpFactor,
+                {.description = "how fast the body turns towards its velocity when its walker rotates it",
+                 .unit = "per second",
+                 .min = 0});
+  visitor.Field(
+      "GravityOnGroundMultiplier", GravityOnGroundMultiplier,
+      {.description = "fraction of gravity pushed down, as a speed, while standing on the ground", .min = 0});
+  visitor.Field("Gravity", Gravity,
+                {.description = "this mover's own gravity (the world's gravity is not used)",
+                 .unit = "units per second squared"});
 }
 
 }  // namespace Korvane::Engine::detail

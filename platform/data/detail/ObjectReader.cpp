@@ -1,5 +1,7 @@
 #include "platform/data/detail/ObjectReader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -7,6 +9,8 @@
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/LoadProblems.h"
+#include "platform/data/NameSuggestions.h"
+#include "platform/log/Log.h"
 #include "platform/scene/ComponentTypes.h"
 #include "platform/scene/SceneHost.h"
 #include "platform/scene/SceneObject.h"
@@ -19,10 +23,22 @@ using JsonValues::Describe;
 using JsonValues::Index;
 using JsonValues::Join;
 using JsonValues::ReadColor;
-using JsonValues::ReadFloat;
-using JsonValues::ReadFloats;
 
 constexpr int MaxDepth = 48;
+
+// "no layer is named 'X' (did you mean Y?); the layers are ..."
+std::string UnknownLayer(const BuildContext& ctx, const std::string& name) {
+  std::vector<std::string> names;
+  for (const auto& n : ctx.assets.LayerNames())
+    if (!n.empty()) names.push_back(n);
+  return "no layer is named '" + name + "'" + NameSuggestions::DidYouMean(name, names) + "; the layers are " +
+         NameSuggestions::JoinNames(names);
+}
+
+// A value as messages name it: numbers by their value, everything else by its kind.
+std::string Found(const Json& j) {
+  return j.is_number() ? j.dump() : Describe(j);
+}
 
 // Reads the fields a class describes from one JSON object (or, for list elements, one value).
 class JsonReader final : public FieldVisitor {
@@ -33,11 +49,17 @@ class JsonReader final : public FieldVisitor {
     for (auto r : reserved) _consumed.insert(std::string(r));
   }
 
-  // Reports keys no field took.
-  void Finish() {
+  // Reports keys no field took, with the closest field names and every field of owner (the
+  // component type or record the keys belong to; empty for none).
+  void Finish(std::string_view owner = {}) {
     if (!_objectMode || !_value.is_object()) return;
     for (const auto& [key, v] : _value.items()) {
-      if (_consumed.count(key) == 0) _ctx.Error(Join(_path, key), "unknown field");
+      if (_consumed.count(key) != 0) continue;
+      std::string message = "unknown field" + NameSuggestions::DidYouMean(key, _known);
+      if (!_known.empty())
+        message += "; the fields of " + (owner.empty() ? std::string("this record") : std::string(owner)) +
+                   " are " + NameSuggestions::JoinNames(_known);
+      _ctx.Error(Join(_path, key), message);
     }
   }
 
@@ -51,33 +73,28 @@ class JsonReader final : public FieldVisitor {
     }
   }
   void Visit(std::string_view name, int& v) override {
-    if (auto* j = Lookup(name)) {
-      if (j->is_number_integer() && j->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-          j->get<std::int64_t>() <= std::numeric_limits<int>::max() &&
-          !(j->is_number_unsigned() &&
-            j->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()))) {
-        v = static_cast<int>(j->get<std::int64_t>());
-      } else {
-        Mismatch("expected a whole number", *j);
-      }
-    }
+    auto* j = Lookup(name);
+    if (j == nullptr) return;
+    if (!j->is_number_integer()) return Mismatch("expected a whole number", *j);
+    if (double d; InRange(*j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), d))
+      v = static_cast<int>(d);
   }
   void Visit(std::string_view name, std::uint32_t& v) override {
-    if (auto* j = Lookup(name)) {
-      if (j->is_number_unsigned() && j->get<std::uint64_t>() <= 0xFFFFFFFFull) {
-        v = static_cast<std::uint32_t>(j->get<std::uint64_t>());
-      } else if (j->is_number_integer() && j->get<std::int64_t>() >= 0 &&
-                 j->get<std::int64_t>() <= 0xFFFFFFFFll) {
-        v = static_cast<std::uint32_t>(j->get<std::int64_t>());
-      } else {
-        Mismatch("expected a whole number from 0 to 4294967295", *j);
-      }
-    }
+    auto* j = Lookup(name);
+    if (j == nullptr) return;
+    if (Info().layerMask && (j->is_string() || j->is_array())) return ReadLayerMask(*j, v);
+    if (!j->is_number_integer())
+      return Mismatch(Info().layerMask ? "expected a layer mask (a whole number or a list of layer names)"
+                                       : "expected a whole number",
+                      *j);
+    if (double d; InRange(*j, 0, 4294967295.0, d)) v = static_cast<std::uint32_t>(d);
   }
   void Visit(std::string_view name, float& v) override {
-    if (auto* j = Lookup(name)) {
-      if (!ReadFloat(*j, v)) Mismatch("expected a number", *j);
-    }
+    auto* j = Lookup(name);
+    if (j == nullptr) return;
+    if (!j->is_number()) return Mismatch("expected a number", *j);
+    if (double d; InRange(*j, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), d))
+      v = static_cast<float>(d);
   }
   void Visit(std::string_view name, std::string& v) override {
     if (auto* j = Lookup(name)) {
@@ -186,6 +203,7 @@ class JsonReader final : public FieldVisitor {
     field.Resize(j->size());
     for (std::size_t i = 0; i < j->size(); ++i) {
       JsonReader element(_ctx, (*j)[i], Index(p, i), false, _depth + 1);
+      element._elementInfo = &Info();
       field.VisitElement(i, element);
     }
   }
@@ -196,7 +214,7 @@ class JsonReader final : public FieldVisitor {
     if (_depth >= MaxDepth) return _ctx.Error(FieldPath(name), "nested too deeply");
     JsonReader record(_ctx, *j, FieldPath(name), true, _depth + 1);
     field.Visit(record);
-    record.Finish();
+    record.Finish(name);
   }
 
  private:
@@ -206,22 +224,97 @@ class JsonReader final : public FieldVisitor {
     _lastName = name;
     if (!_objectMode) return &_value;
     if (!_value.is_object()) return nullptr;
+    if (std::find(_known.begin(), _known.end(), name) == _known.end()) _known.emplace_back(name);
     auto it = _value.find(name);
     if (it == _value.end()) return nullptr;
     _consumed.insert(std::string(name));
     return &*it;
   }
   void Mismatch(const std::string& expected, const Json& got) {
-    _ctx.Error(FieldPath(_lastName), expected + ", found " + Describe(got));
+    _ctx.Error(FieldPath(_lastName), expected + ", found " + Found(got) + UnitNote());
   }
   bool Floats(std::string_view name, float* out, std::size_t n, const char* expected) {
     auto* j = Lookup(name);
     if (j == nullptr) return false;
-    if (!ReadFloats(*j, out, n)) {
+    if (!j->is_array() || j->size() != n ||
+        !std::all_of(j->begin(), j->end(), [](const Json& e) { return e.is_number(); })) {
       Mismatch(expected, *j);
       return false;
     }
-    return true;
+    const std::string path = FieldPath(_lastName);
+    bool ok = true;
+    for (std::size_t i = 0; i < n; ++i) {
+      double d = 0;
+      ok = InRange((*j)[i], -std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), d,
+                   Index(path, i)) &&
+           ok;
+      out[i] = static_cast<float>(d);
+    }
+    return ok;
+  }
+
+  // Checks a number against the type's limits and the field's range; reports it with the range
+  // (at path, or at the field) when it lies outside.
+  bool InRange(const Json& j, double typeMin, double typeMax, double& out, const std::string& path = {}) {
+    const FieldInfo& info = Info();
+    const double lo = std::max(typeMin, info.min), hi = std::min(typeMax, info.max);
+    // Whole numbers beyond 2^53 are compared as integers, so 2^63 is not rounded into range.
+    const bool above = j.is_number_unsigned() ? j.get<std::uint64_t>() > hi : j.get<double>() > hi;
+    const bool below = j.is_number_unsigned() ? false : j.get<double>() < lo;
+    if (!above && !below) {
+      out = j.get<double>();
+      return true;
+    }
+    std::string message = j.dump() + " is out of range (";
+    if (info.HasMin() && info.HasMax()) {
+      message += "it must be from " + Number(lo) + " to " + Number(hi);
+    } else {
+      message += above ? "the largest is " + Number(hi) : "the smallest is " + Number(lo);
+    }
+    message += ")";
+    _ctx.Error(path.empty() ? FieldPath(_lastName) : path, message + UnitNote());
+    return false;
+  }
+  // A limit as files write it: whole numbers without a fraction.
+  static std::string Number(double d) {
+    if (d == std::floor(d) && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
+    std::ostringstream out;
+    out << d;
+    return out.str();
+  }
+  // Every load error of a field with a unit says the unit, surprising ones above all.
+  std::string UnitNote() const {
+    const FieldInfo& info = Info();
+    return info.unit.empty() ? std::string() : "; the unit is " + std::string(info.unit);
+  }
+  void ReadLayerMask(const Json& j, std::uint32_t& v) {
+    const std::string path = FieldPath(_lastName);
+    std::uint32_t mask = 0;
+    bool ok = true;
+    auto add = [&](const Json& e, const std::string& at) {
+      if (e.is_number_integer() && e.get<std::int64_t>() >= 0 && e.get<std::int64_t>() < 32) {
+        mask |= std::uint32_t{1} << e.get<std::int64_t>();
+        return;
+      }
+      if (!e.is_string()) {
+        ok = false;
+        return _ctx.Error(at, "expected a layer name or a layer number from 0 to 31, found " + Found(e));
+      }
+      const std::string& layerName = e.get_ref<const std::string&>();
+      const int layer = _ctx.assets.LayerByName(layerName);
+      if (layer >= 0) {
+        mask |= std::uint32_t{1} << layer;
+        return;
+      }
+      ok = false;
+      _ctx.Error(at, UnknownLayer(_ctx, layerName));
+    };
+    if (j.is_string()) {
+      add(j, path);
+    } else {
+      for (std::size_t i = 0; i < j.size(); ++i) add(j[i], Index(path, i));
+    }
+    if (ok) v = mask;
   }
 
   BuildContext& _ctx;
@@ -231,6 +324,7 @@ class JsonReader final : public FieldVisitor {
   int _depth;
   std::string_view _lastName;
   std::set<std::string, std::less<>> _consumed;
+  std::vector<std::string> _known;  // the fields asked for, in the order described
 };
 
 const std::set<std::string_view> ObjectKeys = {"name",     "id",       "active", "layer",      "tag",
@@ -309,7 +403,6 @@ SceneObject* BuildObject(BuildContext& ctx, const Json& j, const std::string& pa
     Vector3 scale{1, 1, 1};
     void Describe(FieldVisitor& v) {
       v.Field("active", active);
-      v.Field("layer", layer);
       v.Field("tag", tag);
       v.Field("id", id);
       v.Field("position", position);
@@ -319,15 +412,23 @@ SceneObject* BuildObject(BuildContext& ctx, const Json& j, const std::string& pa
   } fields;
   JsonReader reader(ctx, j, path, true, depth);
   fields.Describe(reader);
+  // A layer by number or by name ("layer": "Platforms").
+  if (auto it = j.find("layer"); it != j.end()) {
+    if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() <= 31) {
+      fields.layer = it->get<int>();
+    } else if (it->is_string() && ctx.assets.LayerByName(it->get_ref<const std::string&>()) >= 0) {
+      fields.layer = ctx.assets.LayerByName(it->get_ref<const std::string&>());
+    } else if (it->is_string()) {
+      ctx.Error(Join(path, "layer"), UnknownLayer(ctx, it->get<std::string>()));
+    } else {
+      ctx.Error(Join(path, "layer"), "expected a layer from 0 to 31 or a layer name, found " + Found(*it));
+    }
+  }
   for (const auto& [key, value] : j.items()) {
     if (ObjectKeys.count(key) == 0) ctx.Error(Join(path, key), "unknown object key");
   }
   o.SetActive(fields.active);
-  if (fields.layer < 0 || fields.layer > 31) {
-    ctx.Error(Join(path, "layer"), "expected a layer from 0 to 31");
-  } else {
-    o.SetLayer(fields.layer);
-  }
+  o.SetLayer(fields.layer);
   o.SetTag(fields.tag);
   o.GetTransform().SetLocalPosition(fields.position);
   o.GetTransform().SetLocalRotation(Quaternion::Euler(fields.rotation));
@@ -354,9 +455,13 @@ SceneObject* BuildObject(BuildContext& ctx, const Json& j, const std::string& pa
           ctx.Error(p, "missing \"type\" (the component type name)");
           continue;
         }
-        const auto* entry = ctx.assets.GetRegistry().FindComponent(type->get<std::string>());
+        const auto& registry = ctx.assets.GetRegistry();
+        const std::string& typeName = type->get_ref<const std::string&>();
+        const auto* entry = registry.FindComponent(typeName);
         if (entry == nullptr) {
-          ctx.Error(Join(p, "type"), "unknown component type '" + type->get<std::string>() + "'");
+          ctx.Error(Join(p, "type"), "unknown component type '" + typeName + "'" +
+                                         NameSuggestions::DidYouMean(typeName, registry.ComponentNames()) +
+                                         " (zentrovan --list-components lists them all)");
           continue;
         }
         Component& c = o.AttachComponent(entry->create(), entry->type);
@@ -369,7 +474,7 @@ SceneObject* BuildObject(BuildContext& ctx, const Json& j, const std::string& pa
         }
         JsonReader fieldsReader(ctx, cj, p, true, depth, {"type", "enabled"});
         c.Describe(fieldsReader);
-        fieldsReader.Finish();
+        fieldsReader.Finish(typeName);
         ctx.components.push_back({&c, p});
       }
     }
@@ -451,6 +556,29 @@ void CheckComponents(BuildContext& ctx) {
   for (const auto& built : ctx.components) {
     Problems problems(ctx, built.path);
     built.component->CheckLoaded(problems);
+  }
+}
+
+void WarnOfMissingNeeds(const BuildContext& ctx) {
+  const ComponentRegistry& registry = ctx.assets.GetRegistry();
+  for (const auto& built : ctx.components) {
+    const Component& c = *built.component;
+    const auto* entry = registry.FindComponent(c.GetTypeId());
+    if (entry == nullptr) continue;
+    for (const ComponentNeed& need : entry->doc.needs) {
+      if (need.applies && !need.applies(c)) continue;
+      bool found = false;
+      for (const Transform* t = &c.GetSceneObject().GetTransform(); t != nullptr && !found;
+           t = need.place == ComponentNeed::Place::Object ? nullptr : t->GetParent()) {
+        const SceneObject& o = t->GetSceneObject();
+        for (std::size_t i = 0; i < o.GetComponentCount() && !found; ++i)
+          found = IsOfType(o.GetComponentAt(i), need.type);
+      }
+      if (found) continue;
+      Log::Warning(ctx.file + ": " + built.path + " (" + entry->name + " on '" +
+                   c.GetSceneObject().GetName() + "'): needs " + need.what + " " + need.PlaceText() +
+                   "; add " + need.add);
+    }
   }
 }
 

@@ -52,6 +52,9 @@ SceneObject* BuildObject(BuildContext& ctx, const Json& value, const std::string
 void ResolveReferences(BuildContext& ctx);
 /// Lets every built component report what its resolved fields make unusable.
 void CheckComponents(BuildContext& ctx);
+/// Logs a warning for every need (ComponentDoc::needs) of a built component that its object or its
+/// ancestors do not meet, with the file, the component's path and what to add.
+void WarnOfMissingNeeds(const BuildContext& ctx);
 /// Reads the fields describe lists from the JSON object at path; keys that no field takes and that
 /// are not reserved are problems.
 void ReadFields(BuildContext& ctx, const Json& object, const std::string& path,

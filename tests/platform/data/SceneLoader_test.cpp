@@ -1,5 +1,7 @@
 // Scene, template, data-asset and material files: what loads, and how broken files are reported.
 
+#include "platform/data/SceneLoader.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/DataFiles.h"
-#include "platform/data/SceneLoader.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/log/Log.h"
@@ -189,7 +190,7 @@ TEST_F(SceneLoaderTest, BrokenScenesAreReportedWithFileAndPathAndCreateNothing) 
       {R"({"objects": [{"components": [{"type": "Mover", "numbers": [1, 2.5]}]}]})",
        "numbers[1]: expected a whole number"},
       {R"({"objects": [{"components": [{"type": "Mover", "number": 3000000000}]}]})",
-       "number: expected a whole number"},
+       "number: 3000000000 is out of range (the largest is 2147483647)"},
       {R"({"objects": [{"components": [{"type": "Mover", "target": "Missing/Child"}]}]})",
        "no object 'Missing/Child'"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Mover", "camera": "A"}]}]})",

@@ -37,14 +37,22 @@ void PatrolAction::OnExitState() {
 
 void PatrolAction::Describe(Platform::FieldVisitor& visitor) {
   AIAction::Describe(visitor);
-  visitor.Field("ChangeDirectionOnWall", ChangeDirectionOnWall);
-  visitor.Field("AvoidFalling", AvoidFalling);
-  visitor.Field("HoleDetectionOffset", HoleDetectionOffset);
-  visitor.Field("HoleDetectionRaycastLength", HoleDetectionRaycastLength);
-  visitor.Field("ObstaclesLayermask", ObstaclesLayermask);
-  visitor.Field("ObstaclesDetectionRaycastLength", ObstaclesDetectionRaycastLength);
-  visitor.Field("ObstaclesDetectionRaycastOrigin", ObstaclesDetectionRaycastOrigin);
-  visitor.Field("ResetPositionOnDeath", ResetPositionOnDeath);
+  visitor.Field("ChangeDirectionOnWall", ChangeDirectionOnWall,
+                {.description = "turn back when the wall ray hits something"});
+  visitor.Field("AvoidFalling", AvoidFalling,
+                {.description = "turn back at the edge of a platform instead of walking off it"});
+  visitor.Field("HoleDetectionOffset", HoleDetectionOffset,
+                {.description = "where the hole probe starts, from the character", .unit = "units"});
+  visitor.Field("HoleDetectionRaycastLength", HoleDetectionRaycastLength,
+                {.description = "how far down the hole probe looks for ground", .unit = "units", .min = 0});
+  visitor.Field("ObstaclesLayermask", ObstaclesLayermask,
+                {.description = "layers that count as walls", .layerMask = true});
+  visitor.Field("ObstaclesDetectionRaycastLength", ObstaclesDetectionRaycastLength,
+                {.description = "length of the wall ray", .unit = "units", .min = 0});
+  visitor.Field("ObstaclesDetectionRaycastOrigin", ObstaclesDetectionRaycastOrigin,
+                {.description = "not read"});
+  visitor.Field("ResetPositionOnDeath", ResetPositionOnDeath,
+                {.description = "on revival, go back to where the patrol started"});
 }
 
 }  // namespace Korvane::Engine::detail

@@ -75,9 +75,16 @@ void SteeringAction::ExitTowardsDestination() {
 
 void SteeringAction::Describe(Platform::FieldVisitor& visitor) {
   AIAction::Describe(visitor);
-  visitor.Field("MinimumDistance", MinimumDistance);
-  visitor.Field("FollowSpeed", FollowSpeed);
-  visitor.Field("_movementType", _movementType);
+  visitor.Field("MinimumDistance", MinimumDistance,
+                {.description = "steering stops when the character is this close to its goal",
+                 .unit = "units",
+                 .min = 0});
+  visitor.Field("FollowSpeed", FollowSpeed,
+                {.description = "not read: the walking ability's WalkSpeed sets the speed",
+                 .unit = "units per second"});
+  visitor.Field("_movementType", _movementType,
+                {.description = "which walking ability receives the steering: Ground (CharacterMovement) or "
+                                "Air (CharacterAirMovement)"});
 }
 
 std::span<const Platform::EnumEntry> EnumEntries(SteeringAction::MovementMode) {
