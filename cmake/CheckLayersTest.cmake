@@ -49,6 +49,15 @@ check_case(downward_includes pass game/balls/Ball.cpp
   "#include \"platform/scene/Scene.h\"\n#include \"core/events/EventRegister.h\"\n#include \"engine/health/Health.h\"\n")
 check_case(app_includes_every_layer pass app/zentrovan/App.cpp
   "#include \"game/Game.h\"\n#include \"platform/log/Log.h\"\n")
+# The two games stand side by side over play/: each uses play/, neither includes the other.
+check_case(game_uses_play pass game/BallsRunner.cpp "#include \"play/GameRunner.h\"\n")
+check_case(arena_uses_play pass tests/arena/ArenaSession_test.cpp "#include \"play/HeadlessSession.h\"\n")
+check_case(arena_includes_game fail arena/ArenaReferee.cpp
+  "#include \"game/balls/Ball.h\"\n" "arena/ and game/ are sibling games")
+check_case(game_includes_arena fail game/Game.cpp
+  "#include \"arena/ArenaSession.h\"\n" "game/ and arena/ are sibling games")
+check_case(play_includes_a_game fail play/HeadlessSession.cpp
+  "#include \"game/Game.h\"\n" "above play")
 check_case(sdl_outside_backends fail engine/input/InputManager.cpp
   "#include <SDL2/SDL.h>\n" "outside platform/backends/")
 check_case(gl_outside_backends fail platform/graphics/Material.cpp
@@ -116,6 +125,26 @@ check_case(bullet_through_headers_in_a_benchmark pass bench/game/GameBench.h
 set(ZV_ALSO "platform/backends/GlDevice.h|#pragma once\n#include <GL/glcorearb.h>\n")
 check_case(gl_through_a_header fail platform/render/RenderSystem.cpp
   "#include \"platform/backends/GlDevice.h\"\n" "which brings in SDL or GL, outside platform/backends/")
+unset(ZV_ALSO)
+
+# Every layer's folders, not only platform/'s: the balls must not reach back into the upgrades.
+set(ZV_ALSO "game/upgrades/UpgradeManager.cpp|#include \"game/balls/BallsManager.h\"\n")
+check_case(game_folders_one_way pass game/menu/InGameMenu.cpp "#include \"game/upgrades/UpgradeManager.h\"\n")
+check_case(game_folders_both_ways fail game/balls/Ball.cpp
+  "#include \"game/upgrades/UpgradeManager.h\"\n" "game/balls/ and game/upgrades/ include each other")
+set(ZV_ALSO "tools/input/KVInputAction.cpp|#include \"tools/helpers/KVMaths.h\"\n")
+check_case(tools_folders_both_ways fail tools/helpers/KVMaths.cpp
+  "#include \"tools/input/KVInputAction.h\"\n" "tools/helpers/ and tools/input/ include each other")
+# A test may include any folders of the layer it tests: only sources are held to one way.
+set(ZV_ALSO "engine/weapons/Weapon.cpp|#include \"engine/health/Health.h\"\n")
+check_case(tests_span_folders pass tests/engine/health/Health_test.cpp
+  "#include \"engine/health/Health.h\"\n#include \"engine/weapons/Weapon.h\"\n")
+# Longer circles too: balls -> upgrades -> data -> balls, each link one way.
+set(ZV_ALSO "game/balls/Ball.cpp|#include \"game/upgrades/UpgradesInfo.h\"\n"
+            "game/upgrades/UpgradeManager.cpp|#include \"game/data/GameDataManager.h\"\n")
+check_case(game_folders_chain pass game/menu/InGameMenu.cpp "#include \"game/balls/Ball.h\"\n")
+check_case(game_folders_circle fail game/data/GameDataManager.cpp "#include \"game/balls/BallState.h\"\n"
+  "game/balls/, game/data/, game/upgrades/ include one another in a circle")
 unset(ZV_ALSO)
 
 file(REMOVE_RECURSE "${ZV_WORK}")

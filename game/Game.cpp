@@ -1,6 +1,5 @@
 #include "game/Game.h"
 
-#include "engine/EngineComponents.h"
 #include "engine/game/GameManager.h"
 #include "engine/input/InputManager.h"
 #include "game/GameComponents.h"
@@ -13,25 +12,24 @@
 #include "game/pixels/LevelManager.h"
 #include "game/pixels/PixelBlock.h"
 #include "game/upgrades/UpgradeManager.h"
-#include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/DataFiles.h"
-#include "platform/data/SceneLoader.h"
 #include "platform/feedback/FeedbackSystem.h"
-#include "platform/log/Log.h"
 #include "platform/physics/Layers.h"
-#include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
-#include "tools/ToolsComponents.h"
+#include "play/PlayEngine.h"
 
 namespace Game {
 
 void RegisterAll(Platform::ComponentRegistry& registry) {
-  Platform::RegisterPlatformComponents(registry);
-  Korvane::Tools::RegisterToolsComponents(registry);
-  Korvane::Engine::RegisterEngineComponents(registry);
+  Play::RegisterSharedComponents(registry);
   RegisterGameComponents(registry);
+}
+
+void Install(Platform::Engine& engine) {
+  RegisterGameComponents(Platform::GetRegistry(engine));
+  Platform::FeedbackSystem::Of(engine).SetAmountFormatter(&GameDetail::AmountText);
 }
 
 void ConfigureLayers() {
@@ -39,28 +37,9 @@ void ConfigureLayers() {
                                       "layers/ballgame.json");
 }
 
-namespace {
-int CountSceneFiles(const std::filesystem::path& assetsDir) {
-  std::error_code ec;
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(assetsDir / "scenes", ec)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".json") ++count;
-  }
-  return count;
-}
-}  // namespace
-
 Platform::Scene* Load(Platform::Engine& engine, const std::filesystem::path& assetsDir,
                       std::string_view sceneName) {
-  RegisterAll(Platform::GetRegistry(engine));
-  Platform::GetAssets(engine).SetRoot(assetsDir);
-  Platform::Resources::SetAssetsRoot(assetsDir);
-  Platform::FeedbackSystem::Of(engine).SetAmountFormatter(&GameDetail::AmountText);
-  Korvane::Engine::GameManager::SetBuildSceneCount(CountSceneFiles(assetsDir));
-  Platform::Scene* scene = Platform::SceneLoader::Load(engine, sceneName, Platform::SceneLoadMode::Single);
-  if (scene == nullptr)
-    Platform::Log::Error("[Game] Scene '" + std::string(sceneName) + "' could not be loaded");
-  return scene;
+  return Play::LoadScene(engine, assetsDir, sceneName, &Install);
 }
 
 Handles Find() {

@@ -36,14 +36,18 @@ inline constexpr int BlocksLayer = 8;
 inline constexpr int BallsLayer = 9;
 inline constexpr int WallsLayer = 10;
 
-/// Registers the component types of every layer (platform, engine, game).
+/// Registers the component types of every layer the ball game uses (platform, tools, engine, play,
+/// game).
 void RegisterAll(Platform::ComponentRegistry& registry);
+/// What the ball game adds to a new engine before its scene loads: its component types and the
+/// short form of amounts in floating texts.
+void Install(Platform::Engine& engine);
 /// Applies the game's layer settings file, for worlds built in code rather than from the main scene.
 /// The file is read from the default assets folder (AssetLibrary::DefaultRoot).
 void ConfigureLayers();
-/// Registers everything, points the engine's assets and resources at assetsDir and loads the scene
-/// (by name, "main" by default; it brings its layer settings) as the only scene. Returns it, or
-/// nullptr when it cannot load (problems logged). The game starts with the next frame.
+/// Installs the ball game, points the engine's assets and resources at assetsDir and loads the scene
+/// (by name, "main" by default; it brings its layer settings) as the only scene (Play::LoadScene). Returns
+/// it, or nullptr when it cannot load (problems logged). The game starts with the next frame.
 Platform::Scene* Load(Platform::Engine& engine, const std::filesystem::path& assetsDir,
                       std::string_view sceneName = "main");
 

@@ -1,8 +1,5 @@
 #include "game/GameComponents.h"
 
-#include "game/arena/ArenaAutoplayer.h"
-#include "game/arena/ArenaReferee.h"
-#include "game/arena/HealthFeedback.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/ButtonSound.h"
 #include "game/balls/AddBall.h"
@@ -37,9 +34,6 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
   registry.Register<StatisticsKeeper>("StatisticsKeeper");
   registry.Register<PictureHud>("PictureHud");
   registry.Register<SettingsPanel>("SettingsPanel");
-  registry.Register<ArenaReferee>("ArenaReferee");
-  registry.Register<HealthFeedback>("HealthFeedback");
-  registry.Register<ArenaAutoplayer>("ArenaAutoplayer");
   registry.RegisterDataAsset<UpgradesInfo>("UpgradesInfo");
   GameDataManager::InstallGameDataAccess();
 }

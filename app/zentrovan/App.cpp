@@ -6,43 +6,51 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/zentrovan/PlayMode.h"
+#include "app/zentrovan/Runners.h"
 #include "app/zentrovan/SaveFolderGuard.h"
-#include "app/zentrovan/ScreenshotRun.h"
-#include "app/zentrovan/WindowedRun.h"
+#include "arena/ArenaComponents.h"
 #include "engine/debug/KitTrace.h"
 #include "game/Game.h"
-#include "platform/PlatformComponents.h"
-#include "platform/data/AssetLibrary.h"
+#include "platform/backends/Display.h"
 #include "platform/data/ComponentCatalogue.h"
 #include "platform/data/ComponentRegistry.h"
-#include "platform/data/DataFiles.h"
-#include "platform/data/SceneLoader.h"
 #include "platform/log/Log.h"
-#include "platform/scene/Engine.h"
-#include "platform/scene/Time.h"
+#include "play/GameRunner.h"
+#include "play/SceneFrames.h"
+#include "play/SceneGame.h"
+#include "play/window/ScreenshotRun.h"
+#include "play/window/WindowedRun.h"
 
 namespace Zentrovan {
 
 namespace {
 
-// Every layer's component types, so data files may name them.
-void RegisterComponents(Platform::ComponentRegistry& registry) {
-  Platform::RegisterPlatformComponents(registry);
-}
-
-std::size_t CountObjects(Platform::Engine& engine) {
-  std::size_t n = engine.GetPersistentScene().GetObjectCount();
-  for (std::size_t i = 0; i < engine.GetSceneCount(); ++i) n += engine.GetSceneAt(i).GetObjectCount();
-  return n;
+// The runner of the game the scene names (the shared layers' own for a scene naming none); nullptr,
+// with the reason on stderr, when the field is wrong or names a game this executable lacks.
+const Play::GameRunner* RunnerFor(const Play::RunSettings& run) {
+  const Play::SceneGame named = Play::ReadSceneGame(run.assetsDir, run.scene);
+  if (!named.error.empty()) {
+    std::fprintf(stderr, "zentrovan: %s\n", named.error.c_str());
+    return nullptr;
+  }
+  if (named.game.empty()) return &Play::SceneRunner();
+  if (const Play::GameRunner* runner = Play::FindRunner(Runners(), named.game)) return runner;
+  std::string known;
+  for (const Play::GameRunner* runner : Runners())
+    known += (known.empty() ? "" : ", ") + std::string(runner->Name());
+  std::fprintf(stderr,
+               "zentrovan: the scene '%s' names the game '%s', which is not one of this game's (%s)\n",
+               run.scene.c_str(), named.game.c_str(), known.c_str());
+  return nullptr;
 }
 
 int RunModes(const AppOptions& options, SaveFolderGuard& saves);
 
-// The catalogue of every component type the game's files may name, from their field descriptions.
+// The catalogue of every component type the games' files may name, from their field descriptions.
 int PrintCatalogue(AppOptions::Catalogue form) {
   Platform::ComponentRegistry registry;
   Game::RegisterAll(registry);
+  Arena::RegisterArenaComponents(registry);
   const Platform::Json catalogue = Platform::ComponentCatalogue::Build(registry);
   std::string text;
   switch (form) {
@@ -81,7 +89,7 @@ int RunApp(const AppOptions& options) {
 namespace {
 
 int RunModes(const AppOptions& options, SaveFolderGuard& saves) {
-  RunSettings run = options.run;
+  Play::RunSettings run = options.run;
   if (!options.seedGiven) {
     run.seed = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   }
@@ -94,21 +102,29 @@ int RunModes(const AppOptions& options, SaveFolderGuard& saves) {
     Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);
   }
 
-  PlayOptions play = options.play;
+  // A headless run without play plays the small demo scene unless another is named.
+  if (options.headless && !playMode && options.screenshot.empty() && !options.sceneGiven) run.scene = "demo";
+  const Play::GameRunner* runner = RunnerFor(run);
+  if (runner == nullptr) return 1;
+  const Play::ScreenSize size = runner->DefaultSize();
+  if (run.width == 0) run.width = size.width;
+  if (run.height == 0) run.height = size.height;
+
+  Play::PlayOptions play = options.play;
   if (play.seconds <= 0.0) play.seconds = FallbackDemoSeconds;
   if (!options.screenshot.empty()) {
-    ScreenshotOptions shot{.file = options.screenshot};
+    Play::ScreenshotOptions shot{.file = options.screenshot};
     if (options.framesGiven) shot.frames = std::max(1, options.frames);
-    return RunScreenshot(run, shot);
+    return Play::RunScreenshot(run, shot, runner->Installer());
   }
   if (!options.headless) {
     // No display to show a window on: the game plays a headless autoplay demo instead, and says so.
     std::string why;
     // A scripted run that logs its frames opens its window on whatever driver SDL has.
-    if (!options.window.frameLog.empty() || HasDisplay(why)) {
-      WindowedOptions windowed = options.window;
+    if (!options.window.frameLog.empty() || Platform::HasDisplay(why)) {
+      Play::WindowedOptions windowed = options.window;
       windowed.maxFrames = options.framesGiven ? options.frames : 0;
-      if (std::optional<int> code = RunWindowed(run, windowed)) return *code;
+      if (std::optional<int> code = Play::RunWindowed(run, windowed, *runner)) return *code;
       why = "no window with OpenGL 3.3 could be opened";
     }
     play.autoplay = true;
@@ -125,31 +141,11 @@ int RunModes(const AppOptions& options, SaveFolderGuard& saves) {
         "on a copy of the saves (yours are not changed)\n",
         why.c_str(), play.seconds);
     if (!options.verbose) Platform::Log::SetMinimumLevel(Platform::LogLevel::Warning);
-    return RunPlay(run, play, stdout);
+    return runner->PlayHeadless(run, play, stdout);
   }
-  if (playMode) return RunPlay(run, play, stdout);
-
+  if (playMode) return runner->PlayHeadless(run, play, stdout);
   // A scene's frames, without a window.
-  if (!options.sceneGiven) run.scene = "demo";
-  Platform::Engine engine(Platform::EngineSettings{run.frameTime, run.seed});
-  RegisterComponents(Platform::GetRegistry(engine));
-  if (!run.assetsDir.empty()) Platform::GetAssets(engine).SetRoot(run.assetsDir);
-
-  Platform::Scene* scene = Platform::SceneLoader::Load(engine, run.scene);
-  if (scene == nullptr) {
-    std::fprintf(stderr, "zentrovan: cannot load the scene '%s' (from %s); the problems are listed above\n",
-                 run.scene.c_str(), Platform::GetAssets(engine).GetRoot().string().c_str());
-    return 1;
-  }
-  std::string sceneName = scene->GetName();
-  int frames = 0;
-  for (; frames < options.frames && !engine.IsQuitRequested(); ++frames) engine.RunFrame();
-  std::size_t objects = CountObjects(engine);
-  double gameTime = Platform::Time::GameTime();
-  engine.Shutdown();
-  std::printf("zentrovan: scene '%s', %d frames, %.3f s of game time, %zu objects, seed %u\n",
-              sceneName.c_str(), frames, gameTime, objects, run.seed);
-  return 0;
+  return Play::RunSceneFrames(run, options.frames, runner->Installer(), stdout);
 }
 
 }  // namespace

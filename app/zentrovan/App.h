@@ -1,12 +1,12 @@
 #pragma once
-// The zentrovan executable's work, apart from argument parsing: set up the engine, load the scene,
-// run frames, report.
+// The zentrovan executable's work, apart from argument parsing: find the game the scene names, and
+// run the mode asked for (window, screenshot, headless play, a scene's frames) with that game.
 
 #include <string>
 
-#include "app/zentrovan/PlayMode.h"
-#include "app/zentrovan/RunSettings.h"
-#include "app/zentrovan/WindowedRun.h"
+#include "play/GameRunner.h"
+#include "play/RunSettings.h"
+#include "play/window/WindowedRun.h"
 
 namespace Zentrovan {
 
@@ -32,19 +32,21 @@ struct AppOptions {
   enum class Catalogue { None, Text, Json, Markdown };
   Catalogue listComponents = Catalogue::None;
 
-  /// What every run is told; the modes below read it as it stands.
-  RunSettings run;
-  /// Play mode (PlayMode.h): the game's main scene played headless for a number of game seconds.
-  PlayOptions play;
-  /// The windowed game (WindowedRun.h).
-  WindowedOptions window;
+  /// What every run is told; the modes below read it as it stands. A size of 0 is the game's own.
+  Play::RunSettings run;
+  /// Headless play (the scene's game's runner): game seconds as fast as the machine allows; 0
+  /// seconds: no play mode (the app plays FallbackDemoSeconds when it must).
+  Play::PlayOptions play;
+  /// The windowed game (play/WindowedRun.h).
+  Play::WindowedOptions window;
 };
 
 /// Game seconds of the headless autoplay demo played when no window can be opened.
 inline constexpr double FallbackDemoSeconds = 60.0;
 
-/// Runs the app; returns the process exit code: 0 on success, 1 when the scene cannot load, 2 for a
-/// missing assets folder, 3 when another game holds the save folder, 4 when the last save failed.
+/// Runs the app; returns the process exit code: 0 on success, 1 when the scene cannot load (or names
+/// a game this executable does not have), 2 for a missing assets folder, 3 when another game holds the save
+/// folder, 4 when the last save failed.
 int RunApp(const AppOptions& options);
 
 }  // namespace Zentrovan

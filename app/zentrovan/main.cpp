@@ -1,6 +1,7 @@
 // zentrovan: the game. `zentrovan` opens its window (without a display: a headless autoplay demo);
 // `zentrovan --headless --seconds N [--autoplay] [--seed S]` plays the game headless;
-// `zentrovan --scene arena --headless --seconds N [--autoplay] [--seed S]` plays the arena headless;
+// `zentrovan --scene arena --headless --seconds N [--autoplay] [--seed S]` plays the arena headless
+// (the scene file's "game" field says which game runs it);
 // `zentrovan --headless --frames N --seed S --scene FILE` runs a scene for N frames without a window;
 // `zentrovan --list-components [--json | --markdown]` prints every component type with its fields.
 
@@ -68,14 +69,14 @@ int main(int argc, char** argv) {
           ->check(WholeNumber(0, 2147483647));
   cli.add_option("--screenshot", options.screenshot,
                  "Render offscreen (no display needed) and write frame --frames (default 60) to this PNG");
-  auto* width = cli.add_option("--width", options.run.width, "Window or screenshot width")
-                    ->check(WholeNumber(64, 8192));
-  auto* height = cli.add_option("--height", options.run.height, "Window or screenshot height")
-                     ->check(WholeNumber(64, 8192));
+  cli.add_option("--width", options.run.width, "Window or screenshot width (default: the scene's game's own)")
+      ->check(WholeNumber(64, 8192));
+  cli.add_option("--height", options.run.height,
+                 "Window or screenshot height (default: the scene's game's own)")
+      ->check(WholeNumber(64, 8192));
   cli.add_flag("--frame-times", options.window.showFrameTimes,
                "Start with the frame-time overlay shown (F3 toggles it)");
-  std::string quality;
-  cli.add_option("--quality", quality,
+  cli.add_option("--quality", options.window.quality,
                  "Windowed: graphics quality Auto, Low or High (default: the settings panel's)")
       ->check(CLI::IsMember({"Auto", "Low", "High"}));
   std::string frameLog;
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
           ->check(WholeNumber(0, 4294967295));
   auto* scene =
       cli.add_option("--scene", options.run.scene, "Scene name under assets/scenes, or a .json file");
-  cli.add_option("--seconds", options.play.seconds, "Game seconds to play the game (its main scene) headless")
+  cli.add_option("--seconds", options.play.seconds,
+                 "Game seconds to play the scene's game headless (default scene: main)")
       ->check(NumberAbove0());
   cli.add_flag(
       "--autoplay", options.play.autoplay,
@@ -116,15 +118,9 @@ int main(int argc, char** argv) {
                              : markdown ? Zentrovan::AppOptions::Catalogue::Markdown
                                         : Zentrovan::AppOptions::Catalogue::Text;
   }
-  if (!quality.empty()) options.window.quality = QualityFromName(quality);
   if (!frameLog.empty()) options.window.frameLog = frameLog;
   options.seedGiven = seed->count() > 0;
   options.framesGiven = frames->count() > 0;
   options.sceneGiven = scene->count() > 0;
-  // The arena is a side view: it opens wide unless a size is asked for.
-  if (options.run.scene == "arena" && width->count() == 0 && height->count() == 0) {
-    options.run.width = 1280;
-    options.run.height = 720;
-  }
   return Zentrovan::RunApp(options);
 }

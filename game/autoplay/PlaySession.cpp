@@ -1,5 +1,6 @@
 #include "game/autoplay/PlaySession.h"
 
+#include "game/Game.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/data/GameDataManager.h"
 #include "platform/scene/Engine.h"
@@ -9,12 +10,7 @@ using Korvane::Engine::GameEvent;
 using Korvane::Engine::GameEventTypes;
 using Korvane::Tools::EventRegister;
 
-PlaySession::PlaySession(const Options& options)
-    : HeadlessSession({.seed = options.seed,
-                       .frameTime = options.frameTime,
-                       .assetsDir = options.assetsDir,
-                       .scene = options.scene,
-                       .beforeLoad = options.beforeLoad}) {
+PlaySession::PlaySession(const Options& options) : HeadlessSession(options, "main", &Game::Install) {
   if (!IsLoaded()) return;
   if (options.autoplay) GetEngine().CreateSceneObject("Autoplayer").AddComponent<Autoplayer>();
   // After the game's own listeners, so this one never changes the order they rely on.

@@ -1,6 +1,6 @@
 #pragma once
 // PlaySession: one headless run of the real game, for the app's play mode, soak tests and
-// benchmarks. On a HeadlessSession of the main scene it optionally adds an Autoplayer, and keeps
+// benchmarks. On a Play::HeadlessSession of the main scene it optionally adds an Autoplayer, and keeps
 // the figures of the run (pictures completed, purchases) by listening to the event bus. Saves go wherever the
 // data folder is ($ZENTROVAN_DATA_DIR when set), so the next session continues from them.
 //
@@ -18,8 +18,8 @@
 
 #include "core/events/EventRegister.h"
 #include "core/events/GameEvent.h"
-#include "game/HeadlessSession.h"
 #include "game/events/UpgradeEvent.h"
+#include "play/HeadlessSession.h"
 
 class Autoplayer;
 
@@ -42,21 +42,12 @@ struct PlayStats {
   double realSeconds = 0.0;
 };
 
-class PlaySession : public HeadlessSession,
+class PlaySession : public Play::HeadlessSession,
                     public Korvane::Tools::KVEventListener<Korvane::Engine::GameEvent>,
                     public Korvane::Tools::KVEventListener<UpgradeEvent> {
  public:
-  struct Options {
-    std::uint32_t seed = 0;
-    float frameTime = 1.0f / 60.0f;
-    bool autoplay = false;
-    /// Assets folder; empty: the engine's default ($ZENTROVAN_ASSETS_DIR or the built-in one).
-    std::filesystem::path assetsDir;
-    std::string scene = "main";
-    /// Runs on the new engine before the scene loads (extra subsystems, listeners that must come
-    /// before the game's own on the event bus).
-    std::function<void(Platform::Engine&)> beforeLoad;
-  };
+  /// The scene defaults to "main".
+  using Options = Play::SessionOptions;
 
   explicit PlaySession(const Options& options);
   ~PlaySession() override;

@@ -15,6 +15,7 @@
 #include "core/events/GameEvent.h"
 #include "core/singletons/KVPersistentSingleton.h"
 #include "game/events/UpgradeEvent.h"
+#include "game/upgrades/MergeCheck.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Template.h"
@@ -23,7 +24,8 @@ class Ball;
 
 class BallsManager : public Korvane::Tools::KVPersistentSingleton<BallsManager>,
                      public Korvane::Tools::KVEventListener<UpgradeEvent>,
-                     public Korvane::Tools::KVEventListener<Korvane::Engine::GameEvent> {
+                     public Korvane::Tools::KVEventListener<Korvane::Engine::GameEvent>,
+                     public MergeCheck {
  public:
   /// The ball template cloned for every new ball.
   std::shared_ptr<Platform::Template> BallPrefab;
@@ -50,7 +52,7 @@ class BallsManager : public Korvane::Tools::KVPersistentSingleton<BallsManager>,
   void SpeedUp();
   /// Whether two free balls (not merging) share a number, from counts kept as balls are made,
   /// merged and destroyed: asked on every currency change, it neither sorts nor scans.
-  bool CanWeMerge() const { return _numbersWithPair > 0; }
+  bool CanWeMerge() const override { return _numbersWithPair > 0; }
   /// A ball is going away: a free one of the list leaves the counts. Called by the ball.
   static void BallDestroyed(const Ball& ball);
   /// Starts the merge of the highest free pair, if any.

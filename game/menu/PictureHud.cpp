@@ -6,7 +6,7 @@
 #include "engine/input/InputManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/pixels/LevelManager.h"
-#include "game/settings/GamePreferences.h"
+#include "game/settings/PreferencesStore.h"
 #include "platform/feedback/FeedbackSet.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/FieldVisitor.h"
@@ -38,7 +38,8 @@ void PictureHud::OnEnable() {
 void PictureHud::OnDisable() {
   EventRegister::KVEventStopListening<GameEvent>(this);
   if (_tapBound && !InputManager::IsNull()) {
-    if (auto* tap = InputManager::Instance()->TapAction()) tap->OnActionPerformed.Remove(this, &PictureHud::OnTap);
+    if (auto* tap = InputManager::Instance()->TapAction())
+      tap->OnActionPerformed.Remove(this, &PictureHud::OnTap);
   }
   _tapBound = false;
 }
@@ -46,7 +47,7 @@ void PictureHud::OnDisable() {
 void PictureHud::OnStart() {
   _level = GetSceneObject().GetEngine().FindFirstObjectOfType<LevelManager>();
   if (banner) banner->SetActive(false);
-  _hintShown = !GamePreferences::Load().tapHintDone;
+  _hintShown = !PreferencesStore::Of(GetSceneObject().GetEngine()).Get().tapHintDone;
   if (tapHint) tapHint->SetActive(_hintShown);
   if (!_hintShown || InputManager::IsNull()) return;
   if (auto* tap = InputManager::Instance()->TapAction()) {
@@ -63,9 +64,10 @@ void PictureHud::HideTapHint() {
   if (!_hintShown) return;
   _hintShown = false;
   if (tapHint) tapHint->SetActive(false);
-  GamePreferences preferences = GamePreferences::Load();
+  PreferencesStore& store = PreferencesStore::Of(GetSceneObject().GetEngine());
+  GamePreferences preferences = store.Get();
   preferences.tapHintDone = true;
-  preferences.Save();
+  store.Set(preferences);
 }
 
 void PictureHud::OnKVEvent(GameEvent gameEvent) {

@@ -2,6 +2,7 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/data/GameDataManager.h"
+#include "game/settings/PreferencesStore.h"
 #include "game/stats/StatisticsKeeper.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/FieldVisitor.h"
@@ -30,10 +31,14 @@ void SettingsPanel::Bind(bool bind) {
     void (SettingsPanel::*handler)();
   };
   const Binding bindings[] = {
-      {gearButton.Get(), &SettingsPanel::Toggle},        {soundButton.Get(), &SettingsPanel::ToggleSound},
-      {musicButton.Get(), &SettingsPanel::ToggleMusic},  {vibrationButton.Get(), &SettingsPanel::ToggleVibration},
-      {qualityButton.Get(), &SettingsPanel::NextQuality}, {statsButton.Get(), &SettingsPanel::ShowStatistics},
-      {closeButton.Get(), &SettingsPanel::Toggle},       {statsCloseButton.Get(), &SettingsPanel::HideStatistics},
+      {gearButton.Get(), &SettingsPanel::Toggle},
+      {soundButton.Get(), &SettingsPanel::ToggleSound},
+      {musicButton.Get(), &SettingsPanel::ToggleMusic},
+      {vibrationButton.Get(), &SettingsPanel::ToggleVibration},
+      {qualityButton.Get(), &SettingsPanel::NextQuality},
+      {statsButton.Get(), &SettingsPanel::ShowStatistics},
+      {closeButton.Get(), &SettingsPanel::Toggle},
+      {statsCloseButton.Get(), &SettingsPanel::HideStatistics},
   };
   for (const Binding& b : bindings) {
     if (b.button == nullptr) continue;
@@ -46,7 +51,7 @@ void SettingsPanel::Bind(bool bind) {
 }
 
 void SettingsPanel::OnStart() {
-  _preferences = GamePreferences::Load();
+  _preferences = PreferencesStore::Of(GetSceneObject().GetEngine()).Get();
   if (panel) panel->SetActive(false);
   if (statsPanel) statsPanel->SetActive(false);
   Relabel();
@@ -94,10 +99,11 @@ void SettingsPanel::NextQuality() {
       _preferences.quality = GraphicsQuality::Auto;
       break;
   }
-  // The tap hint's flag shares the file: keep what is stored there.
-  GamePreferences stored = GamePreferences::Load();
+  // The tap hint's flag shares the store: change only the quality.
+  PreferencesStore& store = PreferencesStore::Of(GetSceneObject().GetEngine());
+  GamePreferences stored = store.Get();
   stored.quality = _preferences.quality;
-  stored.Save();
+  store.Set(stored);
   Relabel();
 }
 

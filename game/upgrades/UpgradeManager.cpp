@@ -3,9 +3,9 @@
 #include <limits>
 
 #include "core/events/GamePointsEvent.h"
-#include "game/balls/BallsManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/events/UpgradeEvent.h"
+#include "game/upgrades/MergeCheck.h"
 #include "platform/log/Log.h"
 #include "platform/math/Int32Math.h"
 #include "platform/scene/Engine.h"
@@ -44,7 +44,8 @@ std::int32_t UpgradeManager::Price(std::int32_t startValue, std::int32_t increme
   // price a 32-bit field can keep exactly) and the total is held at the 32-bit limits.
   const std::int64_t next = std::int64_t{level} + 1;
   const std::int64_t steps = std::int64_t{level} * next / 2;
-  const long double price = static_cast<long double>(startValue) * next + static_cast<long double>(increment) * steps;
+  const long double price =
+      static_cast<long double>(startValue) * next + static_cast<long double>(increment) * steps;
   if (price >= static_cast<long double>(std::numeric_limits<std::int32_t>::max()))
     return std::numeric_limits<std::int32_t>::max();
   if (price <= static_cast<long double>(std::numeric_limits<std::int32_t>::min()))
@@ -86,7 +87,7 @@ void UpgradeManager::OnSpeedUpButtonClick() {
 void UpgradeManager::OnMergeButtonClick() {
   // Nothing to merge (the pair was taken since the button was last judged): nothing is charged.
   // Looked up, never created: without a balls manager there is nobody to ask.
-  BallsManager* balls = GetSceneObject().GetEngine().FindFirstObjectOfType<BallsManager>();
+  const MergeCheck* balls = GetSceneObject().GetEngine().FindFirstObjectOfType<MergeCheck>();
   if (balls != nullptr && !balls->CanWeMerge()) {
     Platform::Log::Warning("[UpgradeManager] No pair of equal balls to merge; nothing bought");
     return;

@@ -134,21 +134,24 @@ bool Validate(SceneHost& host, std::string_view text, std::string_view fileLabel
   return BuildScene(host, text, std::string(fileLabel), errors, ctx, sceneName, settings);
 }
 
+std::filesystem::path FindFile(const std::filesystem::path& assetsRoot, std::string_view nameOrPath,
+                               std::string* label) {
+  std::string value(nameOrPath);
+  if (value.size() > 5 && value.ends_with(".json")) {
+    if (label != nullptr) *label = value;
+    std::filesystem::path path = value;
+    if (!std::filesystem::exists(path) && path.is_relative()) path = assetsRoot / value;
+    return path;
+  }
+  if (label != nullptr) *label = "scenes/" + value + ".json";
+  return assetsRoot / "scenes" / (value + ".json");
+}
+
 Scene* Load(SceneHost& host, std::string_view nameOrPath, SceneLoadMode mode, LoadErrors* errorsOut) {
   LoadErrors local;
   LoadErrors& errors = errorsOut != nullptr ? *errorsOut : local;
-  const auto& root = GetAssets(host).GetRoot();
-  std::filesystem::path path;
   std::string label;
-  std::string value(nameOrPath);
-  if (value.size() > 5 && value.ends_with(".json")) {
-    path = value;
-    if (!std::filesystem::exists(path) && path.is_relative()) path = root / value;
-    label = value;
-  } else {
-    path = root / "scenes" / (value + ".json");
-    label = "scenes/" + value + ".json";
-  }
+  const std::filesystem::path path = FindFile(GetAssets(host).GetRoot(), nameOrPath, &label);
   std::string text;
   if (!ReadFile(path, text)) {
     errors.messages.push_back(label + ": cannot be read (" + path.string() + ")");

@@ -5,6 +5,7 @@
 // fails to load creates no object at all. Assets named in fields are read by the reader registered
 // for their kind (ComponentRegistry::RegisterAssetReader).
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,11 @@ enum class SceneLoadMode {
 
 namespace SceneLoader {
 
+/// The file a scene name (scenes/<name>.json under `assetsRoot`) or path (a value ending in ".json",
+/// relative ones tried from the working folder, then `assetsRoot`) stands for; `label` gets the name
+/// its problems are reported under.
+std::filesystem::path FindFile(const std::filesystem::path& assetsRoot, std::string_view nameOrPath,
+                               std::string* label = nullptr);
 /// Loads a scene by name (scenes/<name>.json under the assets folder) or by file path (a value
 /// ending in ".json"; relative paths are tried from the working folder, then the assets folder).
 /// The new scene becomes the active scene. nullptr when it cannot load (problems logged).

@@ -7,9 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/EngineComponents.h"
+#include "arena/ArenaComponents.h"
 #include "game/GameComponents.h"
-#include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/DataFiles.h"
@@ -18,18 +17,17 @@
 #include "platform/log/Log.h"
 #include "platform/physics/Layers.h"
 #include "platform/scene/Engine.h"
-#include "tools/ToolsComponents.h"
+#include "play/PlayEngine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Every layer's component types; add each layer's registration function here as it lands.
+// Every layer's component types, both games' too: a template of either game may name any of them.
 void RegisterEverything(Platform::ComponentRegistry& registry) {
-  Platform::RegisterPlatformComponents(registry);
-  Korvane::Tools::RegisterToolsComponents(registry);
-  Korvane::Engine::RegisterEngineComponents(registry);
+  Play::RegisterSharedComponents(registry);
   RegisterGameComponents(registry);
+  Arena::RegisterArenaComponents(registry);
 }
 
 std::string Read(const fs::path& p) {

@@ -8,6 +8,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/data/GameDataStore.h"
 #include "game/events/UpgradeEvent.h"
+#include "game/upgrades/MergeCheck.h"
 #include "platform/PlatformComponents.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
@@ -137,6 +138,26 @@ TEST_F(UpgradeManagerTest, APurchaseIsSavedOnceWithItsPriceAndItsLevelTogether) 
   EXPECT_EQ(SavedLevel().SpeedUpLevel, 1);
   EXPECT_EQ(Korvane::Tools::KVSaveLoadManager::Load<KVPlayerData>("ZentrovanPlayerData")->currency,
             gameManager->Points);
+}
+
+// Whatever answers the merge check decides; the upgrades never ask the balls themselves.
+class PairFinder : public Platform::Component, public MergeCheck {
+ public:
+  bool pair = false;
+  bool CanWeMerge() const override { return pair; }
+};
+
+TEST_F(UpgradeManagerTest, AMergeIsSoldOnlyWhenTheMergeCheckFindsAPair) {
+  Start();
+  upgrades->OnMergeButtonClick();
+  EXPECT_EQ(gameManager->Points, 100) << "nobody to ask: the merge is sold";
+  auto& finder = engine.CreateSceneObject("Balls").AddComponent<PairFinder>();
+  upgrades->OnMergeButtonClick();
+  EXPECT_EQ(gameManager->Points, 100) << "no pair: nothing charged";
+  EXPECT_EQ(GameDataManager::Instance()->LevelData.MergeBallLevel, 1);
+  finder.pair = true;
+  upgrades->OnMergeButtonClick();
+  EXPECT_EQ(GameDataManager::Instance()->LevelData.MergeBallLevel, 2);
 }
 
 TEST_F(UpgradeManagerTest, PurchasesDoNotCheckTheBalance) {

@@ -1,0 +1,81 @@
+#include <cmath>
+#include <cstddef>
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
+#include "play/GameRunner.h"
+#include "play/HeadlessSession.h"
+#include "play/SummaryJson.h"
+
+namespace Play {
+
+namespace {
+
+// A scene of the shared layers' components alone (the demo): nothing to score, so its figures are
+// the frames and the objects.
+class SceneSession : public HeadlessSession {
+ public:
+  explicit SceneSession(const SessionOptions& options) : HeadlessSession(options, "demo", nullptr) {}
+  using HeadlessSession::RealSeconds;
+  using HeadlessSession::RunFramesUntil;
+  using HeadlessSession::ShutDown;
+
+  std::size_t CountObjects() {
+    Platform::Engine& engine = GetEngine();
+    std::size_t n = engine.GetPersistentScene().GetObjectCount();
+    for (std::size_t i = 0; i < engine.GetSceneCount(); ++i) n += engine.GetSceneAt(i).GetObjectCount();
+    return n;
+  }
+};
+
+class PlainSceneRunner final : public GameRunner {
+ public:
+  std::string_view Name() const override { return ""; }
+  GameInstaller Installer() const override { return nullptr; }
+
+  int PlayHeadless(const RunSettings& run, const PlayOptions& options, std::FILE* out) const override {
+    SceneSession session({.seed = run.seed,
+                          .frameTime = run.frameTime,
+                          .autoplay = false,
+                          .assetsDir = run.assetsDir,
+                          .scene = run.scene,
+                          .beforeLoad = {}});
+    if (!session.IsLoaded()) {
+      std::fprintf(stderr, "zentrovan: cannot load the scene '%s'; the problems are listed above\n",
+                   run.scene.c_str());
+      return 1;
+    }
+    std::fprintf(out, "zentrovan: playing the scene '%s' for %.1f s of game time headless, seed %u%s\n",
+                 run.scene.c_str(), options.seconds, run.seed,
+                 options.autoplay ? "; it names no game, so there is no player to add" : "");
+    std::fflush(out);
+    session.RunFramesUntil(options.seconds, options.progressEvery, [&] {
+      std::fprintf(out, "[%7.1f s] objects %zu\n", Platform::Time::GameTime(), session.CountObjects());
+      std::fflush(out);
+    });
+    const double seconds = Platform::Time::GameTime();
+    const long long frames = static_cast<long long>(Platform::Time::FrameCount());
+    const std::size_t objects = session.CountObjects();
+    session.ShutDown();
+    std::fprintf(out,
+                 "zentrovan: played %.1f s of the scene '%s' (%lld frames) in %.2f s, seed %u: %zu objects\n",
+                 seconds, run.scene.c_str(), frames, session.RealSeconds(), run.seed, objects);
+    std::fflush(out);
+    return FinishWithSummary(options.summaryJson, {{"scene", run.scene},
+                                                   {"seed", run.seed},
+                                                   {"seconds", std::round(seconds * 1000.0) / 1000.0},
+                                                   {"frames", frames},
+                                                   {"objects", objects}});
+  }
+};
+
+}  // namespace
+
+const GameRunner& SceneRunner() {
+  static const PlainSceneRunner runner;
+  return runner;
+}
+
+}  // namespace Play
