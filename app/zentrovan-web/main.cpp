@@ -1,14 +1,16 @@
-// The game in a browser tab: the main scene in the page's canvas, with the saves the page mounts
-// from IndexedDB as the data folder (app/zentrovan-web/zentrovan-pre.js). No command line: what
-// a desktop run takes as options the page would pass in the URL, and none are needed yet.
+// The game in a browser tab: the ball game's main scene in the page's canvas, with the saves the
+// page mounts from IndexedDB as the data folder (app/zentrovan-web/zentrovan-pre.js). No command
+// line: the page starts it as a player would the desktop game without options.
 
 #include <chrono>
 #include <cstdio>
 
 #include "app/zentrovan/SaveFolderGuard.h"
-#include "app/zentrovan/WindowedRun.h"
+#include "game/BallsRunner.h"
 #include "platform/backends/web/BrowserStorage.h"
 #include "platform/log/Log.h"
+#include "play/GameRunner.h"
+#include "play/window/WindowedRun.h"
 #include "tools/save/KVSaveFlusher.h"
 
 int main() {
@@ -18,9 +20,12 @@ int main() {
   // Lives as long as the page: the frames run after main returns. The page holds the browser's
   // lock on the saves, so a second tab never gets this far.
   new Zentrovan::SaveFolderGuard();
-  Zentrovan::RunSettings run;
+  const Play::GameRunner& runner = Game::Runner();
+  Play::RunSettings run;
   run.seed = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  if (!Zentrovan::RunWindowed(run, Zentrovan::WindowedOptions{})) {
+  run.width = runner.DefaultSize().width;
+  run.height = runner.DefaultSize().height;
+  if (!Play::RunWindowed(run, Play::WindowedOptions{}, runner)) {
     std::fprintf(stderr, "zentrovan: this browser gives the page no WebGL 2\n");
     return 1;
   }
