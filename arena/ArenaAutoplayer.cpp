@@ -35,9 +35,7 @@ void ArenaAutoplayer::OnDisable() {
 
 void ArenaAutoplayer::Want(HeldKey key, bool down) {
   if (_held[key] == down) return;
-  Platform::InputSystem* input = Platform::InputSystem::Current();
-  if (input == nullptr) return;
-  input->QueueKey(KeyOf[key], down);
+  Platform::InputSystem::Of(GetEngine()).QueueKey(KeyOf[key], down);
   _held[key] = down;
 }
 

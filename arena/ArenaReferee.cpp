@@ -122,12 +122,11 @@ void ArenaReferee::OnFrame() {
 }
 
 bool ArenaReferee::RestartRequested() const {
-  Platform::InputSystem* input = Platform::InputSystem::Current();
-  if (input == nullptr) return false;
+  const Platform::InputSystem& input = Platform::InputSystem::Of(GetEngine());
   for (Platform::Key key : {Platform::Key::Space, Platform::Key::Enter, Platform::Key::R}) {
-    if (input->WasKeyPressedThisFrame(key)) return true;
+    if (input.WasKeyPressedThisFrame(key)) return true;
   }
-  return input->WasPointerButtonPressedThisFrame(0);
+  return input.WasPointerButtonPressedThisFrame(0);
 }
 
 void ArenaReferee::End(Result result) {

@@ -4,7 +4,6 @@
 #include "engine/weapons/Weapon.h"
 #include "platform/animation/Animator.h"
 #include "platform/input/InputAction.h"
-#include "platform/input/InputActionSet.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/PlayerInput.h"
 #include "platform/log/Log.h"
@@ -132,20 +131,14 @@ Platform::InputAction* CharacterHandleWeapon::GetFireAction() {
   _fireAction = nullptr;
   _fireActionOwner.Reset();
   _fromPlayerInput = false;
-  _ownActions.reset();
 
   if (auto* playerInput = GetComponentInParent<Platform::PlayerInput>(true)) {
     _fireAction = playerInput->FindAction(FireActionName);
     _fireActionOwner.Reset(playerInput);
     _fromPlayerInput = true;
-  } else if (Platform::InputSystem* input = Platform::InputSystem::Current()) {
-    if (const Platform::InputActionSettings* settings = input->Settings().FindAction(FireActionName)) {
-      _ownActions = std::make_unique<Platform::InputActionSet>();
-      _fireAction = &_ownActions->AddAction(*settings);
-      input->AddActionSet(*_ownActions);
-    }
   } else {
-    return nullptr;  // no input system yet: looked up again next time
+    // No player-input component above: the engine's shared action, which the input system owns.
+    _fireAction = Platform::InputSystem::Of(GetEngine()).FindSharedAction(FireActionName);
   }
   if (_fireAction == nullptr && !_fireActionLookedUp) {
     Platform::Log::Error(std::string("No action ") + FireActionName + " in input settings");
@@ -160,9 +153,8 @@ void CharacterHandleWeapon::HandleInput() {
   Platform::InputAction* fire = GetFireAction();
   // Pointer button 0 is the mouse's primary button or a finger off the on-screen controls, so a
   // finger steering the on-screen stick never shoots.
-  const Platform::InputSystem* input = Platform::InputSystem::Current();
-  const bool held =
-      (fire != nullptr && fire->IsPressed()) || (input != nullptr && input->IsPointerButtonHeld(0));
+  const Platform::InputSystem& input = Platform::InputSystem::Of(GetEngine());
+  const bool held = (fire != nullptr && fire->IsPressed()) || input.IsPointerButtonHeld(0);
   Weapon* weapon = CurrentWeapon.Get();
 
   if (held) {

@@ -25,7 +25,6 @@
 namespace Platform {
 class Animator;
 class InputAction;
-class InputActionSet;
 }  // namespace Platform
 
 namespace Korvane::Engine {
@@ -101,7 +100,6 @@ class CharacterHandleWeapon : public CharacterAbility {
   // system's settings.
   Platform::InputAction* _fireAction = nullptr;
   Platform::Ref<Platform::Component> _fireActionOwner;
-  std::unique_ptr<Platform::InputActionSet> _ownActions;
   bool _fireActionLookedUp = false;
   bool _fromPlayerInput = false;
   bool _fireHeldLastFrame = false;

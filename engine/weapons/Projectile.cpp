@@ -137,7 +137,7 @@ void Projectile::Initialization() {
 
 void Projectile::CheckForCollider() {
   if (!SpawnSecurityCheck || !_collider) return;
-  auto* world = Platform::PhysicsWorld::Current();
+  auto* world = Platform::PhysicsWorld::Find(GetEngine());
   if (world == nullptr) return;
   // Half extents of the collider's full bounds size: the check looks a collider's width around
   // the projectile, so a shot born against the side of a wall is caught too. A cast does not see
@@ -192,7 +192,7 @@ std::uint32_t Projectile::SweepMask() const {
 
 bool Projectile::Cast(Vector3 from, Vector3 direction, float distance, std::uint32_t mask,
                       Platform::RaycastHit& hit) const {
-  auto* world = Platform::PhysicsWorld::Current();
+  auto* world = Platform::PhysicsWorld::Find(GetEngine());
   if (world == nullptr) return false;
   const Platform::Transform& transform = GetTransform();
   const Platform::Quaternion rotation = transform.GetRotation();

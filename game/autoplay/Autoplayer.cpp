@@ -26,14 +26,12 @@ bool IsWithin(const Platform::SceneObject& object, const Platform::SceneObject& 
   return false;
 }
 
-Platform::UiSystem* Ui() {
-  Platform::Engine* engine = Platform::Engine::Current();
-  return engine != nullptr ? engine->GetSubsystem<Platform::UiSystem>() : nullptr;
+Platform::UiSystem* Ui(Platform::Engine& engine) {
+  return engine.GetSubsystem<Platform::UiSystem>();
 }
 
-Platform::InputSystem* Input() {
-  Platform::Engine* engine = Platform::Engine::Current();
-  return engine != nullptr ? engine->GetSubsystem<Platform::InputSystem>() : nullptr;
+Platform::InputSystem* Input(Platform::Engine& engine) {
+  return engine.GetSubsystem<Platform::InputSystem>();
 }
 
 }  // namespace
@@ -75,7 +73,7 @@ UpgradeButton* Autoplayer::Button(Choice choice) const {
 bool Autoplayer::PressPoint(const UpgradeButton& button, Platform::Vector2& out) const {
   const Platform::SceneObject& object = button.GetSceneObject();
   const auto* rect = object.GetComponent<Platform::UiRect>();
-  Platform::UiSystem* ui = Ui();
+  Platform::UiSystem* ui = Ui(GetEngine());
   if (rect == nullptr || ui == nullptr) return false;
   out = rect->GetScreenRect().Center();
   const Platform::Graphic* hit = ui->Raycast(out);
@@ -104,7 +102,7 @@ int Autoplayer::ChooseNow() const {
 }
 
 void Autoplayer::PickFieldPoint() {
-  Platform::UiSystem* ui = Ui();
+  Platform::UiSystem* ui = Ui(GetEngine());
   Platform::Vector2 screen = ui != nullptr ? ui->GetScreenSize() : Platform::Vector2{720.0f, 1280.0f};
   // The upper middle of the screen is the picture; the menu sits at the bottom. Take the first
   // candidate no user-interface element covers, so a tap never lands on a button.
@@ -122,13 +120,13 @@ void Autoplayer::PickFieldPoint() {
 }
 
 void Autoplayer::Press(Platform::Vector2 position) {
-  if (Platform::InputSystem* input = Input()) {
+  if (Platform::InputSystem* input = Input(GetEngine())) {
     input->QueuePointer(Platform::PointerPhase::Down, position, Platform::PointerSource::Touch, PointerId);
   }
 }
 
 void Autoplayer::Release(Platform::Vector2 position) {
-  if (Platform::InputSystem* input = Input()) {
+  if (Platform::InputSystem* input = Input(GetEngine())) {
     input->QueuePointer(Platform::PointerPhase::Up, position, Platform::PointerSource::Touch, PointerId);
   }
   if (_pressing && _pressChoice >= 0) ++_tally.presses[static_cast<std::size_t>(_pressChoice)];
@@ -155,7 +153,7 @@ void Autoplayer::WatchClicks(bool watch) {
 }
 
 void Autoplayer::OnFrame() {
-  if (Input() == nullptr || Ui() == nullptr) {
+  if (Input(GetEngine()) == nullptr || Ui(GetEngine()) == nullptr) {
     if (!_warnedNoUi) {
       Platform::Log::Warning("[Autoplayer] needs the engine's input and user-interface systems; idle");
       _warnedNoUi = true;
@@ -181,8 +179,7 @@ void Autoplayer::OnFrame() {
   if (!Buys || now < _nextDecision) return;
   _nextDecision = now + DecisionInterval;
   if (_menu.Get() == nullptr) {
-    Platform::Engine* engine = Platform::Engine::Current();
-    _menu = engine != nullptr ? engine->FindFirstObjectOfType<InGameMenu>() : nullptr;
+    _menu = GetEngine().FindFirstObjectOfType<InGameMenu>();
     if (_menu.Get() == nullptr) return;
     WatchClicks(true);
   }

@@ -85,10 +85,27 @@ InputSystem::~InputSystem() {
     if (set != nullptr) set->_system = nullptr;
 }
 
+InputAction* InputSystem::FindSharedAction(std::string_view name) {
+  const bool current = !_sharedActions.empty() && _sharedActionsVersion == _settingsVersion;
+  if (current) {
+    if (InputAction* action = _sharedActions.back()->FindAction(name)) return action;
+  }
+  const InputActionSettings* settings = _settings.FindAction(name);
+  if (settings == nullptr) return nullptr;
+  if (!current) {
+    // The earlier sets stay registered: their actions may still be read by whoever took them.
+    _sharedActions.push_back(std::make_unique<InputActionSet>());
+    AddActionSet(*_sharedActions.back());
+    _sharedActionsVersion = _settingsVersion;
+  }
+  return &_sharedActions.back()->AddAction(*settings);
+}
+
 bool InputSystem::LoadSettings(const std::string& path) {
   auto settings = InputSettings::LoadFile(path);
   if (!settings) return false;
   _settings = std::move(*settings);
+  ++_settingsVersion;
   return true;
 }
 
@@ -199,8 +216,7 @@ void InputSystem::DeliverPointer(const Event& e, double time) {
   const bool touch = pointer.source == PointerSource::Touch;
   const int key = touch ? pointer.pointerId + 1 : 0;  // the mouse is pointer 0
   SetControl(InputControls::PointerPosition(), pointer.position, time);
-  SetControl(touch ? InputControls::TouchPosition() : InputControls::MousePosition(), pointer.position,
-             time);
+  SetControl(touch ? InputControls::TouchPosition() : InputControls::MousePosition(), pointer.position, time);
   if (pointer.phase == PointerPhase::Down) {
     _pressedPointers.insert(key);
     if (touch) _pressedTouches.insert(key);
@@ -213,8 +229,8 @@ void InputSystem::DeliverPointer(const Event& e, double time) {
   if (touch) {
     SetControl(InputControls::TouchPress(), {_pressedTouches.empty() ? 0.0f : 1.0f, 0.0f}, time);
   } else if (pointer.phase != PointerPhase::Move) {
-    SetControl(InputControls::MousePrimaryButton(),
-               {pointer.phase == PointerPhase::Down ? 1.0f : 0.0f, 0.0f}, time);
+    SetControl(InputControls::MousePrimaryButton(), {pointer.phase == PointerPhase::Down ? 1.0f : 0.0f, 0.0f},
+               time);
   }
   const bool touchPress = touch && pointer.phase == PointerPhase::Down;
   _pressingTouch = touchPress;

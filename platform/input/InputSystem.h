@@ -15,6 +15,7 @@
 // (positions as PointerEvent.h describes), keys to QueueKey, game-controller buttons, axes (scaled
 // to -1..1, y up) and triggers (0..1) to the gamepad calls.
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -48,7 +49,10 @@ class InputSystem : public Subsystem {
 
   // --- Settings -----------------------------------------------------------------------------
   /// Replaces the settings (named axes, and the actions of player-input components made later).
-  void SetSettings(InputSettings settings) { _settings = std::move(settings); }
+  void SetSettings(InputSettings settings) {
+    _settings = std::move(settings);
+    ++_settingsVersion;
+  }
   const InputSettings& Settings() const { return _settings; }
   /// Loads the settings from a file; keeps the current ones (and logs) when the file is bad.
   bool LoadSettings(const std::string& path);
@@ -114,6 +118,11 @@ class InputSystem : public Subsystem {
   /// with at most one system and unregisters itself when destroyed.
   void AddActionSet(InputActionSet& set);
   void RemoveActionSet(InputActionSet& set);
+  /// The engine-wide action of this name, built from the settings on first use and kept registered
+  /// for the system's life: what a component with no player-input component of its own reads (the
+  /// weapon handler of a player character). nullptr when the settings have no such action. After
+  /// new settings, look-ups get actions built from them; those handed out before stay valid.
+  InputAction* FindSharedAction(std::string_view name);
   void AddPointerListener(PointerListener& listener);
   void RemovePointerListener(PointerListener& listener);
 
@@ -148,6 +157,10 @@ class InputSystem : public Subsystem {
   std::vector<ControlState> _controls;
   std::deque<Event> _queue;
   std::vector<InputActionSet*> _sets;
+  // FindSharedAction's sets, one per settings version that was asked; the last serves look-ups.
+  std::vector<std::unique_ptr<InputActionSet>> _sharedActions;
+  std::uint64_t _settingsVersion = 0;
+  std::uint64_t _sharedActionsVersion = 0;
   std::vector<PointerListener*> _listeners;
   std::unordered_set<int> _pressedPointers;
   std::unordered_set<int> _pressedTouches;

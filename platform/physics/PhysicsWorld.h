@@ -53,7 +53,10 @@ class PhysicsWorld final : public Subsystem {
 
   /// The world of this engine; it is added to the engine on first use.
   static PhysicsWorld& Of(Engine& engine);
-  /// The world of the current engine, or nullptr when it has none.
+  /// The world of this engine, or nullptr when it has none yet (nothing physical was enabled).
+  static PhysicsWorld* Find(Engine& engine);
+  /// The world of the current engine, or nullptr when it has none. For code with no component or
+  /// object at hand; components ask their engine (Find(GetEngine())).
   static PhysicsWorld* Current();
 
   /// Gravity in units per second squared (default 0, -9.81, 0).

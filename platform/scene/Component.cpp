@@ -30,6 +30,10 @@ Transform& Component::GetTransform() const {
   return _sceneObject->GetTransform();
 }
 
+Engine& Component::GetEngine() const {
+  return _sceneObject->GetEngine();
+}
+
 const std::string& Component::GetName() const {
   return _sceneObject->GetName();
 }

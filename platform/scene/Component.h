@@ -70,6 +70,9 @@ class Component : public Object {
 
   SceneObject& GetSceneObject() const { return *_sceneObject; }
   Transform& GetTransform() const;
+  /// The engine the component lives in: how it reaches the engine's subsystems (physics world,
+  /// input system, ...), rather than through process-wide look-ups.
+  Engine& GetEngine() const;
   /// The name of the scene object.
   const std::string& GetName() const;
   /// The registered type name (see ComponentRegistry), else the C++ type name.

@@ -38,7 +38,7 @@ bool IsOverlapping(Platform::Vector3 position, const Platform::CharacterMover& c
                    std::uint32_t layerMask) {
   const float radius = characterController.GetRadius();
   Platform::Log::Information("CHCH extents" + FloatText(radius));
-  Platform::PhysicsWorld* world = Platform::PhysicsWorld::Current();
+  Platform::PhysicsWorld* world = Platform::PhysicsWorld::Find(characterController.GetEngine());
   return world != nullptr && world->CheckSphere(position, radius, layerMask);
 }
 

@@ -41,7 +41,7 @@ void AIActionJumpPatrol::Patrol() {
 }
 
 bool AIActionJumpPatrol::DetectObstaclesRegularLayermask() {
-  Platform::PhysicsWorld* world = Platform::PhysicsWorld::Current();
+  Platform::PhysicsWorld* world = Platform::PhysicsWorld::Find(GetEngine());
   if (world == nullptr || _direction == Platform::Vector3::Zero()) return false;
   const Platform::Vector3 origin =
       GetSceneObject().GetTransform().GetPosition() + Platform::Vector3::Up() * 0.5f;

@@ -40,7 +40,7 @@ void AIActionPatrol::CheckForWalls() {
 }
 
 bool AIActionPatrol::DetectObstaclesRegularLayermask() {
-  Platform::PhysicsWorld* world = Platform::PhysicsWorld::Current();
+  Platform::PhysicsWorld* world = Platform::PhysicsWorld::Find(GetEngine());
   if (world == nullptr) return false;
   const Platform::Transform& self = GetSceneObject().GetTransform();
   // Trigger volumes (damage areas, pickups) are not walls.
@@ -50,7 +50,7 @@ bool AIActionPatrol::DetectObstaclesRegularLayermask() {
 
 void AIActionPatrol::CheckForHoles() {
   if (!AvoidFalling || !_controller || !_controller->IsGrounded()) return;
-  Platform::PhysicsWorld* world = Platform::PhysicsWorld::Current();
+  Platform::PhysicsWorld* world = Platform::PhysicsWorld::Find(GetEngine());
   if (world == nullptr) return;
   // The probe looks down from ahead of the walker, on the side it is walking to.
   const float side = _direction.x < 0.0f ? -1.0f : 1.0f;

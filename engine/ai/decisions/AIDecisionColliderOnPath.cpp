@@ -25,7 +25,7 @@ void AIDecisionColliderOnPath::OnExitState() {
 }
 
 bool AIDecisionColliderOnPath::ColliderInPath() {
-  Platform::PhysicsWorld* world = Platform::PhysicsWorld::Current();
+  Platform::PhysicsWorld* world = Platform::PhysicsWorld::Find(GetEngine());
   // Without a body there is no way of moving to look along.
   if (world == nullptr || !_rb) return false;
   const Platform::Vector3 velocity = _rb->GetVelocity();

@@ -15,7 +15,7 @@ void AIDecisionDetectTargetLine::Initialization() {
 }
 
 bool AIDecisionDetectTargetLine::Cast(Platform::Vector3 direction, Platform::SceneObject*& candidate) {
-  Platform::PhysicsWorld* world = Platform::PhysicsWorld::Current();
+  Platform::PhysicsWorld* world = Platform::PhysicsWorld::Find(GetEngine());
   if (world == nullptr) return false;
   Platform::RaycastHit hit;
   bool found = false;
@@ -61,7 +61,7 @@ bool AIDecisionDetectTargetLine::DetectTarget() {
   const Platform::Vector3 toCandidate = candidate->GetTransform().GetPosition() - _raycastOrigin;
   const float planarDistance = Platform::Vector3{toCandidate.x, toCandidate.y, 0.0f}.Length();
   Platform::RaycastHit obstacle;
-  Platform::PhysicsWorld* world = Platform::PhysicsWorld::Current();
+  Platform::PhysicsWorld* world = Platform::PhysicsWorld::Find(GetEngine());
   if (toCandidate.Length() > 0.00001f && planarDistance > 0.0f &&
       world->Raycast(_raycastOrigin, toCandidate, obstacle, planarDistance, ObstaclesLayer,
                      Platform::QueryTriggers::Collide) &&

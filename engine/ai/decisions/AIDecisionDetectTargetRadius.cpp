@@ -30,7 +30,7 @@ bool AIDecisionDetectTargetRadius::DetectTarget() {
   _facingDirection = facing.GetTransform().Forward();
   _raycastOrigin = GetSceneObject().GetTransform().GetPosition();
   _detectionCollider.clear();
-  if (Platform::PhysicsWorld* world = Platform::PhysicsWorld::Current()) {
+  if (Platform::PhysicsWorld* world = Platform::PhysicsWorld::Find(GetEngine())) {
     world->OverlapSphere(_raycastOrigin, Radius, _detectionCollider, TargetLayer,
                          Platform::QueryTriggers::Collide);
   }

@@ -16,7 +16,7 @@ void AIDecisionLineOfSightToTarget::Initialization() {
 bool AIDecisionLineOfSightToTarget::CheckLineOfSight() {
   Tools::AIBrain* brain = GetBrain();
   if (brain == nullptr || !brain->Target) return false;
-  Platform::PhysicsWorld* world = Platform::PhysicsWorld::Current();
+  Platform::PhysicsWorld* world = Platform::PhysicsWorld::Find(GetEngine());
   if (world == nullptr) return true;
   // Without a shape the object's own position is the eye.
   const Platform::Vector3 centre =

@@ -20,11 +20,14 @@ PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
   return engine.AddSubsystem(std::make_unique<PhysicsWorld>());
 }
 
+PhysicsWorld* PhysicsWorld::Find(Engine& engine) {
+  if (_current != nullptr && _current->_engine == &engine) return _current;
+  return engine.GetSubsystem<PhysicsWorld>();
+}
+
 PhysicsWorld* PhysicsWorld::Current() {
   Engine* engine = Engine::Current();
-  if (engine == nullptr) return nullptr;
-  if (_current != nullptr && _current->_engine == engine) return _current;
-  return engine->GetSubsystem<PhysicsWorld>();
+  return engine != nullptr ? Find(*engine) : nullptr;
 }
 
 void PhysicsWorld::OnAttach(Engine& engine) {

@@ -1,9 +1,10 @@
+#include "platform/input/InputSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 
 using namespace Platform;
@@ -226,6 +227,34 @@ struct WritingListener : PointerListener {
   }
 };
 }  // namespace
+
+TEST_F(InputFixture, ASharedActionIsOneForEveryCallerAndFollowsTheControls) {
+  InputAction* tapForOne = input.FindSharedAction("Tap");
+  ASSERT_NE(tapForOne, nullptr);
+  EXPECT_EQ(input.FindSharedAction("Tap"), tapForOne);  // every caller reads the same action
+  EXPECT_NE(input.FindSharedAction("Move"), nullptr);
+  EXPECT_EQ(input.FindSharedAction("Jump"), nullptr);   // not in the settings
+  EXPECT_EQ(input.FindSharedAction("Tap"), tapForOne);  // a later action leaves the first in place
+  ActionRecorder shared;
+  shared.Watch(*tapForOne);
+  input.QueuePointer(PointerPhase::Down, {10, 20});
+  input.ProcessEvents(0.5);
+  EXPECT_TRUE(tapForOne->IsPressed());
+  EXPECT_EQ(shared.calls, tap.calls);
+
+  // New settings: later callers get the action they describe; the one handed out still works.
+  input.SetSettings(
+      Settings(R"({"actions": [{"name": "Tap", "type": "Button", "bindings": ["<Keyboard>/space"]}]})"));
+  InputAction* tapAfter = input.FindSharedAction("Tap");
+  ASSERT_NE(tapAfter, nullptr);
+  EXPECT_NE(tapAfter, tapForOne);
+  EXPECT_EQ(input.FindSharedAction("Move"), nullptr);
+  input.QueuePointer(PointerPhase::Up, {10, 20});
+  input.QueueKey(Key::Space, true);
+  input.ProcessEvents(0.6);
+  EXPECT_FALSE(tapForOne->IsPressed());
+  EXPECT_TRUE(tapAfter->IsPressed());
+}
 
 TEST(InputSystem, ControlsWrittenByPointerListenersReachActionsInTheSamePhase) {
   InputSystem input;
