@@ -6,6 +6,7 @@
 #include "core/events/EventRegister.h"
 #include "engine/characters/Character.h"
 #include "engine/health/Health.h"
+#include "platform/data/LoadProblems.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
@@ -169,6 +170,29 @@ void ArenaReferee::OnKVEvent(Korvane::Tools::KVStateChangeEvent<Korvane::Engine:
     if (o == player) {
       ++_shotsFired;
       return;
+    }
+  }
+}
+
+void ArenaReferee::CheckLoaded(Platform::LoadProblems& problems) const {
+  if (!PlayerTemplate) {
+    problems.Error("PlayerTemplate", "missing: the round has nobody to play");
+  } else if (PlayerTemplate->GetRoot().GetComponent<Korvane::Engine::Character>() == nullptr) {
+    problems.Error("PlayerTemplate", "'" + PlayerTemplate->GetRoot().GetName() +
+                                         "' has no Character on its root: nobody could move or fire");
+  }
+  if (Enemies.empty()) problems.Error("Enemies", "empty: the round could never be won");
+  if (Enemies.size() > MaxEnemies)
+    problems.Error("Enemies", std::to_string(Enemies.size()) + " enemies are out of range (the largest is " +
+                                  std::to_string(MaxEnemies) + ")");
+  for (std::size_t i = 0; i < Enemies.size() && i < MaxEnemies; ++i) {
+    const std::string path = "Enemies[" + std::to_string(i) + "].Template";
+    const auto& spawn = Enemies[i].Template;
+    if (!spawn) {
+      problems.Error(path, "missing: every enemy needs a template");
+    } else if (spawn->GetRoot().GetComponent<Health>() == nullptr) {
+      problems.Error(path, "'" + spawn->GetRoot().GetName() +
+                               "' has no Health on its root: it could never be defeated, nor the round won");
     }
   }
 }

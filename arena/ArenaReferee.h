@@ -42,6 +42,9 @@ class ArenaReferee : public Platform::Component,
  public:
   enum class Result { None, Won, Lost };
 
+  /// The most enemies a round spawns: a thousand still play in real time.
+  static constexpr std::size_t MaxEnemies = 1000;
+
   // ---- Editor fields ------------------------------------------------------------------------
   std::shared_ptr<Platform::Template> PlayerTemplate;
   Platform::Vector3 PlayerPosition;
@@ -83,6 +86,9 @@ class ArenaReferee : public Platform::Component,
   void OnKVEvent(Korvane::Engine::KVDamageTakenEvent e) override;
   void OnKVEvent(Korvane::Tools::KVStateChangeEvent<Korvane::Engine::Weapon::WeaponStates> e) override;
 
+  /// Refuses a round that cannot be played: no player template or one without a Character, no enemy,
+  /// more than MaxEnemies, an enemy without a template or whose template has no Health.
+  void CheckLoaded(Platform::LoadProblems& problems) const override;
   void Describe(Platform::FieldVisitor& visitor) override;
 
  protected:

@@ -27,6 +27,7 @@
 #include "engine/ai/decisions/AIDecisionTimeSinceStart.h"
 #include "engine/characters/Character.h"
 #include "engine/characters/CharacterAirMovement.h"
+#include "engine/characters/CharacterJump.h"
 #include "engine/characters/CharacterMovement.h"
 #include "engine/controllers/Controller.h"
 #include "engine/controllers/KVCharacterController.h"
@@ -95,6 +96,16 @@ void RegisterEngineComponents(Platform::ComponentRegistry& registry) {
          "a controller (KVCharacterController, KVKinematicRBController or KVRigidBodyController)",
          Platform::ComponentNeed::Place::ObjectOrAncestor,
          R"({"type": "KVKinematicRBController"} beside the Character)"}}});
+  registry.Register<CharacterJump>(
+      "CharacterJump",
+      {"engine/characters",
+       "Jumping off the ground to a set height on the Jump input (or JumpStart), steering in the air.",
+       {{Platform::TypeIdOf<Character>(), "a Character", Platform::ComponentNeed::Place::ObjectOrAncestor,
+         R"({"type": "Character"} (with a controller) to the character's root object)"},
+        {Platform::TypeIdOf<Controller>(),
+         "a controller (KVCharacterController, KVKinematicRBController or KVRigidBodyController)",
+         Platform::ComponentNeed::Place::ObjectOrAncestor,
+         R"({"type": "KVCharacterController"} beside the Character)"}}});
   registry.Register<KVCharacterController>(
       "KVCharacterController", {"engine/controllers",
                                 "Moves the character with the capsule mover.",

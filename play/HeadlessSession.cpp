@@ -5,6 +5,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
+#include "play/StopSignals.h"
 
 namespace Play {
 
@@ -39,6 +40,11 @@ void HeadlessSession::RunFramesUntil(double gameSeconds, double progressEvery,
   double lastGameTime = Platform::Time::GameTime();
   while (Platform::Time::GameTime() < goal) {
     RunFrame();
+    if (const int signal = StopSignals::Received()) {
+      Platform::Log::Warning(std::string("[Session] ") + StopSignals::NameOf(signal) +
+                             " received; stopping after this frame");
+      break;
+    }
     double now = Platform::Time::GameTime();
     if (now > lastGameTime) {
       lastGameTime = now;

@@ -55,7 +55,8 @@ class HeadlessSession {
 
   /// Runs frames until `gameSeconds` of game time have passed since the session began, calling
   /// `progress` every `progressEvery` game seconds (0: never). Stops early (with a warning) when
-  /// game time stands still for a minute of frames, as when the scene is paused.
+  /// game time stands still for a minute of frames, as when the scene is paused, and after the
+  /// frame in which a stop signal arrived (StopSignals.h).
   void RunFramesUntil(double gameSeconds, double progressEvery, const std::function<void()>& progress);
   /// Shuts the engine down; nothing runs afterwards.
   void ShutDown();

@@ -8,6 +8,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
+#include "play/StopSignals.h"
 
 namespace Play {
 
@@ -31,7 +32,7 @@ int RunSceneFrames(const RunSettings& run, int frames, GameInstaller install, st
   }
   const std::string sceneName = scene->GetName();
   int ran = 0;
-  for (; ran < frames && !engine.IsQuitRequested(); ++ran) engine.RunFrame();
+  for (; ran < frames && !engine.IsQuitRequested() && StopSignals::Received() == 0; ++ran) engine.RunFrame();
   const std::size_t objects = CountObjects(engine);
   const double gameTime = Platform::Time::GameTime();
   engine.Shutdown();

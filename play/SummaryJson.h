@@ -1,6 +1,7 @@
 #pragma once
 // The --summary-json file: a run's summary as one JSON object, written atomically (a temporary
-// file beside it, then a rename), so a reader never sees half a summary.
+// file beside it, created exclusively, then a rename), so a reader never sees half a summary. Only a
+// regular file or a new name is written.
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>

@@ -18,6 +18,7 @@
 #include "play/GameRunner.h"
 #include "play/SceneFrames.h"
 #include "play/SceneGame.h"
+#include "play/StopSignals.h"
 #include "play/window/ScreenshotRun.h"
 #include "play/window/WindowedRun.h"
 
@@ -83,7 +84,10 @@ int RunApp(const AppOptions& options) {
   if (!options.trace.empty()) trace.emplace();
   int code = RunModes(options, saves);
   if (trace && !trace->Write(options.trace) && code == 0) code = 1;
-  return saves.Finish(code);
+  code = saves.Finish(code);
+  // A run a signal stopped has saved and summed up; its code says what stopped it.
+  if (const int signal = Play::StopSignals::Received()) return 128 + signal;
+  return code;
 }
 
 namespace {
@@ -106,6 +110,8 @@ int RunModes(const AppOptions& options, SaveFolderGuard& saves) {
   if (options.headless && !playMode && options.screenshot.empty() && !options.sceneGiven) run.scene = "demo";
   const Play::GameRunner* runner = RunnerFor(run);
   if (runner == nullptr) return 1;
+  // Headless runs stop cleanly on SIGINT, SIGTERM or SIGHUP (the window has its own close).
+  if (options.headless && options.screenshot.empty()) Play::StopSignals::Catch();
   const Play::ScreenSize size = runner->DefaultSize();
   if (run.width == 0) run.width = size.width;
   if (run.height == 0) run.height = size.height;
@@ -128,6 +134,7 @@ int RunModes(const AppOptions& options, SaveFolderGuard& saves) {
       why = "no window with OpenGL 3.3 could be opened";
     }
     play.autoplay = true;
+    Play::StopSignals::Catch();
     // The demo buys with an autoplayer: it plays on a copy, never spending the player's own saves.
     saves.Release();
     TemporaryDataCopy copy;

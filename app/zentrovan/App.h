@@ -43,6 +43,8 @@ struct AppOptions {
 
 /// Game seconds of the headless autoplay demo played when no window can be opened.
 inline constexpr double FallbackDemoSeconds = 60.0;
+/// Exit code of a command line the game cannot run (an unknown option, a value out of range).
+inline constexpr int ExitUsage = 5;
 
 /// Runs the app; returns the process exit code: 0 on success, 1 when the scene cannot load (or names
 /// a game this executable does not have), 2 for a missing assets folder, 3 when another game holds the save

@@ -16,6 +16,9 @@
 
 namespace {
 
+// Longest headless play: about three years of game time.
+constexpr double MaxGameSeconds = 1e8;
+
 // Checks that say in one short sentence what a value should be ("--seconds: 'abc' is not a number
 // above 0"), where the library's own would print the whole range of a double.
 bool ParseNumber(const std::string& text, double& value) {
@@ -24,24 +27,22 @@ bool ParseNumber(const std::string& text, double& value) {
   return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
-CLI::Validator NumberAbove0() {
+// A number in [lowest, highest], said with the bounds a person would write.
+CLI::Validator NumberIn(double lowest, double highest, const std::string& bounds) {
   return CLI::Validator(
-      [](std::string& text) -> std::string {
+      [lowest, highest, bounds](std::string& text) -> std::string {
         double value = 0;
-        if (ParseNumber(text, value) && value > 0) return {};
-        return "'" + text + "' is not a number above 0";
+        if (ParseNumber(text, value) && value >= lowest && value <= highest) return {};
+        return "'" + text + "' is not a number " + bounds;
       },
-      "NUMBER > 0");
+      "NUMBER " + bounds);
 }
 
-CLI::Validator NumberFrom0() {
+// A path or name given empty would be ignored without a word: it is refused instead.
+CLI::Validator NotEmpty() {
   return CLI::Validator(
-      [](std::string& text) -> std::string {
-        double value = 0;
-        if (ParseNumber(text, value) && value >= 0) return {};
-        return "'" + text + "' is not a number of 0 or more";
-      },
-      "NUMBER >= 0");
+      [](std::string& text) -> std::string { return text.empty() ? "an empty value names nothing" : ""; },
+      "TEXT");
 }
 
 CLI::Validator WholeNumber(std::int64_t lowest, std::int64_t highest) {
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
                      "Frames to run headless (windowed: quit after them; screenshot: the frame shot)")
           ->check(WholeNumber(0, 2147483647));
   cli.add_option("--screenshot", options.screenshot,
-                 "Render offscreen (no display needed) and write frame --frames (default 60) to this PNG");
+                 "Render offscreen (no display needed) and write frame --frames (default 60) to this PNG")
+      ->check(NotEmpty());
   cli.add_option("--width", options.run.width, "Window or screenshot width (default: the scene's game's own)")
       ->check(WholeNumber(64, 8192));
   cli.add_option("--height", options.run.height,
@@ -82,37 +84,52 @@ int main(int argc, char** argv) {
   std::string frameLog;
   cli.add_option("--frame-log", frameLog,
                  "Windowed, scripted: write each frame's work time (ms) to this file; opens the window "
-                 "on any video driver, the offscreen one too");
+                 "on any video driver, the offscreen one too")
+      ->check(NotEmpty());
   cli.add_flag("--debug", options.window.debugAids,
                "Windowed: turn the debug aids on (debug lines drawn; key A adds a ball that is not saved)");
   auto* seed =
       cli.add_option("--seed", options.run.seed, "Seed of the random generator (default: from the clock)")
           ->check(WholeNumber(0, 4294967295));
   auto* scene =
-      cli.add_option("--scene", options.run.scene, "Scene name under assets/scenes, or a .json file");
+      cli.add_option("--scene", options.run.scene, "Scene name under assets/scenes, or a .json file")
+          ->check(NotEmpty());
   cli.add_option("--seconds", options.play.seconds,
                  "Game seconds to play the scene's game headless (default scene: main)")
-      ->check(NumberAbove0());
+      ->check(NumberIn(0.001, MaxGameSeconds, "from 0.001 to 100000000 (about three years)"));
   cli.add_flag(
       "--autoplay", options.play.autoplay,
       "Add a player who taps now and then and buys upgrades (the arena: walks up to the enemies and fires)");
   cli.add_option("--progress", options.play.progressEvery, "Game seconds between progress lines (0: none)")
-      ->check(NumberFrom0());
+      ->check(NumberIn(0.0, MaxGameSeconds, "from 0 to 100000000"));
   cli.add_option("--summary-json", options.play.summaryJson,
-                 "Headless play: also write the summary to this file as one JSON object");
+                 "Headless play: also write the summary to this file as one JSON object")
+      ->check(NotEmpty());
   cli.add_flag("--verbose", options.verbose, "Show the log's information messages while playing");
   cli.add_option("--assets", options.run.assetsDir,
-                 "Assets folder (default: $ZENTROVAN_ASSETS_DIR or the built-in one)");
-  cli.add_option("--frame-time", options.run.frameTime, "Seconds per headless frame")->check(NumberAbove0());
+                 "Assets folder (default: $ZENTROVAN_ASSETS_DIR or the built-in one)")
+      ->check(NotEmpty());
+  // At least a millisecond: a smaller one would take forever to reach a game second.
+  cli.add_option("--frame-time", options.run.frameTime, "Seconds per headless frame")
+      ->check(NumberIn(0.001, 1.0, "from 0.001 to 1"));
   cli.add_option("--trace", options.trace,
                  "Write the AI states, transitions, weapon states, damage and deaths to this file as a "
-                 "Chrome trace (open it in Perfetto)");
+                 "Chrome trace (open it in Perfetto)")
+      ->check(NotEmpty());
   bool listComponents = false, json = false, markdown = false;
   cli.add_flag("--list-components", listComponents,
                "Print every component type with its fields (type, default, range, unit, description)");
   cli.add_flag("--json", json, "With --list-components: print it as JSON");
   cli.add_flag("--markdown", markdown, "With --list-components: print it as Markdown (docs/COMPONENTS.md)");
-  CLI11_PARSE(cli, argc, argv);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return cli.exit(e);  // --help
+  } catch (const CLI::ParseError& e) {
+    // The parser's own codes (105, 109, ...) mean nothing to a caller: every usage error is one code.
+    cli.exit(e);
+    return Zentrovan::ExitUsage;
+  }
   if (listComponents) {
     options.listComponents = json       ? Zentrovan::AppOptions::Catalogue::Json
                              : markdown ? Zentrovan::AppOptions::Catalogue::Markdown

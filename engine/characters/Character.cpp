@@ -181,6 +181,11 @@ DamageOnTouch* Character::GetDamageOnTouch() const {
 void Character::SetConditionDead() {
   EnsureInitialized();
   ConditionState->ChangeState(ConditionStates::Dead);
+  // Each ability hears of the death: an automatic weapon started before it would otherwise fire on
+  // by itself until the body leaves play, and a salvo fired by the dead hurts after the round is over.
+  for (std::size_t i = 0; i < _characterAbilities.size(); ++i) {
+    if (CharacterAbility* ability = _characterAbilities[i].Get()) ability->OnDeath();
+  }
 }
 
 void Character::SetConditionNormal() {

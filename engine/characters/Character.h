@@ -136,6 +136,7 @@ class Character : public Platform::Component,
   Platform::Animator* GetCharacterAnimator() override { return CharacterAnimator.Get(); }
   bool IsPlayerCharacter() const override { return CharacterType == CharacterTypes::Player; }
   std::uint32_t GetOpponentLayerMask() const override { return OpponentLayerMask; }
+  /// Condition Dead (Health's death sequence), then OnDeath on every collected ability.
   void SetConditionDead() override;
   void SetConditionNormal() override;
 

@@ -92,7 +92,13 @@ void DamageOnTouch::OnTriggerEnter(Platform::CollisionShape& collider) {
   Colliding(collider.GetContactObject());
 }
 
-void DamageOnTouch::OnTriggerStay(Platform::CollisionShape& collider) {}
+void DamageOnTouch::OnTriggerStay(Platform::CollisionShape& collider) {
+  if (DamageWhileTouching) Colliding(collider.GetContactObject());
+}
+
+void DamageOnTouch::OnContactStay(const Platform::Collision& collision) {
+  if (DamageWhileTouching) Colliding(collision.GetSceneObject());
+}
 
 void DamageOnTouch::OnContactBegin(const Platform::Collision& collision) {
   Colliding(collision.GetSceneObject());
@@ -196,6 +202,9 @@ void DamageOnTouch::Describe(Platform::FieldVisitor& visitor) {
       {.description = "invincibility of this object after it damages itself", .unit = "seconds", .min = 0});
   visitor.Field("FreezeFramesOnHitDuration", FreezeFramesOnHitDuration,
                 {.description = "not read", .unit = "seconds", .min = 0});
+  visitor.Field(
+      "DamageWhileTouching", DamageWhileTouching,
+      {.description = "a target that stays in touch is hurt again each time its invincibility ends"});
   visitor.Field("Owner", Owner,
                 {.description = "the object that owns this damager (the character holding a weapon)"});
 }

@@ -3,7 +3,7 @@
 // touched object is a target (not ignored, on a target layer), damages the target's Health by
 // DamageCaused with InvincibilityDuration, and optionally damages its own Health in return. Each
 // stage is reported on its delegates. Repeated contacts are throttled only by the invincibility each
-// damaging hit grants the target.
+// damaging hit grants the target; with DamageWhileTouching a lasting touch hurts again at that pace.
 
 #include <cstdint>
 #include <span>
@@ -59,6 +59,9 @@ class DamageOnTouch : public Platform::Component {
   /// Seconds of invincibility of the own Health after self-damage.
   float DamageTakenInvincibilityDuration = 0.5f;
   float FreezeFramesOnHitDuration = 0.0f;  // config
+  /// Off: only the beginning of a touch hurts. On: a target that stays in touch is hurt again
+  /// each time the invincibility this damager gave it (InvincibilityDuration) runs out.
+  bool DamageWhileTouching = false;
   /// The object that owns this damager (e.g. the character holding a weapon).
   Platform::Ref<Platform::SceneObject> Owner;
 
@@ -110,6 +113,7 @@ class DamageOnTouch : public Platform::Component {
   void OnFrame() override;
   void OnTriggerEnter(Platform::CollisionShape& collider) override;
   void OnTriggerStay(Platform::CollisionShape& collider) override;
+  void OnContactStay(const Platform::Collision& collision) override;
   void OnContactBegin(const Platform::Collision& collision) override;
 
  private:

@@ -190,7 +190,9 @@ void CharacterHandleWeapon::OnRespawn() {
 }
 
 void CharacterHandleWeapon::OnDeath() {
-  ShootStop();
+  // Whatever the weapon's state and the blocking states: ShootStop leaves a weapon in the middle of
+  // a use, or one whose release does not interrupt it, firing on for a dead character.
+  ForceStop();
 }
 
 void CharacterHandleWeapon::OnHit() {

@@ -81,6 +81,7 @@ class CharacterHandleWeapon : public CharacterAbility {
   /// HandleInput only.
   void ProcessAbility() override;
   void OnRespawn() override;
+  /// The character died: ForceStop, so no weapon fires on for the dead.
   void OnDeath() override;
   void OnHit() override;
 

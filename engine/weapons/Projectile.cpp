@@ -212,6 +212,32 @@ bool Projectile::Cast(Vector3 from, Vector3 direction, float distance, std::uint
   return world->Raycast(from, direction, hit, distance, mask, triggers);
 }
 
+bool Projectile::TouchOverlaps(Vector3 at, std::uint32_t mask) {
+  auto* world = Platform::PhysicsWorld::Current();
+  if (world == nullptr) return false;
+  const Platform::Transform& transform = GetTransform();
+  constexpr auto triggers = Platform::QueryTriggers::Ignore;
+  if (_sweptShape && _sweptShape->IsEnabled()) {
+    const Vector3 scale = Abs(transform.GetLossyScale());
+    const Vector3 center =
+        at + transform.GetRotation() * Vector3::Scale(_sweptShape->GetCenter(), transform.GetLossyScale());
+    if (_collider) {
+      world->OverlapBox(center, Vector3::Scale(_collider->GetSize(), scale) * 0.5f, transform.GetRotation(),
+                        _overlaps, mask, triggers);
+    } else {
+      const auto& sphere = static_cast<const Platform::SphereShape&>(*_sweptShape);
+      world->OverlapSphere(center, sphere.GetRadius() * MaxComponent(scale), _overlaps, mask, triggers);
+    }
+  } else {
+    world->OverlapSphere(at, 0.0f, _overlaps, mask, triggers);
+  }
+  for (Platform::CollisionShape* shape : _overlaps) {
+    _damageOnTouch->Colliding(shape->GetContactObject());
+    if (!IsActiveAndEnabled()) return true;  // taken: back in the pool
+  }
+  return false;
+}
+
 void Projectile::MoveTo(Vector3 position, bool teleport) {
   if (_rigidbody && _rigidbody->IsKinematic() && !teleport) {
     _rigidbody->MovePosition(position);
@@ -228,6 +254,13 @@ void Projectile::Movement() {
   const std::uint32_t mask = distance > 0.0f ? SweepMask() : 0u;
   if (mask == 0) {
     MoveTo(start + _movement, false);
+    return;
+  }
+
+  // A shape the projectile starts inside (a target standing on the muzzle, or one that walked into
+  // it) is never met by the sweep, which sees only what it enters: it is touched here first.
+  if (TouchOverlaps(start, mask)) {
+    MoveTo(start, true);
     return;
   }
 

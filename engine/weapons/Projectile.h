@@ -8,6 +8,7 @@
 // Acceleration * step. The step is swept: its collision shape (box, sphere, or a point without one)
 // is cast along the way against the solid shapes of the layers its damage targets, so a fast
 // projectile stops at the first one it reaches, however thin, and its damage decides there. A shape
+// it starts inside (a target standing on the muzzle) is touched before the sweep. A shape
 // the damage does not take (its shooter during the immunity, an ignored layer) is passed through.
 // A kinematic body on the object is moved with MovePosition; without one the object is translated.
 //
@@ -125,6 +126,9 @@ class Projectile : public Tools::KVPoolableObject {
   // Casts the projectile's shape from `from` along `direction` over `distance`.
   bool Cast(Platform::Vector3 from, Platform::Vector3 direction, float distance, std::uint32_t mask,
             Platform::RaycastHit& hit) const;
+  // Lets the damage touch every shape on `mask` the projectile overlaps at `at`; true when one
+  // took it (it is back in its pool).
+  bool TouchOverlaps(Platform::Vector3 at, std::uint32_t mask);
   // The layers a sweep looks at: those the damage targets and this layer's collision matrix allows.
   std::uint32_t SweepMask() const;
   void MoveTo(Platform::Vector3 position, bool teleport);

@@ -32,17 +32,22 @@ void QualityController::SetChoice(GraphicsQuality choice) {
   _window.clear();
   _settle = 0;
   _roomy = 0;
+  _failures = {};
+  _retryAt = {};
+  _trial = false;
 }
 
 bool QualityController::AddFrame(double seconds) {
   if (_choice != GraphicsQuality::Auto) return false;
+  ++_frames;
   // Frames just after a change still carry its cost (new buffers, shaders warming up).
   if (_settle > 0) {
     --_settle;
     return false;
   }
   _window.push_back(seconds);
-  if (static_cast<int>(_window.size()) < Window) return false;
+  if (static_cast<int>(_window.size()) < (_trial ? TrialWindow : Window)) return false;
+  _trial = false;
   std::vector<double> sorted = _window;
   _window.clear();
   const std::size_t at = sorted.size() * 9 / 10;
@@ -52,15 +57,26 @@ bool QualityController::AddFrame(double seconds) {
   if (p90 > _budget * Over) {
     next = std::max(_level - 1, 0);
     _roomy = 0;
+    if (next != _level) {
+      // Not tried again for a while, longer each time it fails.
+      int& failures = _failures[static_cast<std::size_t>(_level)];
+      const long wait =
+          std::min<long>(static_cast<long>(RetryFrames) << std::min(failures, 16), MaxRetryFrames);
+      ++failures;
+      _retryAt[static_cast<std::size_t>(_level)] = _frames + wait;
+    }
   } else if (p90 < _budget * Under) {
-    if (++_roomy >= RoomyWindows) next = std::min(_level + 1, Highest);
+    if (++_roomy >= RoomyWindows && _level < Highest &&
+        _frames >= _retryAt[static_cast<std::size_t>(_level + 1)])
+      next = _level + 1;
   } else {
     _roomy = 0;
   }
   if (next == _level) return false;
+  _trial = next > _level && _failures[static_cast<std::size_t>(next)] > 0;
   _level = next;
   _roomy = 0;
-  _settle = Settle;
+  _settle = _trial ? TrialSettle : Settle;
   return true;
 }
 

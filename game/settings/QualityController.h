@@ -2,8 +2,10 @@
 // QualityController: the graphics quality of the frame. Low and High fix a level; Auto measures the
 // frame times and steps down a level (multisampling off, then a lower render scale with fewer
 // particles, then the lowest scale without trails) when the frame misses its budget, and back up
-// when it has had room for a while. Pure logic: the windowed game feeds it frame times and applies
-// the level it names.
+// when it has had room for a while. A level that failed is remembered: it is tried again only after
+// a wait that doubles with each failure, and judged quickly when it is, so a machine that can almost
+// afford a level does not swing in and out of it. Pure logic: the windowed game feeds it frame
+// times and applies the level it names.
 
 #include <array>
 #include <string>
@@ -29,12 +31,19 @@ class QualityController {
   static constexpr int Settle = 60;
   /// Windows in a row with room to spare before Auto steps up.
   static constexpr int RoomyWindows = 4;
+  /// Frames after a level first failed before it is tried again; each later failure doubles it.
+  static constexpr int RetryFrames = 20 * 60;
+  static constexpr int MaxRetryFrames = 10 * 60 * 60;
+  /// Frames settled and judged on trying a level that failed before (a short trial).
+  static constexpr int TrialSettle = 15;
+  static constexpr int TrialWindow = 15;
 
   /// Level 0 (lowest) to Highest.
   static const QualityLevel& Level(int level);
 
   /// budgetSeconds: the frame time to keep within (a 60-per-second frame by default).
-  explicit QualityController(GraphicsQuality choice = GraphicsQuality::Auto, double budgetSeconds = 1.0 / 60.0);
+  explicit QualityController(GraphicsQuality choice = GraphicsQuality::Auto,
+                             double budgetSeconds = 1.0 / 60.0);
 
   /// Low: level 0; High: the highest; Auto: starts at the highest and adapts.
   void SetChoice(GraphicsQuality choice);
@@ -52,4 +61,9 @@ class QualityController {
   int _settle = 0;
   int _roomy = 0;
   std::vector<double> _window;
+  // Frames counted, each level's failures and the frame before which it is not tried again.
+  long _frames = 0;
+  std::array<int, LevelCount> _failures{};
+  std::array<long, LevelCount> _retryAt{};
+  bool _trial = false;  // judging a level that failed before
 };

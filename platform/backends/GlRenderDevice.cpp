@@ -33,13 +33,47 @@ void ScreenProjection(int width, int height, float out[16]) {
   out[15] = 1.0f;
 }
 
+// A program lit by the frame's light (meshes, and spheres drawn as quads) with its uniforms.
+struct LitProgram {
+  GLuint program = 0;
+  GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambientColor = -1, cameraPosition = -1,
+        lit = -1, coverage = -1;
+
+  bool Link(const detail::GlFunctions& gl, const char* vertex, const char* fragment, const char* label) {
+    program = detail::LinkProgram(gl, vertex, fragment, label);
+    if (program == 0) return false;
+    viewProjection = gl.GetUniformLocation(program, "uViewProjection");
+    lightDirection = gl.GetUniformLocation(program, "uLightDirection");
+    lightColor = gl.GetUniformLocation(program, "uLightColor");
+    ambientColor = gl.GetUniformLocation(program, "uAmbientColor");
+    cameraPosition = gl.GetUniformLocation(program, "uCameraPosition");
+    lit = gl.GetUniformLocation(program, "uLit");
+    coverage = gl.GetUniformLocation(program, "uCoverage");
+    return true;
+  }
+  void Use(const detail::GlFunctions& gl, const FrameSetup& frame, Shading shading) const {
+    gl.UseProgram(program);
+    gl.UniformMatrix4fv(viewProjection, 1, GL_FALSE, frame.viewProjection);
+    gl.Uniform3f(lightDirection, frame.lightDirection[0], frame.lightDirection[1], frame.lightDirection[2]);
+    gl.Uniform3f(lightColor, frame.lightColor[0], frame.lightColor[1], frame.lightColor[2]);
+    gl.Uniform3f(ambientColor, frame.ambientColor[0], frame.ambientColor[1], frame.ambientColor[2]);
+    gl.Uniform3f(cameraPosition, frame.cameraPosition[0], frame.cameraPosition[1], frame.cameraPosition[2]);
+    gl.Uniform1i(lit, shading == Shading::Lit ? 1 : 0);
+  }
+};
+
+bool IsSphere(MeshKind kind) {
+  return kind == MeshKind::Sphere || kind == MeshKind::SphereLow;
+}
+
 }  // namespace
 
 struct GlRenderDevice::Impl {
   detail::GlFunctions gl;
-  GLuint meshProgram = 0;
-  GLint meshViewProjection = -1, meshLightDirection = -1, meshLightColor = -1, meshAmbientColor = -1,
-        meshCameraPosition = -1, meshLit = -1;
+  LitProgram meshProgram;
+  LitProgram sphereProgram;
+  // The quad opaque spheres are drawn on, with an instance buffer of its own.
+  detail::GpuMesh sphereQuad;
   GLuint spriteProgram = 0;
   GLint spriteProjection = -1, spriteTexture = -1;
   std::array<detail::GpuMesh, MeshKindCount> meshes;
@@ -60,15 +94,7 @@ struct GlRenderDevice::Impl {
 
   // Program, uniforms and fixed-function state of a mesh draw.
   void PrepareMeshDraw(MeshKind kind, Shading shading, bool translucent) {
-    gl.UseProgram(meshProgram);
-    gl.UniformMatrix4fv(meshViewProjection, 1, GL_FALSE, frame.viewProjection);
-    gl.Uniform3f(meshLightDirection, frame.lightDirection[0], frame.lightDirection[1],
-                 frame.lightDirection[2]);
-    gl.Uniform3f(meshLightColor, frame.lightColor[0], frame.lightColor[1], frame.lightColor[2]);
-    gl.Uniform3f(meshAmbientColor, frame.ambientColor[0], frame.ambientColor[1], frame.ambientColor[2]);
-    gl.Uniform3f(meshCameraPosition, frame.cameraPosition[0], frame.cameraPosition[1],
-                 frame.cameraPosition[2]);
-    gl.Uniform1i(meshLit, shading == Shading::Lit ? 1 : 0);
+    meshProgram.Use(gl, frame, shading);
 
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
@@ -123,20 +149,17 @@ bool GlRenderDevice::Initialize(const GlDeviceSettings& settings) {
   _description =
       std::string(renderer != nullptr ? renderer : "?") + ", OpenGL " + (version != nullptr ? version : "?");
 
-  d.meshProgram = detail::LinkProgram(gl, detail::MeshVertexShader, detail::MeshFragmentShader, "mesh");
+  if (!d.meshProgram.Link(gl, detail::MeshVertexShader, detail::MeshFragmentShader, "mesh") ||
+      !d.sphereProgram.Link(gl, detail::SphereVertexShader, detail::SphereFragmentShader, "sphere"))
+    return false;
   d.spriteProgram =
       detail::LinkProgram(gl, detail::SpriteVertexShader, detail::SpriteFragmentShader, "sprite");
-  if (d.meshProgram == 0 || d.spriteProgram == 0) return false;
-  d.meshViewProjection = gl.GetUniformLocation(d.meshProgram, "uViewProjection");
-  d.meshLightDirection = gl.GetUniformLocation(d.meshProgram, "uLightDirection");
-  d.meshLightColor = gl.GetUniformLocation(d.meshProgram, "uLightColor");
-  d.meshAmbientColor = gl.GetUniformLocation(d.meshProgram, "uAmbientColor");
-  d.meshCameraPosition = gl.GetUniformLocation(d.meshProgram, "uCameraPosition");
-  d.meshLit = gl.GetUniformLocation(d.meshProgram, "uLit");
+  if (d.spriteProgram == 0) return false;
   d.spriteProjection = gl.GetUniformLocation(d.spriteProgram, "uProjection");
   d.spriteTexture = gl.GetUniformLocation(d.spriteProgram, "uTexture");
 
   for (int k = 0; k < MeshKindCount; ++k) detail::BuildMesh(gl, static_cast<MeshKind>(k), d.meshes[k]);
+  detail::BuildMesh(gl, MeshKind::Quad, d.sphereQuad);
   d.sprites.Build(gl);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -168,10 +191,12 @@ GlRenderDevice::~GlRenderDevice() {
   auto& gl = d.gl;
   d.targets.Delete(gl);
   for (detail::GpuMesh& mesh : d.meshes) detail::DeleteMesh(gl, mesh);
+  detail::DeleteMesh(gl, d.sphereQuad);
   for (auto& [serial, batch] : d.batches) detail::DeleteBatch(gl, batch);
   d.sprites.Delete(gl);
   for (auto& [id, texture] : d.textures) gl.DeleteTextures(1, &texture.name);
-  gl.DeleteProgram(d.meshProgram);
+  gl.DeleteProgram(d.meshProgram.program);
+  gl.DeleteProgram(d.sphereProgram.program);
   gl.DeleteProgram(d.spriteProgram);
 }
 
@@ -228,6 +253,10 @@ void GlRenderDevice::BeginFrame(const FrameSetup& setup) {
 void GlRenderDevice::DrawMeshes(MeshKind kind, Shading shading, std::span<const MeshInstance> instances,
                                 bool translucent) {
   if (instances.empty()) return;
+  if (IsSphere(kind) && !translucent) {
+    DrawSphereQuads(shading, instances);
+    return;
+  }
   Impl& d = *_impl;
   auto& gl = d.gl;
   detail::GpuMesh& mesh = d.meshes[static_cast<int>(kind)];
@@ -251,8 +280,47 @@ void GlRenderDevice::DrawMeshes(MeshKind kind, Shading shading, std::span<const 
   _stats.triangles += static_cast<int>(instances.size()) * (mesh.indexCount / 3);
 }
 
+void GlRenderDevice::DrawSphereQuads(Shading shading, std::span<const MeshInstance> instances) {
+  Impl& d = *_impl;
+  auto& gl = d.gl;
+  d.sphereProgram.Use(gl, d.frame, shading);
+  const bool coverage = d.targets.resolveFramebuffer != 0;  // multisampled
+  gl.Uniform1i(d.sphereProgram.coverage, coverage ? 1 : 0);
+  gl.Enable(GL_DEPTH_TEST);
+  gl.DepthFunc(GL_LEQUAL);
+  gl.DepthMask(GL_TRUE);
+  gl.Disable(GL_BLEND);
+  gl.Disable(GL_CULL_FACE);
+  // The edge's coverage goes to the samples, not into the frame's alpha.
+  if (coverage) gl.Enable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+
+  detail::GpuMesh& quad = d.sphereQuad;
+  gl.BindVertexArray(quad.vao);
+  gl.BindBuffer(GL_ARRAY_BUFFER, quad.instanceBuffer);
+  if (instances.size() > quad.instanceCapacity) {
+    quad.instanceCapacity = std::max(instances.size(), quad.instanceCapacity * 2);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quad.instanceCapacity * sizeof(MeshInstance)),
+                  nullptr, GL_STREAM_DRAW);
+  }
+  gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size_bytes()), instances.data());
+  gl.DrawElementsInstanced(GL_TRIANGLES, quad.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                           static_cast<GLsizei>(instances.size()));
+  gl.BindVertexArray(0);
+  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (coverage) gl.Disable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+
+  ++_stats.drawCalls;
+  _stats.meshInstances += static_cast<int>(instances.size());
+  _stats.triangles += static_cast<int>(instances.size()) * (quad.indexCount / 3);
+}
+
 void GlRenderDevice::DrawMeshBatch(const MeshBatch& batch) {
   if (batch.Size() == 0) return;
+  if (IsSphere(batch.GetMesh())) {
+    DrawSphereQuads(batch.GetShading(), batch.Instances());
+    return;
+  }
   Impl& d = *_impl;
   auto& gl = d.gl;
   detail::GpuBatch& copy = d.batches[batch.Serial()];

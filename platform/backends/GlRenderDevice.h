@@ -52,6 +52,8 @@ class GlRenderDevice final : public RenderDevice {
   explicit GlRenderDevice(Window& window);
   bool Initialize(const GlDeviceSettings& settings);
   bool ResizeTargets(int width, int height);
+  // Opaque spheres, drawn as camera-facing quads shaded as spheres (one draw call).
+  void DrawSphereQuads(Shading shading, std::span<const MeshInstance> instances);
 
   Window& _window;
   std::unique_ptr<Impl> _impl;

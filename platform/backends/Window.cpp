@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "platform/backends/GlProfile.h"
@@ -130,7 +131,21 @@ void Window::MakeCurrent() {
 }
 
 void Window::Present() {
+  const auto start = std::chrono::steady_clock::now();
   SDL_GL_SwapWindow(_window);
+  _presentSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool Window::SetVsync(bool on) {
+  SDL_GL_MakeCurrent(_window, _context);
+  SDL_GL_SetSwapInterval(on ? 1 : 0);
+  return SDL_GL_GetSwapInterval() == 1;
+}
+
+int Window::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(_window, &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 }  // namespace Platform

@@ -60,8 +60,14 @@ class Window {
   void SetTitle(const std::string& title);
   /// Makes the window's GL context current on this thread.
   void MakeCurrent();
-  /// Shows the default frame buffer's content.
+  /// Shows the default frame buffer's content (with vertical sync, waiting for the display).
   void Present();
+  /// Seconds the last Present took (a vertical sync's wait included).
+  double LastPresentSeconds() const { return _presentSeconds; }
+  /// Turns vertical sync on or off; true when it is on now.
+  bool SetVsync(bool on);
+  /// The display's refresh rate in hertz, 0 when it does not say.
+  int RefreshRate() const;
   /// Re-reads the client and drawable sizes (done by PumpEvents on every resize).
   void RefreshSize();
 
@@ -77,6 +83,7 @@ class Window {
   int _height = 0;
   int _drawableWidth = 0;
   int _drawableHeight = 0;
+  double _presentSeconds = 0.0;
   bool _closeRequested = false;
   int _nextToken = 1;
   std::vector<std::pair<int, std::function<void(const SDL_Event&)>>> _listeners;

@@ -6,6 +6,8 @@
 
 #include "platform/data/AssetReader.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/device/RegularFile.h"
 #include "platform/log/Log.h"
 
 namespace Platform {
@@ -95,17 +97,21 @@ std::shared_ptr<Asset> AssetLibrary::Get(std::string_view kind, std::string_view
     Log::Error(label + ": refers to itself (directly or through other assets)");
     return nullptr;
   }
-  std::ifstream in(_root / reader->Folder() / (std::string(name) + ".json"), std::ios::binary);
-  if (!in) {
-    Log::Error(label + ": cannot be read (no such file under " + _root.string() + ")");
+  const std::filesystem::path file = _root / reader->Folder() / (std::string(name) + ".json");
+  std::string text, why;
+  if (!RegularFile::Read(file.string(), SceneLoader::MaxFileSize, text, why)) {
+    std::error_code ec;
+    Log::Error(label + ": cannot be read (" +
+               (std::filesystem::exists(std::filesystem::symlink_status(file, ec))
+                    ? why
+                    : "no such file under " + _root.string()) +
+               ")");
     _failed.insert(key);
     return nullptr;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
   _loading.insert(key);
   LoadErrors errors;
-  std::shared_ptr<Asset> asset = Read(kind, ss.str(), label, errors);
+  std::shared_ptr<Asset> asset = Read(kind, text, label, errors);
   _loading.erase(key);
   if (!asset) {
     for (const auto& m : errors.messages) Log::Error(m);

@@ -9,6 +9,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/DataFiles.h"
 #include "platform/data/detail/ObjectReader.h"
+#include "platform/device/RegularFile.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneHost.h"
 #include "platform/scene/SceneObject.h"
@@ -20,13 +21,10 @@ namespace {
 using detail::BuildContext;
 using JsonValues::Describe;
 
-bool ReadFile(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return static_cast<bool>(in) || in.eof();
+// A regular file only, never waited on, at most MaxFileSize bytes: a scene named by a player or a mod
+// may be a FIFO or a link to a device.
+bool ReadFile(const std::filesystem::path& path, std::string& out, std::string& error) {
+  return RegularFile::Read(path.string(), SceneLoader::MaxFileSize, out, error);
 }
 
 void LogAll(const LoadErrors& errors) {
@@ -152,9 +150,9 @@ Scene* Load(SceneHost& host, std::string_view nameOrPath, SceneLoadMode mode, Lo
   LoadErrors& errors = errorsOut != nullptr ? *errorsOut : local;
   std::string label;
   const std::filesystem::path path = FindFile(GetAssets(host).GetRoot(), nameOrPath, &label);
-  std::string text;
-  if (!ReadFile(path, text)) {
-    errors.messages.push_back(label + ": cannot be read (" + path.string() + ")");
+  std::string text, why;
+  if (!ReadFile(path, text, why)) {
+    errors.messages.push_back(label + ": cannot be read (" + why + ")");
     LogAll(errors);
     return nullptr;
   }

@@ -29,6 +29,9 @@ enum class SceneLoadMode {
 
 namespace SceneLoader {
 
+/// Largest scene, template or asset file read: far above any the game ships (some 100 kB).
+inline constexpr std::size_t MaxFileSize = 16u << 20;
+
 /// The file a scene name (scenes/<name>.json under `assetsRoot`) or path (a value ending in ".json",
 /// relative ones tried from the working folder, then `assetsRoot`) stands for; `label` gets the name
 /// its problems are reported under.

@@ -44,8 +44,20 @@ void MeshBatches::MarkChanged(MeshRenderer& renderer) {
 
 void MeshBatches::Leave(MeshRenderer& renderer) {
   if (renderer._changedIndex >= 0) {
-    _changed[static_cast<std::size_t>(renderer._changedIndex)] = nullptr;
+    const auto i = static_cast<std::size_t>(renderer._changedIndex);
     renderer._changedIndex = -1;
+    if (_refreshing) {
+      // The collection walks the list by index: a hole, skipped, keeps its walk in step.
+      _changed[i] = nullptr;
+    } else {
+      // Packed: the list holds no more than the renderers alive, however long nothing draws them.
+      MeshRenderer* last = _changed.back();
+      _changed.pop_back();
+      if (i < _changed.size()) {
+        _changed[i] = last;
+        last->_changedIndex = static_cast<std::int32_t>(i);
+      }
+    }
   }
   TakeOut(renderer);
 }
@@ -107,12 +119,14 @@ void MeshBatches::QueueItems(DrawContext& context) {
   // What the last frame queued has reached the device that drew it; later changes stay logged.
   for (const Keyed& k : _batches) k.batch->TrimLog(k.queued);
   // By index: a refresh adds nothing to the list, but a hole may open where one left.
+  _refreshing = true;
   for (std::size_t i = 0; i < _changed.size(); ++i) {
     MeshRenderer* r = _changed[i];
     if (r == nullptr) continue;
     r->_changedIndex = -1;
     Refresh(*r);
   }
+  _refreshing = false;
   _changed.clear();
   // Empty batches of engines gone (their renderers all left) are dropped.
   std::erase_if(_batches, [&](const Keyed& k) { return k.engine != context.engine && k.batch->Size() == 0; });
@@ -138,7 +152,12 @@ std::size_t MeshBatches::BatchedCount(const Engine& engine) const {
 }
 
 std::size_t MeshBatches::PendingCount() const {
-  return static_cast<std::size_t>(std::count_if(_changed.begin(), _changed.end(), [](auto* r) { return r != nullptr; }));
+  return static_cast<std::size_t>(
+      std::count_if(_changed.begin(), _changed.end(), [](auto* r) { return r != nullptr; }));
+}
+
+std::size_t MeshBatches::PendingListSize() const {
+  return _changed.size();
 }
 
 }  // namespace Platform

@@ -32,6 +32,8 @@ class MeshBatches final : public Drawable {
   std::size_t TranslucentCount() const { return _translucent.size(); }
   /// Renderers waiting for their refresh at the next collection.
   std::size_t PendingCount() const;
+  /// Entries of the list of renderers to refresh, holes included: never more than the renderers alive.
+  std::size_t PendingListSize() const;
 
   // Internal, for MeshRenderer: a renderer comes to life (refreshed at the next collection), leaves
   // (at once: nothing of it is drawn from now on), or changed.
@@ -53,6 +55,7 @@ class MeshBatches final : public Drawable {
   std::vector<Keyed> _batches;
   std::vector<MeshRenderer*> _changed;      // to refresh; nullptr where one left meanwhile
   std::vector<MeshRenderer*> _translucent;  // packed: the last moves into a hole
+  bool _refreshing = false;                 // inside the collection's walk of _changed
 };
 
 }  // namespace Platform

@@ -233,13 +233,15 @@ void InputSystem::DeliverPointer(const Event& e, double time) {
                time);
   }
   const bool touchPress = touch && pointer.phase == PointerPhase::Down;
-  _pressingTouch = touchPress;
+  // A mouse press is told apart as a finger's is: one on an on-screen control steers or presses
+  // that control only.
+  _pressingTouch = pointer.phase == PointerPhase::Down;
   _touchBeingPressed = pointer.pointerId;
   _touchOnControl = false;
   for (std::size_t i = 0; i < _listeners.size(); ++i)
     if (_listeners[i] != nullptr) _listeners[i]->OnPointerEvent(pointer);
   _pressingTouch = false;
-  // Button 0 follows after the listeners: only they know whether a finger landed on a control.
+  // Button 0 follows after the listeners: only they know whether a press landed on a control.
   if (touchPress) {
     if (_touchOnControl) {
       _buttonTouches.erase(key);
@@ -249,7 +251,7 @@ void InputSystem::DeliverPointer(const Event& e, double time) {
   } else if (touch && pointer.phase == PointerPhase::Up) {
     _buttonTouches.erase(key);
   } else if (!touch && pointer.phase != PointerPhase::Move) {
-    _mousePrimaryHeld = pointer.phase == PointerPhase::Down;
+    _mousePrimaryHeld = pointer.phase == PointerPhase::Down && !_touchOnControl;
   }
   SetPointerButton(0, _mousePrimaryHeld || !_buttonTouches.empty());
 }

@@ -95,15 +95,15 @@ class InputSystem : public Subsystem {
   bool IsPointerPressed() const { return !_pressedPointers.empty(); }
 
   /// Pointer buttons: 0 is the primary button, held while the mouse's primary button or any finger
-  /// is down (a finger that landed on an on-screen control does not count); 1..4 the mouse's other
+  /// is down (a press that landed on an on-screen control does not count); 1..4 the mouse's other
   /// buttons (see QueuePointerButton).
   static constexpr int PointerButtonCount = 5;
   bool IsPointerButtonHeld(int button) const;
   /// True when the button went down (up) during the last ProcessEvents; a tap does both.
   bool WasPointerButtonPressedThisFrame(int button) const;
   bool WasPointerButtonReleasedThisFrame(int button) const;
-  /// For pointer listeners, while they handle a finger's press: the finger landed on an on-screen
-  /// control (a stick, a fire button), so it does not hold pointer button 0 for as long as it stays.
+  /// For pointer listeners, while they handle a press (a finger's or the mouse's): it landed on an
+  /// on-screen control (a stick, a fire button), so it does not hold pointer button 0 while it lasts.
   void MarkTouchOnControl(int pointerId);
 
   /// A named axis in -1..1: keys give -1, 0 or +1, controls their value; the input with the
@@ -167,8 +167,8 @@ class InputSystem : public Subsystem {
   ButtonState _pointerButtons[PointerButtonCount];
   bool _mousePrimaryHeld = false;
   std::unordered_set<int> _buttonTouches;  // fingers down that hold pointer button 0
-  bool _pressingTouch = false;             // the listeners handle a finger's press now:
-  int _touchBeingPressed = 0;              //   this finger's
+  bool _pressingTouch = false;             // the listeners handle a press now:
+  int _touchBeingPressed = 0;              //   this pointer's
   bool _touchOnControl = false;            // set by MarkTouchOnControl for that press
   bool _dpad[4] = {false, false, false, false};
   std::uint64_t _frame = 0;

@@ -1,5 +1,6 @@
 #include "platform/physics/BoxShape.h"
 
+#include "platform/data/LoadProblems.h"
 #include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
@@ -13,6 +14,12 @@ void BoxShape::SetSize(Vector3 size) {
 void BoxShape::Describe(FieldVisitor& visitor) {
   CollisionShape::Describe(visitor);
   visitor.Field("size", _size);
+}
+
+void BoxShape::CheckSize(LoadProblems& problems) const {
+  RequirePositive(problems, "size[0]", _size.x);
+  RequirePositive(problems, "size[1]", _size.y);
+  RequirePositive(problems, "size[2]", _size.z);
 }
 
 }  // namespace Platform

@@ -13,6 +13,9 @@ class BoxShape final : public CollisionShape {
   void SetSize(Vector3 size);
   void Describe(FieldVisitor& visitor) override;
 
+ protected:
+  void CheckSize(LoadProblems& problems) const override;
+
  private:
   Vector3 _size{1.0f, 1.0f, 1.0f};
 };

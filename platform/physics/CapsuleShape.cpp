@@ -1,5 +1,6 @@
 #include "platform/physics/CapsuleShape.h"
 
+#include "platform/data/LoadProblems.h"
 #include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
@@ -28,6 +29,11 @@ void CapsuleShape::Describe(FieldVisitor& visitor) {
   visitor.Field("radius", _radius);
   visitor.Field("height", _height);
   visitor.Enum("direction", _direction, axes);
+}
+
+void CapsuleShape::CheckSize(LoadProblems& problems) const {
+  RequirePositive(problems, "radius", _radius);
+  RequirePositive(problems, "height", _height);
 }
 
 }  // namespace Platform

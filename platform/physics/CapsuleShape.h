@@ -21,6 +21,9 @@ class CapsuleShape final : public CollisionShape {
   void SetDirection(Axis axis);
   void Describe(FieldVisitor& visitor) override;
 
+ protected:
+  void CheckSize(LoadProblems& problems) const override;
+
  private:
   float _radius = 0.5f;
   float _height = 2.0f;

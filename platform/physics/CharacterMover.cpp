@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/data/LoadProblems.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -40,6 +41,11 @@ void CharacterMover::SetHeight(float height) {
 
 void CharacterMover::SetSlopeLimit(float degrees) {
   _slopeLimit = Mathf::Clamp(degrees, 0.0f, 180.0f);
+}
+
+void CharacterMover::CheckSize(LoadProblems& problems) const {
+  RequirePositive(problems, "radius", _radius);
+  RequirePositive(problems, "height", _height);
 }
 
 void CharacterMover::Describe(FieldVisitor& visitor) {

@@ -76,6 +76,9 @@ class CharacterMover final : public CollisionShape {
 
   void Describe(FieldVisitor& visitor) override;
 
+ protected:
+  void CheckSize(LoadProblems& problems) const override;
+
  private:
   friend class detail::PhysicsWorldImpl;
 

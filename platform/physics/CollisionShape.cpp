@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 
+#include "platform/data/LoadProblems.h"
 #include "platform/physics/BoxShape.h"
 #include "platform/physics/CapsuleShape.h"
 #include "platform/physics/CharacterMover.h"
@@ -14,6 +17,14 @@
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {
+namespace {
+// A size as a file would write it.
+std::string FloatText(float value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+}  // namespace
 
 namespace {
 Vector3 Abs(Vector3 v) {
@@ -95,6 +106,20 @@ Bounds CollisionShape::GetBounds() const {
   b.center = centre;
   b.extents = extents;
   return b;
+}
+
+void CollisionShape::CheckLoaded(LoadProblems& problems) const {
+  CheckSize(problems);
+  const Vector3 scale = GetTransform().GetLossyScale();
+  if (scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f)
+    problems.Error("", "the object's scale [" + FloatText(scale.x) + ", " + FloatText(scale.y) + ", " +
+                           FloatText(scale.z) + "] has a zero component: the shape would have no volume");
+}
+
+void CollisionShape::RequirePositive(LoadProblems& problems, std::string_view field, float value) {
+  if (!(value > 0.0f))
+    problems.Error(
+        field, FloatText(value) + " is out of range (it must be above 0): the shape would have no volume");
 }
 
 void CollisionShape::Describe(FieldVisitor& visitor) {

@@ -41,9 +41,16 @@ class CollisionShape : public Component {
   SceneObject& GetContactObject() const;
 
   void Describe(FieldVisitor& visitor) override;
+  /// Refuses a shape without volume: a size field at or below zero (CheckSize), or an object whose
+  /// scale flattens it (a zero component).
+  void CheckLoaded(LoadProblems& problems) const override;
 
  protected:
   explicit CollisionShape(Kind kind) : _kind(kind) {}
+  /// Reports each size field at or below zero; the shapes with sizes override it.
+  virtual void CheckSize(LoadProblems& problems) const {}
+  /// Reports `field` when `value` is not above zero.
+  static void RequirePositive(LoadProblems& problems, std::string_view field, float value);
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

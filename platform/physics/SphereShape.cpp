@@ -1,5 +1,6 @@
 #include "platform/physics/SphereShape.h"
 
+#include "platform/data/LoadProblems.h"
 #include "platform/scene/FieldVisitor.h"
 
 namespace Platform {
@@ -13,6 +14,10 @@ void SphereShape::SetRadius(float radius) {
 void SphereShape::Describe(FieldVisitor& visitor) {
   CollisionShape::Describe(visitor);
   visitor.Field("radius", _radius);
+}
+
+void SphereShape::CheckSize(LoadProblems& problems) const {
+  RequirePositive(problems, "radius", _radius);
 }
 
 }  // namespace Platform

@@ -13,6 +13,9 @@ class SphereShape final : public CollisionShape {
   void SetRadius(float radius);
   void Describe(FieldVisitor& visitor) override;
 
+ protected:
+  void CheckSize(LoadProblems& problems) const override;
+
  private:
   float _radius = 0.5f;
 };

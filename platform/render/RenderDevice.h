@@ -107,6 +107,8 @@ class RenderDevice {
   /// Starts a frame: sizes the frame buffer, clears it to the background, resets the stats.
   virtual void BeginFrame(const FrameSetup& setup) = 0;
   /// Draws every instance of one mesh in one draw call. Translucent colours blend over what is drawn.
+  /// The GL device draws opaque spheres as camera-facing quads shaded as spheres (round, each as
+  /// large as its model's largest axis).
   virtual void DrawMeshes(MeshKind mesh, Shading shading, std::span<const MeshInstance> instances,
                           bool translucent) = 0;
   /// Draws a mesh batch kept from frame to frame (platform/render/MeshBatch.h), opaque, in one draw

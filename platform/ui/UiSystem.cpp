@@ -263,8 +263,9 @@ void UiSystem::OnPointerEvent(const PointerEvent& event) {
   switch (event.phase) {
     case PointerPhase::Down:
       PointerDown(event.position, id);
-      // A finger on a stick or fire button steers that control; it is not the primary pointer button.
-      if (event.source == PointerSource::Touch && _input != nullptr) {
+      // A finger or the mouse on a stick or fire button works that control; it is not the primary
+      // pointer button.
+      if (_input != nullptr) {
         auto it = _pointers.find(id);
         if (it != _pointers.end() && HandlerObject<OnScreenControl>(it->second.data.pointerEnter.Get()))
           _input->MarkTouchOnControl(event.pointerId);

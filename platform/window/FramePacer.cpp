@@ -12,9 +12,16 @@ void FramePacer::SetTargetFrameRate(int framesPerSecond) {
   _started = false;
 }
 
+void FramePacer::SetPacedByDisplay(bool paced) {
+  _pacedByDisplay = paced;
+  _earlyFrames = 0;
+  _started = false;
+}
+
 double FramePacer::WaitForNextFrame() {
   const Clock::time_point now = Clock::now();
-  if (!_started) {
+  const bool first = !_started;
+  if (first) {
     _started = true;
     _last = now;
     _deadline = now;
@@ -22,13 +29,20 @@ double FramePacer::WaitForNextFrame() {
   if (_targetFrameRate > 0) {
     const auto period =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / _targetFrameRate));
-    // A frame never ends sooner than a period after the previous one; oversleeping is not paid back
-    // with a burst of short frames.
-    _deadline = std::max(_deadline + period, _last + period);
-    // Sleep most of the wait (the scheduler may oversleep by a fraction of a millisecond), then yield.
-    const auto slack = std::chrono::microseconds(1500);
-    if (_deadline - now > slack) std::this_thread::sleep_until(_deadline - slack);
-    while (Clock::now() < _deadline) std::this_thread::yield();
+    if (_pacedByDisplay) {
+      // The present waited for the display, unless the frame is back well within a period.
+      const bool early =
+          !first && now - _last < std::chrono::duration_cast<Clock::duration>(period * EarlyShare);
+      _earlyFrames = early ? _earlyFrames + 1 : 0;
+      if (_earlyFrames >= EarlyFramesAllowed) _pacedByDisplay = false;
+      _deadline = now;
+    }
+    if (!_pacedByDisplay) {
+      // A frame never ends sooner than a period after the previous one; oversleeping is not paid
+      // back with a burst of short frames.
+      _deadline = std::max(_deadline + period, _last + period);
+      std::this_thread::sleep_until(_deadline);
+    }
   }
   const Clock::time_point end = Clock::now();
   const double elapsed = std::chrono::duration<double>(end - _last).count();

@@ -119,14 +119,16 @@ class WindowedPlay final : public Platform::MainLoopState {
 
   int TargetFrameRate() const override { return PacedRate(); }
 
-  bool Step(double frameSeconds) override {
+  bool Step(double frameSeconds, bool displayPaced) override {
     Platform::Window& win = *_window;
     if (win.CloseRequested() || _engine.IsQuitRequested()) return false;
     win.PumpEvents();
     if (win.CloseRequested()) return false;
     const auto start = Clock::now();
     _engine.RunFrame(static_cast<float>(std::min(frameSeconds, LongestFrame)));
-    const double work = std::chrono::duration<double>(Clock::now() - start).count();
+    // The frame's own work: with vertical sync the present's wait for the display is not part of it.
+    const double work = std::max(0.0, std::chrono::duration<double>(Clock::now() - start).count() -
+                                          (displayPaced ? win.LastPresentSeconds() : 0.0));
 
     if (_frameLog.is_open()) _frameLog << work * 1e3 << '\n';
     if (_game) _game->AfterFrame(work, win.PixelScale());
@@ -184,9 +186,10 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
   std::unique_ptr<Platform::GlRenderDevice> device = Platform::GlRenderDevice::Create(*window);
   if (!device) return std::nullopt;
   Platform::Log::Information("[Render] " + device->Describe());
+  Platform::Window& win = *window;
   auto play = std::make_unique<WindowedPlay>(std::move(window), std::move(device), run, options);
   if (!play->Load(run, runner)) return 1;
-  return Platform::RunMainLoop(std::move(play));
+  return Platform::RunMainLoop(win, std::move(play));
 }
 
 }  // namespace Play

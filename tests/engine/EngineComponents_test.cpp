@@ -38,7 +38,7 @@ class EngineComponentsTest : public ::testing::Test {
 
 TEST_F(EngineComponentsTest, AMissingPartOfACharacterIsAWarningThatSaysWhatToAdd) {
   const std::string body = R"({"type": "PhysicsBody", "bodyType": "Kinematic"}, {"type": "BoxShape"},
-      {"type": "KVKinematicRBController"}, {"type": "Character"}, {"type": "AIBrain"})";
+      {"type": "KVKinematicRBController"}, {"type": "Character"}, {"type": "AIBrain", "States": [{"StateName": "Idle"}]})";
   const struct {
     std::string components;
     const char* warning;  // nullptr: none

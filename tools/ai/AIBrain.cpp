@@ -213,6 +213,7 @@ void AIBrain::CheckLoaded(Platform::LoadProblems& problems) const {
                              component->GetName() + "', not on the brain's object '" + self.GetName() +
                              "' or one of its descendants");
   };
+  if (States.empty()) problems.Warning("States", "empty: the brain has no state to be in and does nothing");
   auto checkName = [&](const std::string& name, const std::string& path) {
     if (name.empty()) return;
     for (const AIState& state : States) {
@@ -226,6 +227,15 @@ void AIBrain::CheckLoaded(Platform::LoadProblems& problems) const {
   for (std::size_t s = 0; s < States.size(); ++s) {
     const AIState& state = States[s];
     const std::string statePath = "States[" + std::to_string(s) + "]";
+    // Transitions name their targets: a state no name reaches, or two a name could mean, is a mistake.
+    if (state.StateName.empty()) problems.Error(statePath + ".StateName", "empty: every state needs a name");
+    for (std::size_t earlier = 0; earlier < s && !state.StateName.empty(); ++earlier) {
+      if (States[earlier].StateName == state.StateName) {
+        problems.Error(statePath + ".StateName", "'" + state.StateName + "' is also the name of States[" +
+                                                     std::to_string(earlier) + "]");
+        break;
+      }
+    }
     for (std::size_t a = 0; a < state.Actions.Count(); ++a) {
       check(state.Actions.array[a].Get(), statePath + ".Actions.array[" + std::to_string(a) + "]", "action");
     }

@@ -61,7 +61,8 @@ Platform::SceneObject* KVSimpleObjectPooler::GetPooledGameObject() {
 void KVSimpleObjectPooler::Describe(Platform::FieldVisitor& visitor) {
   KVObjectPooler::Describe(visitor);
   visitor.Field("GameObjectToPool", GameObjectToPool, {.description = "the template that is cloned"});
-  visitor.Field("PoolSize", PoolSize, {.description = "clones made when the pool fills", .min = 0});
+  visitor.Field("PoolSize", PoolSize,
+                {.description = "clones made when the pool fills", .min = 0, .max = MaxPoolSize});
   visitor.Field("PoolCanExpand", PoolCanExpand,
                 {.description = "make one more clone when every clone is in use"});
 }

@@ -23,6 +23,9 @@ class KVSimpleObjectPooler : public KVObjectPooler {
   std::shared_ptr<Platform::Template> GameObjectToPool;
   /// Clones the waiting pool holds after filling.
   int PoolSize = 20;
+  /// The largest PoolSize a file may give: clones are made up front, some kilobytes each, and a
+  /// larger pool would hold far more than a scene can use.
+  static constexpr int MaxPoolSize = 10000;
   /// When every clone is in use, a request creates one more.
   bool PoolCanExpand = true;
 

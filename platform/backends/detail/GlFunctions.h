@@ -19,6 +19,7 @@ namespace Platform::detail {
   X(Disable, PFNGLDISABLEPROC)                                               \
   X(BlendFuncSeparate, PFNGLBLENDFUNCSEPARATEPROC)                           \
   X(DepthMask, PFNGLDEPTHMASKPROC)                                           \
+  X(ColorMask, PFNGLCOLORMASKPROC)                                           \
   X(DepthFunc, PFNGLDEPTHFUNCPROC)                                           \
   X(CullFace, PFNGLCULLFACEPROC)                                             \
   X(FrontFace, PFNGLFRONTFACEPROC)                                           \

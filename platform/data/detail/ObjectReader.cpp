@@ -548,6 +548,9 @@ void CheckComponents(BuildContext& ctx) {
     void Error(std::string_view fieldPath, std::string_view message) override {
       _ctx.Error(Join(_path, fieldPath), std::string(message));
     }
+    void Warning(std::string_view fieldPath, std::string_view message) override {
+      Log::Warning(_ctx.file + ": " + Join(_path, fieldPath) + ": " + std::string(message));
+    }
 
    private:
     BuildContext& _ctx;

@@ -1,6 +1,7 @@
 // The zentrovan executable playing the game headless, as a player at a terminal would run it.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <regex>
@@ -68,18 +69,38 @@ TEST(ZentrovanPlay, BadPlayArguments) {
     const char* says;
   };
   const Case cases[] = {
-      {"--seconds 0", "--seconds: '0' is not a number above 0"},
-      {"--seconds -5", "--seconds: '-5' is not a number above 0"},
-      {"--seconds abc", "--seconds: 'abc' is not a number above 0"},
-      {"--seconds 1 --progress -1", "--progress: '-1' is not a number of 0 or more"},
+      {"--seconds 0", "--seconds: '0' is not a number from 0.001 to 100000000 (about three years)"},
+      {"--seconds -5", "--seconds: '-5' is not a number from 0.001 to 100000000 (about three years)"},
+      {"--seconds abc", "--seconds: 'abc' is not a number from 0.001 to 100000000 (about three years)"},
+      {"--seconds 1e300", "--seconds: '1e300' is not a number from 0.001 to 100000000 (about three years)"},
+      {"--seconds 1 --progress -1", "--progress: '-1' is not a number from 0 to 100000000"},
+      {"--seconds 1 --frame-time 1e-30", "--frame-time: '1e-30' is not a number from 0.001 to 1"},
       {"--frames 2.5", "--frames: '2.5' is not a whole number from 0 to 2147483647"},
       {"--seed -3", "--seed: '-3' is not a whole number from 0 to 4294967295"},
+      {"--seconds 1 --summary-json ''", "--summary-json: an empty value names nothing"},
+      {"--screenshot ''", "--screenshot: an empty value names nothing"},
+      {"--frame-log ''", "--frame-log: an empty value names nothing"},
+      {"--seconds 1 --assets ''", "--assets: an empty value names nothing"},
+      {"--no-such-option", "The following argument was not expected: --no-such-option"},
   };
   for (const Case& c : cases) {
     Result bad = Play(std::string("--headless ") + c.args);
-    EXPECT_EQ(bad.code, 105) << c.args;
+    // Every usage error has the one code the README lists, whatever the parser's own would be.
+    EXPECT_EQ(bad.code, 5) << c.args;
     const std::string firstLine = bad.output.substr(0, bad.output.find('\n'));
     EXPECT_EQ(firstLine, c.says) << bad.output;
+  }
+  // A scene that is not a small regular file is refused at once: nothing waits on a FIFO or reads a
+  // device to its end.
+  const auto fifo = data.Path() / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto zero = data.Path() / "zero.json";
+  std::filesystem::create_symlink("/dev/zero", zero);
+  for (const auto& [file, kind] : {std::pair{fifo, "a FIFO"}, std::pair{zero, "a device"}}) {
+    Result refused = Play("--headless --seconds 1 --scene '" + file.string() + "'");
+    EXPECT_EQ(refused.code, 1) << refused.output;
+    EXPECT_NE(refused.output.find(file.string() + " is " + kind + ", not a file"), std::string::npos)
+        << refused.output;
   }
   Result missing = Play("--headless --seconds 1 --scene no_such_scene");
   EXPECT_EQ(missing.code, 1) << missing.output;

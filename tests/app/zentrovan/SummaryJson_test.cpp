@@ -2,6 +2,7 @@
 // parse, for the ball game and for the arena.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <regex>
 #include <string>
 
+#include "support/ChildRun.h"
 #include "support/RunCommand.h"
 #include "support/TempDataDir.h"
 
@@ -84,6 +86,45 @@ TEST(ZentrovanSummaryJson, AnUnwritableFileIsAnErrorAndTheSummaryStillPrints) {
   EXPECT_EQ(r.code, 1) << r.output;
   EXPECT_NE(r.output.find("the summary was not written"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("played 1.0 s of game time"), std::string::npos) << r.output;
+}
+
+// Only a regular file or a new name is written: whatever else is at the name stays, and a link planted
+// where the temporary file goes is never written through.
+TEST(ZentrovanSummaryJson, OnlyARegularFileOrANewNameIsWritten) {
+  TestSupport::TempDataDir data;
+  const auto fifo = data.Path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto folder = data.Path() / "folder";
+  std::filesystem::create_directory(folder);
+  const auto link = data.Path() / "link";
+  std::filesystem::create_symlink(data.Path() / "elsewhere", link);
+  for (const auto& target : {fifo, folder, link}) {
+    Result r = Play("--headless --seconds 1 --seed 5 --progress 0 --summary-json '" + target.string() + "'");
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find(target.string() + " is not a regular file; it is left as it is"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("played 1.0 s of game time"), std::string::npos) << "the summary still prints";
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  EXPECT_FALSE(std::filesystem::exists(data.Path() / "elsewhere"));
+
+  const auto summary = data.Path() / "summary.json";
+  const auto victim = data.Path() / "victim";
+  { std::ofstream(victim) << "keep"; }
+  TestSupport::ChildRun run(
+      std::string(ZV_BINARY_DIR) + "/app/zentrovan",
+      {"--headless", "--seconds", "1", "--seed", "5", "--summary-json", summary.string()},
+      data.Path() / "out.txt");
+  std::filesystem::create_symlink(victim, summary.string() + ".tmp." + std::to_string(run.Pid()));
+  run.Release();
+  EXPECT_EQ(run.Wait(), 0) << run.Output();
+  EXPECT_TRUE(ReadJson(summary).is_object());
+  std::ifstream in(victim);
+  std::string kept;
+  in >> kept;
+  EXPECT_EQ(kept, "keep") << "the planted link was not followed";
 }
 
 }  // namespace

@@ -153,4 +153,24 @@ TEST_F(ContactScene, TriggerVolumesOfTheDamagerHurtWhatEntersThem) {
   }
 }
 
+TEST_F(ContactScene, ALastingTouchHurtsAgainAtTheDamagersPaceWhenAsked) {
+  // A block parked inside a trigger for two seconds: hurt once, or every 0.5 s it stays.
+  for (bool whileTouching : {false, true}) {
+    SCOPED_TRACE(whileTouching);
+    const float x = whileTouching ? 10.0f : 0.0f;
+    Health& block = Block("parked", {x, 0, 0}, 20);
+    block.GetSceneObject().AddComponent<Platform::PhysicsBody>().SetKinematic(true);
+    Platform::SceneObject& zone = engine.CreateSceneObject("flyer");
+    zone.GetTransform().SetPosition({x + 0.5f, 0, 0});
+    zone.AddComponent<Platform::SphereShape>().SetTrigger(true);
+    auto& damage = zone.AddComponent<DamageOnTouch>();
+    damage.TargetLayerMask = 1u << kBlockLayer;
+    damage.DamageCaused = 1;
+    damage.InvincibilityDuration = 0.5f;
+    damage.DamageWhileTouching = whileTouching;
+    engine.RunFrames(120);  // two seconds
+    EXPECT_EQ(block.CurrentHealth, whileTouching ? 16 : 19);
+  }
+}
+
 }  // namespace

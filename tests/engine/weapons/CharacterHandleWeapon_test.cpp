@@ -228,6 +228,21 @@ TEST_F(HandleWeapon, AnAiCharacterDoesNotReadTheFireButton) {
   EXPECT_EQ(gun.uses.size(), 1u);
 }
 
+TEST_F(HandleWeapon, AnAutomaticWeaponStopsWhenItsCharacterDies) {
+  // An AI's automatic weapon, started once, fires on by itself; the character's death stops it
+  // even while the character's weapon handling is blocked in death.
+  hero->CharacterType = Character::CharacterTypes::AI;
+  handler->BlockingConditionStates = {Condition::Dead};
+  CountingWeapon& gun = Equip();
+  handler->ShootStart();
+  engine.RunFrames(10);
+  ASSERT_EQ(gun.uses.size(), 2u);
+  hero->SetConditionDead();
+  engine.RunFrames(40);
+  EXPECT_EQ(gun.uses.size(), 2u);
+  EXPECT_EQ(gun.CurrentState(), Weapon::WeaponStates::WeaponIdle);
+}
+
 TEST_F(HandleWeapon, GettingHitInterruptsAnInterruptableWeaponWhenAsked) {
   Template().Interruptable = true;
   CountingWeapon& gun = Equip();
@@ -279,8 +294,8 @@ TEST_F(HandleWeapon, TheShippedFireActionTakesTheTriggerTheSouthButtonAndTheSpac
 }
 
 // A touch screen with the on-screen stick on its lower-left quarter and the on-screen fire button at
-// the lower right (feeding the gamepad's south button): steering is never a shot; the fire button, a
-// finger elsewhere and the mouse's primary button are.
+// the lower right (feeding the gamepad's south button): steering, with a finger or the mouse, is
+// never a shot; the fire button and a press elsewhere are.
 TEST_F(HandleWeapon, OnATouchScreenTheStickNeverShootsAndEveryOtherPressDoes) {
   auto& ui = engine.AddSubsystem(std::make_unique<Platform::UiSystem>());
   ui.SetScreenSize({720, 1280});
@@ -327,7 +342,9 @@ TEST_F(HandleWeapon, OnATouchScreenTheStickNeverShootsAndEveryOtherPressDoes) {
       {"finger on the stick", {100, 100}, Platform::PointerSource::Touch, false},
       {"finger on the fire button", {650, 100}, Platform::PointerSource::Touch, true},
       {"finger on the open screen", {360, 900}, Platform::PointerSource::Touch, true},
-      {"mouse on the stick", {100, 100}, Platform::PointerSource::Mouse, true},
+      {"mouse on the stick", {100, 100}, Platform::PointerSource::Mouse, false},
+      {"mouse on the fire button", {650, 100}, Platform::PointerSource::Mouse, true},
+      {"mouse on the open screen", {360, 900}, Platform::PointerSource::Mouse, true},
   };
   int pointer = 1;
   for (const Case& c : cases) {

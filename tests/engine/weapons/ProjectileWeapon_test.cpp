@@ -176,6 +176,16 @@ TEST_F(ProjectileScene, AProjectileDamagesTheFirstTargetOnItsWayAndNothingBehind
   EXPECT_EQ(Health(far), 10);
 }
 
+TEST_F(ProjectileScene, AProjectileBornInsideATargetHitsIt) {
+  // A flyer sitting on the muzzle: the shot starts inside it, where no sweep can meet it.
+  Platform::SceneObject& flyer = Box("Flyer", {0.3f, 0, 0}, {2, 2, 2}, kEnemyLayer, 10);
+  ProjectileWeapon& gun = Gun(Bullet(200.0f, Layers::Bit(kEnemyLayer), 3), {0, 0, 0});
+  gun.WeaponUse();
+  engine.RunFrame();
+  EXPECT_EQ(Health(flyer), 7);
+  EXPECT_FALSE(Pool(gun)[0]->GetSceneObject().IsActiveSelf());
+}
+
 TEST_F(ProjectileScene, TheSpawnCheckSendsBackAProjectileBornInsideOrRightBeforeSomething) {
   struct Case {
     const char* where;

@@ -55,4 +55,37 @@ TEST(QualityController, LowAndHighStayFixedWhateverTheFrameTimes) {
   EXPECT_EQ(Feed(high, 200, 0.100).front(), 2) << "a switch to Auto adapts from there";
 }
 
+// A machine that can almost afford the highest level: it has room at the level below, misses the
+// budget at the highest. Auto tries the highest again only after a wait that grows, so after the
+// first seconds hardly any frame misses its budget.
+TEST(QualityController, ALevelThatFailedIsTriedAgainLessAndLessOften) {
+  QualityController q(GraphicsQuality::Auto, Budget);
+  const auto cost = [](int level) { return level == QualityController::Highest ? 0.023 : 0.009; };
+  constexpr int Frames = 10 * 60 * 60;  // ten minutes
+  int over = 0, counted = 0, tries = 0;
+  for (int frame = 0; frame < Frames; ++frame) {
+    const double seconds = cost(q.CurrentLevel());
+    if (frame >= 5 * 60) {
+      ++counted;
+      over += seconds > Budget ? 1 : 0;
+    }
+    if (q.AddFrame(seconds) && q.CurrentLevel() == QualityController::Highest) ++tries;
+  }
+  EXPECT_GE(tries, 1) << "the highest is tried again";
+  EXPECT_LE(tries, 6) << "but less and less often";
+  EXPECT_LE(static_cast<double>(over) / counted, 0.01);
+  // Over the first two minutes too.
+  QualityController early(GraphicsQuality::Auto, Budget);
+  over = counted = 0;
+  for (int frame = 0; frame < 2 * 60 * 60; ++frame) {
+    const double seconds = cost(early.CurrentLevel());
+    if (frame >= 5 * 60) {
+      ++counted;
+      over += seconds > Budget ? 1 : 0;
+    }
+    early.AddFrame(seconds);
+  }
+  EXPECT_LE(static_cast<double>(over) / counted, 0.01);
+}
+
 }  // namespace

@@ -175,6 +175,26 @@ TEST(MeshBatches, RenderersDestroyedOrDisabledMidFrameLeaveNoEntryAndComeBackWhe
   EXPECT_EQ(f.render->Stats().meshInstances, 3);
 }
 
+// Headless play draws nothing, so nothing collects the renderers' changes: the list of renderers to
+// refresh must not grow with every picture built and broken.
+TEST(MeshBatches, WithNothingDrawingTheChangesHeldStayWithinTheRenderersAlive) {
+  LogCapture quiet;
+  Engine engine;
+  for (int picture = 0; picture < 50; ++picture) {
+    std::vector<SceneObject*> blocks;
+    for (int i = 0; i < 40; ++i) {
+      SceneObject& block = engine.CreateSceneObject("Block");
+      block.AddComponent<MeshRenderer>();
+      blocks.push_back(&block);
+    }
+    engine.RunFrame();
+    for (SceneObject* block : blocks) engine.Destroy(*block);
+    engine.RunFrame();
+  }
+  EXPECT_EQ(MeshBatches::Get().PendingCount(), 0u);
+  EXPECT_EQ(MeshBatches::Get().PendingListSize(), 0u);
+}
+
 TEST(MeshBatches, TranslucentRenderersAreQueuedEachFrameAndReturnToTheirBatchWhenOpaque) {
   LogCapture quiet;
   Field f(3);

@@ -111,9 +111,9 @@ struct FireButton : OnScreenControl, PointerDownHandler, PointerUpHandler {
 };
 }  // namespace
 
-// A finger on an on-screen control steers the control, not pointer button 0; a second finger off
-// it, or the mouse on it, is the primary button as usual.
-TEST(InputSystemPointers, AFingerOnAnOnScreenControlIsNotPointerButtonZero) {
+// A finger or the mouse on an on-screen control works the control, not pointer button 0; a second
+// finger off it, or the mouse off it, is the primary button as usual.
+TEST(InputSystemPointers, APressOnAnOnScreenControlIsNotPointerButtonZero) {
   Engine engine{EngineSettings{0.125f, 1}};
   UiSystem& ui = engine.AddSubsystem(std::make_unique<UiSystem>());
   InputSystem& input = InputSystem::Of(engine);
@@ -148,6 +148,10 @@ TEST(InputSystemPointers, AFingerOnAnOnScreenControlIsNotPointerButtonZero) {
   EXPECT_FALSE(input.WasPointerButtonReleasedThisFrame(0));
 
   input.QueuePointer(PointerPhase::Down, onFire);  // the mouse
+  engine.RunFrame();
+  EXPECT_FALSE(input.IsPointerButtonHeld(0));
+  input.QueuePointer(PointerPhase::Up, onFire);
+  input.QueuePointer(PointerPhase::Down, elsewhere);
   engine.RunFrame();
   EXPECT_TRUE(input.IsPointerButtonHeld(0));
 }

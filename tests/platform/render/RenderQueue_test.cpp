@@ -1,6 +1,8 @@
 // Frames drawn through the render queue: real pixels from an offscreen GL context, and the batching
 // that keeps a full game frame to a handful of draw calls (checked on the null device as well).
 
+#include "platform/render/RenderQueue.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include "platform/backends/Window.h"
 #include "platform/log/Log.h"
 #include "platform/render/NullRenderDevice.h"
-#include "platform/render/RenderQueue.h"
 #include "platform/render/Screenshot.h"
 #include "platform/support/GlTestSupport.h"
 
@@ -167,17 +168,31 @@ TEST_F(RenderQueueFrameTest, AGameFrameStaysWithinTwentyDrawCalls) {
 }
 
 // Spheres small on screen are drawn with the sphere of a quarter of the triangles, and still show.
-TEST_F(RenderQueueFrameTest, SpheresSmallOnScreenUseTheLowDetailSphere) {
+// Opaque spheres reach the GL device as camera-facing quads shaded as spheres: two triangles each,
+// near or far, round to their silhouette and lit from the frame's light.
+TEST_F(RenderQueueFrameTest, OpaqueSpheresAreDrawnAsQuadsShadedAsSpheres) {
   camera.orthographic = false;
   camera.fieldOfView = 60.0f;  // a unit sphere d units away stands 104 / d pixels across
-  queue.AddMesh(MeshKind::Sphere, At({-1.0f, 0, -6}, 1), Color(0.9f, 0.2f, 0.2f));   // 26 pixels
-  queue.AddMesh(MeshKind::Sphere, At({2.0f, 0, 10}, 1), Color(0.2f, 0.9f, 0.2f));    // 5 pixels
+  queue.AddMesh(MeshKind::Sphere, At({-1.0f, 0, -6}, 1), Color(0.9f, 0.2f, 0.2f));  // 26 pixels
+  queue.AddMesh(MeshKind::Sphere, At({2.0f, 0, 10}, 1), Color(0.2f, 0.9f, 0.2f));   // 5 pixels
   const FrameCapture frame = Render();
   EXPECT_EQ(device->Stats().meshInstances, 2);
-  EXPECT_EQ(device->Stats().triangles, 624 + 144) << "one full sphere, one low-detail";
-  const Vector3 far = camera.WorldToScreenPoint({2.0f, 0, 10}, Width, Height);
-  const auto pixel = frame.At(static_cast<int>(far.x), Height - 1 - static_cast<int>(far.y));
-  EXPECT_GT(pixel[1], 120) << "the far sphere is drawn";
+  EXPECT_EQ(device->Stats().triangles, 2 + 2);
+  const auto at = [&](Vector3 world, float dx, float dy) {
+    const Vector3 p = camera.WorldToScreenPoint(world, Width, Height);
+    return frame.At(static_cast<int>(p.x + dx), Height - 1 - static_cast<int>(p.y + dy));
+  };
+  EXPECT_GT(at({2.0f, 0, 10}, 0, 0)[1], 120) << "the far sphere is drawn";
+  const Vector3 near{-1.0f, 0, -6};
+  const float radius = 13.0f;
+
+  for (const auto& [dx, dy] : {std::pair{1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}}) {
+    EXPECT_GT(at(near, dx * radius * 0.8f, dy * radius * 0.8f)[0], 60)
+        << "inside the silhouette at " << dx << ", " << dy;
+    EXPECT_LT(at(near, dx * radius * 1.3f, dy * radius * 1.3f)[0], 60) << "outside at " << dx << ", " << dy;
+  }
+  EXPECT_NE(at(near, -0.5f * radius, 0.5f * radius)[0], at(near, 0.5f * radius, -0.5f * radius)[0])
+      << "lit from one side, not flat";
 }
 
 TEST(RenderQueueBatching, TheNullDeviceCountsTheSameDrawCalls) {
