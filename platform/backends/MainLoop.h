@@ -8,19 +8,23 @@
 
 namespace Platform {
 
+class Window;
+
 class MainLoopState {
  public:
   virtual ~MainLoopState() = default;
-  /// One frame; frameSeconds is the real time since the previous one. False ends the loop.
-  virtual bool Step(double frameSeconds) = 0;
+  /// One frame; frameSeconds is the real time since the previous one, displayPaced whether the
+  /// window's present waited for the display (vertical sync). False ends the loop.
+  virtual bool Step(double frameSeconds, bool displayPaced) = 0;
   /// The frame rate wanted now (the desktop's pacer follows it; a browser paces to its display).
   virtual int TargetFrameRate() const = 0;
   /// Once, after the last step: the program's exit code.
   virtual int Finish() = 0;
 };
 
-/// Desktop: runs the frames and returns Finish()'s code. Browser: starts them and returns 0; the
-/// runtime stays alive for them.
-int RunMainLoop(std::unique_ptr<MainLoopState> state);
+/// Desktop: runs the frames and returns Finish()'s code, paced by the window's vertical sync where
+/// the display refreshes at the state's rate, else by sleeping. Browser: starts them and returns 0;
+/// the runtime stays alive for them. The state owns the window, or outlives it.
+int RunMainLoop(Window& window, std::unique_ptr<MainLoopState> state);
 
 }  // namespace Platform

@@ -16,7 +16,7 @@ void Frame(void* arg) {
   const double seconds =
       running->last > 0.0 ? (now - running->last) / 1000.0 : 1.0 / running->state->TargetFrameRate();
   running->last = now;
-  if (running->state->Step(seconds)) return;
+  if (running->state->Step(seconds, false)) return;
   emscripten_cancel_main_loop();
   running->state->Finish();
   delete running;
@@ -24,7 +24,7 @@ void Frame(void* arg) {
 
 }  // namespace
 
-int RunMainLoop(std::unique_ptr<MainLoopState> state) {
+int RunMainLoop(Window&, std::unique_ptr<MainLoopState> state) {
   // Frame rate 0: the browser's animation frames, paced to the display; nothing simulates an
   // endless loop, so this returns and the runtime stays alive for the frames.
   emscripten_set_main_loop_arg(Frame, new Running{std::move(state)}, 0, false);
