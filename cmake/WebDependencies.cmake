@@ -33,7 +33,10 @@ endfunction()
 
 zv_web_library(PkgConfig::BULLET LIBS BulletDynamics BulletCollision LinearMath INCLUDES bullet)
 zv_web_library(PkgConfig::STB LIBS stb INCLUDES stb)
-zv_web_library(SDL2::SDL2 LIBS SDL2 INCLUDES SDL2)
+# SDL's browser code calls two of emscripten's JavaScript helpers that are kept only when asked for.
+# (Named in a file: their names begin with '$', which no command line keeps intact.)
+zv_web_library(SDL2::SDL2 LIBS SDL2 INCLUDES SDL2
+  LINK "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/WebSdlJsHelpers.json")
 zv_web_library(PkgConfig::SDL2_MIXER LIBS SDL2_mixer INCLUDES SDL2)
 # WebGL 2 is OpenGL ES 3.0; the renderer loads its entry points through SDL as on the desktop.
 zv_web_library(OpenGL::OpenGL LINK "SHELL:-s MIN_WEBGL_VERSION=2" "SHELL:-s MAX_WEBGL_VERSION=2")
