@@ -128,13 +128,15 @@ async function main() {
     check(true, 'a tap on the field, and the game plays on');
 
     // The first ball costs 10: the balls earn that within seconds, then the Ball button buys.
-    const before = ballCount(await readSave(page, 'ZentrovanLevelData'));
     let coins = 0;
     for (let i = 0; i < 240 && coins < 10; i++) {
       await new Promise((done) => setTimeout(done, 250));
       coins = currency(await readSave(page, 'ZentrovanPlayerData'));
     }
     check(coins >= 10, `the balls earned the price of a ball (${coins} coins)`);
+    // A new game has one ball and may not have written its level file yet.
+    const level = await readSave(page, 'ZentrovanLevelData');
+    const before = level ? ballCount(level) : 1;
     await page.mouse.click(124, 1175);
     let after = before;
     for (let i = 0; i < 40 && after === before; i++) {
