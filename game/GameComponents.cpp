@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "engine/health/Health.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/ButtonSound.h"
 #include "game/balls/AddBall.h"
@@ -19,21 +20,48 @@
 #include "platform/data/ComponentRegistry.h"
 
 void RegisterGameComponents(Platform::ComponentRegistry& registry) {
-  registry.Register<GameDataManager>("GameDataManager");
-  registry.Register<Ball>("Ball");
-  registry.Register<AddBall>("AddBall");
-  registry.Register<BallsManager>("BallsManager");
-  registry.Register<ImageBlocksGenerator>("ImageBlocksGenerator");
-  registry.Register<PixelBlock>("PixelBlock");
-  registry.Register<LevelManager>("LevelManager");
-  registry.Register<UpgradeManager>("UpgradeManager");
-  registry.Register<InGameMenu>("InGameMenu");
-  registry.Register<UpgradeButton>("UpgradeButton");
-  registry.Register<AudioManager>("AudioManager");
-  registry.Register<ButtonSound>("ButtonSound");
-  registry.Register<StatisticsKeeper>("StatisticsKeeper");
-  registry.Register<PictureHud>("PictureHud");
-  registry.Register<SettingsPanel>("SettingsPanel");
+  registry.Register<GameDataManager>(
+      "GameDataManager",
+      {"game/data", "The persistent owner of the three save records; loads them at start."});
+  registry.Register<Ball>(
+      "Ball",
+      {"game/balls",
+       "One numbered ball: constant speed, damage equal to its number, its colour and number shown."});
+  registry.Register<AddBall>(
+      "AddBall",
+      {"game/balls", "A debug aid: the A key clones the ball template here (not counted, not saved)."});
+  registry.Register<BallsManager>(
+      "BallsManager",
+      {"game/balls", "Owns the balls in play: creates, relaunches, re-speeds and merges them."});
+  registry.Register<ImageBlocksGenerator>(
+      "ImageBlocksGenerator",
+      {"game/pixels", "Builds the field of blocks of a picture, one block per visible pixel."});
+  registry.Register<PixelBlock>(
+      "PixelBlock", {"game/pixels",
+                     "One block of a picture: hit texts, points and the death burst from its Health.",
+                     {{Platform::TypeIdOf<Korvane::Engine::Health>(), "a Health",
+                       Platform::ComponentNeed::Place::Object, R"({"type": "Health"})"}}});
+  registry.Register<LevelManager>(
+      "LevelManager",
+      {"game/pixels",
+       "Sets the blocks' hit points, counts broken blocks and announces the completed picture."});
+  registry.Register<UpgradeManager>("UpgradeManager",
+                                    {"game/upgrades", "Prices, charges and records the three upgrades."});
+  registry.Register<InGameMenu>(
+      "InGameMenu", {"game/menu", "The currency label and the three upgrade buttons with their prices."});
+  registry.Register<UpgradeButton>(
+      "UpgradeButton",
+      {"game/menu", "One upgrade button: its price, pressable only while the currency covers it."});
+  registry.Register<AudioManager>("AudioManager", {"game/audio", "Plays the game's sounds by name."});
+  registry.Register<ButtonSound>(
+      "ButtonSound", {"game/audio", "Plays a sound by name when the button on its object is clicked."});
+  registry.Register<StatisticsKeeper>(
+      "StatisticsKeeper", {"game/stats", "Counts what the player does into the statistics file."});
+  registry.Register<PictureHud>(
+      "PictureHud", {"game/menu", "The picture's number, name and progress bar, and the completion banner."});
+  registry.Register<SettingsPanel>(
+      "SettingsPanel",
+      {"game/menu", "The gear button's panel: sound, music, vibration, quality and statistics."});
   registry.RegisterDataAsset<UpgradesInfo>("UpgradesInfo");
   GameDataManager::InstallGameDataAccess();
 }

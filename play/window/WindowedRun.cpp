@@ -24,7 +24,9 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
+#include "play/AIStateView.h"
 #include "play/PlayEngine.h"
+#include "play/SceneReload.h"
 #include "play/window/FrameTimeOverlay.h"
 
 namespace Play {
@@ -110,9 +112,16 @@ class WindowedPlay final : public Platform::MainLoopState {
     _view.emplace(_gl, *_overlay);
     _game =
         runner.StartWindowed(_engine, *_view, {.debugAids = _options.debugAids, .quality = _options.quality});
+    _aiView.emplace(_engine);
+    _aiView->SetVisible(_options.debugAids);
+    _reloadPanel.emplace(_engine);
+    _run = run;
+    _runner = &runner;
     if (!_options.frameLog.empty()) _frameLog.open(_options.frameLog);
-    std::printf("zentrovan: playing in a %dx%d window (F3: frame times, F12: screenshot)\n", _window->Width(),
-                _window->Height());
+    std::printf(
+        "zentrovan: playing in a %dx%d window (F3: frame times, F4: AI states, F5: reload the scene, "
+        "F12: screenshot)\n",
+        _window->Width(), _window->Height());
     std::fflush(stdout);
     return true;
   }
@@ -134,6 +143,19 @@ class WindowedPlay final : public Platform::MainLoopState {
     if (_game) _game->AfterFrame(work, win.PixelScale());
     if (_input->WasKeyPressedThisFrame(Platform::Key::F3)) _overlay->Toggle();
     if (_input->WasKeyPressedThisFrame(Platform::Key::F12)) SaveNumberedScreenshot(_render);
+    if (_input->WasKeyPressedThisFrame(Platform::Key::F4)) _aiView->Toggle();
+    if (_input->WasKeyPressedThisFrame(Platform::Key::F5)) {
+      std::vector<std::string> problems;
+      if (ReloadScene(_engine, _run, *_runner, problems)) {
+        _reloadPanel->Hide();
+        _game = _runner->StartWindowed(_engine, *_view,
+                                       {.debugAids = _options.debugAids, .quality = _options.quality});
+      } else {
+        _reloadPanel->ShowProblems(_run.scene, problems);
+      }
+    }
+    _aiView->Update();
+    _reloadPanel->SetPixelScale(win.PixelScale());
     FrameTimes times;
     times.frameSeconds = frameSeconds;
     times.renderSeconds = _render.LastFrameSeconds();
@@ -170,6 +192,10 @@ class WindowedPlay final : public Platform::MainLoopState {
   std::optional<FrameTimeOverlay> _overlay;
   std::optional<GlWindowedView> _view;
   std::unique_ptr<WindowedGame> _game;
+  std::optional<AIStateView> _aiView;
+  std::optional<SceneReloadPanel> _reloadPanel;
+  RunSettings _run;
+  const GameRunner* _runner = nullptr;
   std::ofstream _frameLog;
   int _frames = 0;
 };

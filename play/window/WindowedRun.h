@@ -2,7 +2,9 @@
 // The windowed run of every game: a window with the platform's GL context, the scene played with
 // mouse, touch, keyboard and game controllers, sound through SDL_mixer (silent on the dummy driver)
 // and vibration where a device has it. Frames are paced at the engine's target rate (60 by default);
-// F3 shows or hides the frame-time overlay; F12 writes a screenshot; closing the window quits. The
+// F3 shows or hides the frame-time overlay; F4 the AI states above the characters (shown from the
+// start with debugAids); F5 reads the scene and its templates again and restarts it, or shows why it
+// no longer loads while the old one goes on; F12 writes a screenshot; closing the window quits. The
 // game takes part through its runner (GameRunner::StartWindowed).
 
 #include <filesystem>
