@@ -6,9 +6,12 @@
 
 #include "engine/health/DamageOnTouch.h"
 #include "engine/input/InputManager.h"
+#include "game/Game.h"
 #include "game/balls/BallsManager.h"
+#include "game/balls/BlockLocator.h"
 #include "game/data/GameDataManager.h"
 #include "game/detail/NumberText.h"
+#include "game/input/FieldPress.h"
 #include "game/upgrades/UpgradeManager.h"
 #include "platform/core/Random.h"
 #include "platform/feedback/FeedbackSet.h"
@@ -16,6 +19,7 @@
 #include "platform/log/Log.h"
 #include "platform/math/Int32Math.h"
 #include "platform/math/Mathf.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/SceneObject.h"
@@ -23,9 +27,9 @@
 #include "platform/ui/TextLabel.h"
 
 using Korvane::Engine::InputManager;
+using Platform::Vector3;
 using Platform::Int32Math::SatAdd;
 using Platform::Int32Math::SatMul;
-using Platform::Vector3;
 
 namespace {
 
@@ -118,6 +122,7 @@ void Ball::Initialize() {
   const Vector3 direction = velocity.Normalized();
   if (_rb) _rb->SetVelocity(direction * velocityMagnitude);
   _currentVelocityMagnitude = velocityMagnitude;
+  _sinceBlockHit = 0.0f;
   _damageOnTouch = GetComponent<Korvane::Engine::DamageOnTouch>();
   if (_damageOnTouch) _damageOnTouch->DamageCaused = number;
   if (NumberTextUI) NumberTextUI->SetText(NumberText(number));
@@ -158,6 +163,8 @@ void Ball::ResetState() {
 }
 
 void Ball::OnTap(const Platform::InputCallbackContext&) {
+  // A press on a button or panel belongs to it: buying twelve balls must not bury the field in trails.
+  if (!FieldPress::IsOnField()) return;
   if (SpeedUpFeedbacks) SpeedUpFeedbacks->Play();
   _speedTimer = SpeedDuration;
 }
@@ -176,8 +183,54 @@ void Ball::OnFrame() {
   }
 }
 
+void Ball::OnContactBegin(const Platform::Collision& collision) {
+  if (collision.GetSceneObject().GetLayer() == Game::BlocksLayer) _sinceBlockHit = 0.0f;
+}
+
+bool Ball::HeadForTheBlocks() {
+  const BlockLocator* locator = BlockLocator::Current();
+  if (!_rb || locator == nullptr) return false;
+  // The nearest block is reached first (the field is convex: no wall stands between); one clear of
+  // the axes keeps the physics step from turning the ball off the line to it.
+  struct Search {
+    Vector3 from;
+    float clear;
+    Vector3 best, bestClear;
+    float bestDistance = -1.0f, bestClearDistance = -1.0f;
+  } search{GetTransform().GetPosition(), std::sin(MinimumAxisAngle), {}, {}};
+  locator->VisitLiveBlocks(
+      [](void* context, Vector3 position) {
+        Search& s = *static_cast<Search*>(context);
+        Vector3 to = position - s.from;
+        to.z = 0.0f;
+        const float distance = to.Length();
+        if (distance <= 0.00001f) return;
+        if (s.bestDistance < 0.0f || distance < s.bestDistance) {
+          s.best = to;
+          s.bestDistance = distance;
+        }
+        const bool clearOfAxes =
+            std::fabs(to.x) / distance >= s.clear && std::fabs(to.y) / distance >= s.clear;
+        if (clearOfAxes && (s.bestClearDistance < 0.0f || distance < s.bestClearDistance)) {
+          s.bestClear = to;
+          s.bestClearDistance = distance;
+        }
+      },
+      &search);
+  if (search.bestDistance < 0.0f) return false;
+  const Vector3 to = search.bestClearDistance >= 0.0f ? search.bestClear : search.best;
+  const float speed = std::max(_rb->GetVelocity().Length(), _currentVelocityMagnitude);
+  _rb->SetVelocity(to.Normalized() * speed);
+  _sinceBlockHit = 0.0f;
+  return true;
+}
+
 void Ball::OnPhysicsStep() {
   if (currentState != BallState::Moving || !_rb) return;
+  _sinceBlockHit += Platform::Time::FrameTime();
+  // Lost: no block hit for a while. Turned once towards the blocks; if no block is in play yet (the
+  // next picture is being built) it is asked again after as long.
+  if (LostSeconds > 0.0f && _sinceBlockHit >= LostSeconds && !HeadForTheBlocks()) _sinceBlockHit = 0.0f;
   const Vector3 v = _rb->GetVelocity();
   const float c = _currentVelocityMagnitude;
   Vector3 held = v;
@@ -202,5 +255,6 @@ void Ball::Describe(Platform::FieldVisitor& visitor) {
   visitor.Field("SpeedMultiplier", SpeedMultiplier);
   visitor.Field("SpeedUpFeedbacks", SpeedUpFeedbacks);
   visitor.Field("TRenderer", TRenderer);
+  visitor.Field("LostSeconds", LostSeconds);
   visitor.Field("_ballrenderer", _ballrenderer);
 }

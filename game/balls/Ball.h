@@ -43,6 +43,10 @@ class Ball : public Platform::Component {
   Platform::Ref<Platform::FeedbackSet> SpeedUpFeedbacks;
   /// Emits only while boosted.
   Platform::Ref<Platform::TrailRenderer> TRenderer;
+  /// A moving ball that has hit no block for this many seconds is turned towards the nearest block
+  /// still in play, keeping its speed: bouncing between the walls it can otherwise follow a closed
+  /// path around the picture for minutes. 0 or less never turns it.
+  float LostSeconds = 5.0f;
 
   /// Launches the ball: state Moving, base speed, a random lean towards +x, damage, label, colour.
   void Initialize();
@@ -60,6 +64,11 @@ class Ball : public Platform::Component {
   /// The speed held now, and the boost seconds left.
   float GetCurrentVelocityMagnitude() const { return _currentVelocityMagnitude; }
   float GetSpeedTimer() const { return _speedTimer; }
+  /// Seconds of movement since the ball last hit a block (or was launched).
+  float GetSecondsSinceBlockHit() const { return _sinceBlockHit; }
+  /// Turns the ball towards the nearest block in play, clear of the axes where one is, keeping its
+  /// speed; false (and nothing changes) when no block is in play.
+  bool HeadForTheBlocks();
   /// Colour index of a number: the base-2 logarithm truncated (0 for numbers below 1).
   static std::int32_t ColorIndex(std::int32_t number);
   /// Whether boosted balls leave trails (the lowest graphics quality turns them off); true until set.
@@ -76,6 +85,7 @@ class Ball : public Platform::Component {
   void OnStart() override;
   void OnFrame() override;
   void OnPhysicsStep() override;
+  void OnContactBegin(const Platform::Collision& collision) override;
   void OnDestroy() override;
 
  private:
@@ -84,6 +94,7 @@ class Ball : public Platform::Component {
   static inline bool _trailsShown = true;
   float _currentVelocityMagnitude = 0.0f;
   float _speedTimer = 0.0f;
+  float _sinceBlockHit = 0.0f;
   Platform::Ref<Platform::PhysicsBody> _rb;
   Platform::Ref<Korvane::Engine::DamageOnTouch> _damageOnTouch;
   Platform::Ref<Platform::MeshRenderer> _ballrenderer;

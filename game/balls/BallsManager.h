@@ -53,6 +53,9 @@ class BallsManager : public Korvane::Tools::KVPersistentSingleton<BallsManager>,
   /// Whether two free balls (not merging) share a number, from counts kept as balls are made,
   /// merged and destroyed: asked on every currency change, it neither sorts nor scans.
   bool CanWeMerge() const override { return _numbersWithPair > 0; }
+  /// Whether a merge animation is running. The menu refuses another merge until it ends, so the
+  /// pair it makes can take part in the next one and the highest pair always merges first.
+  bool IsMerging() const override { return _mergesRunning > 0; }
   /// A ball is going away: a free one of the list leaves the counts. Called by the ball.
   static void BallDestroyed(const Ball& ball);
   /// Starts the merge of the highest free pair, if any.
@@ -100,6 +103,7 @@ class BallsManager : public Korvane::Tools::KVPersistentSingleton<BallsManager>,
   // Free balls per number, and how many numbers have two or more.
   std::unordered_map<std::int32_t, std::int32_t> _freeByNumber;
   std::int32_t _numbersWithPair = 0;
+  std::int32_t _mergesRunning = 0;
   // The manager that counts, for balls going away (never creates one, as Instance() would).
   static inline Platform::Ref<BallsManager> _counting;
 };

@@ -27,6 +27,7 @@ void BallsManager::PlaySimpleMergeEffect2(Ball& a, Ball& b) {
   CountFree(b.number, -1);
   a.SetState(Ball::BallState::Merge);
   b.SetState(Ball::BallState::Merge);
+  ++_mergesRunning;
   CheckMergeEvent::Trigger(true);
 
   const Vector3 sA = aObject.GetTransform().GetLocalScale();
@@ -53,6 +54,7 @@ void BallsManager::PlaySimpleMergeEffect2(Ball& a, Ball& b) {
   Ref<BallsManager> owner = this;
 
   zoomSequence.OnComplete([aRef, owner] {
+    if (owner) --owner->_mergesRunning;
     if (aRef) {
       aRef->Initialize();
       if (owner) owner->CountFree(aRef->number, +1);
@@ -63,6 +65,7 @@ void BallsManager::PlaySimpleMergeEffect2(Ball& a, Ball& b) {
   bSequence.OnComplete([aRef, bRef, owner, aSequence, zoomSequence]() mutable {
     if (!owner || !aRef || !bRef) {
       // A ball or the manager went away with its scene: there is nothing left to merge.
+      if (owner) --owner->_mergesRunning;
       zoomSequence.Kill();
       return;
     }

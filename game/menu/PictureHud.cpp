@@ -5,6 +5,7 @@
 
 #include "engine/input/InputManager.h"
 #include "game/data/GameDataManager.h"
+#include "game/input/FieldPress.h"
 #include "game/pixels/LevelManager.h"
 #include "game/settings/PreferencesStore.h"
 #include "platform/feedback/FeedbackSet.h"
@@ -57,7 +58,8 @@ void PictureHud::OnStart() {
 }
 
 void PictureHud::OnTap(const Platform::InputCallbackContext&) {
-  HideTapHint();
+  // The hint asks for a tap on the field; opening the settings is not one.
+  if (FieldPress::IsOnField()) HideTapHint();
 }
 
 void PictureHud::HideTapHint() {
@@ -80,8 +82,12 @@ void PictureHud::OnKVEvent(GameEvent gameEvent) {
     }
     if (banner) banner->SetActive(true);
     if (bannerFeedback) bannerFeedback->Play();
+    // The art level has already moved on to the next picture, whose name is not known until it is
+    // built: the title keeps naming the finished picture until then.
+    _titleHeld = true;
     _bannerLeft = bannerSeconds;
   } else if (gameEvent.EventType == GameEventTypes::LoadNewArt) {
+    _titleHeld = false;
     if (banner) banner->SetActive(false);
     _bannerLeft = 0.0f;
   }
@@ -94,7 +100,7 @@ void PictureHud::OnFrame() {
   }
   if (!_level) return;
   const LevelManager& level = *_level;
-  if (pictureText) {
+  if (pictureText && !_titleHeld) {
     // The title is composed again only when what it shows changed, not every frame.
     const int artLevel = GameDataManager::Instance()->LevelData.ArtLevel;
     if (!_titleKnown || artLevel != _titleLevel || level.PictureName() != _titleName) {

@@ -65,6 +65,8 @@ class PictureHud : public Platform::Component,
   std::string _titleName;
   int _titleLevel = 0;
   bool _titleKnown = false;
+  // Between a picture's completion and the next picture's build.
+  bool _titleHeld = false;
   bool _hintShown = false;
   bool _tapBound = false;
 };

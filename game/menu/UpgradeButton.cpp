@@ -24,6 +24,9 @@ void UpgradeButton::OnCurrencyChanged(std::int32_t currentBalance) {
   std::string reason;
   if (currentBalance < requiredAmount) {
     SetPressable(false);
+  } else if (isMerge && BallsManager::Instance()->IsMerging()) {
+    SetPressable(false);
+    reason = MergeRunningReason;
   } else if (isMerge && !BallsManager::Instance()->CanWeMerge()) {
     SetPressable(false);
     reason = NoPairReason;

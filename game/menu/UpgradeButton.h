@@ -28,6 +28,7 @@ class UpgradeButton : public Platform::Component {
   /// Says why a merge button with the money for it cannot be pressed (empty while it can).
   Platform::Ref<Platform::TextLabel> ReasonText;
   static constexpr const char* NoPairReason = "needs two equal balls";
+  static constexpr const char* MergeRunningReason = "wait for the merge";
   /// The looks while it cannot and can be pressed.
   std::shared_ptr<Platform::Sprite> DisabledSprite;
   std::shared_ptr<Platform::Sprite> EnabledSprite;

@@ -72,6 +72,15 @@ void LevelManager::BlockChanged(const PixelBlock& block) {
   _changed.push_back(block.PixelIndex);
 }
 
+void LevelManager::VisitLiveBlocks(void (*visit)(void*, Platform::Vector3), void* context) const {
+  const Platform::SceneObject* picture = _pictureBlocks.Get();
+  if (picture == nullptr) return;
+  for (const Platform::Transform* child : picture->GetTransform().GetChildren()) {
+    const auto* block = child->GetSceneObject().GetComponent<PixelBlock>();
+    if (block != nullptr && HitPointsOf(*block) > 0) visit(context, child->GetPosition());
+  }
+}
+
 PictureProgress LevelManager::CurrentProgress() const {
   PictureProgress progress = _progress;
   progress.artLevel = GameDataManager::Instance()->LevelData.ArtLevel;
@@ -112,6 +121,7 @@ void LevelManager::OnStart() {
 
 void LevelManager::OnEnable() {
   EventRegister::KVEventStartListening<GameEvent>(this);
+  if (IsTheInstance() || BlockLocator::Current() == nullptr) BlockLocator::SetCurrent(this);
   // The records' saves write the progress ahead of the currency its hits paid.
   _data = GameDataManager::Instance();
   if (GameDataManager* data = _data.Get())
@@ -122,6 +132,7 @@ void LevelManager::OnEnable() {
 
 void LevelManager::OnDisable() {
   EventRegister::KVEventStopListening<GameEvent>(this);
+  if (BlockLocator::Current() == this) BlockLocator::SetCurrent(nullptr);
   if (GameDataManager* data = _data.Get()) data->SetProgressWriter(nullptr);
   _data = nullptr;
   if (_progressDirty) SaveProgress();

@@ -12,6 +12,7 @@
 #include "core/events/EventRegister.h"
 #include "core/events/GameEvent.h"
 #include "core/singletons/KVPersistentSingleton.h"
+#include "game/balls/BlockLocator.h"
 #include "game/pixels/PictureProgress.h"
 #include "game/pixels/PictureProgressFile.h"
 #include "platform/core/Ref.h"
@@ -23,7 +24,8 @@ class PixelBlock;
 class GameDataManager;
 
 class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
-                     public Korvane::Tools::KVEventListener<Korvane::Engine::GameEvent> {
+                     public Korvane::Tools::KVEventListener<Korvane::Engine::GameEvent>,
+                     public BlockLocator {
  public:
   /// Number of blocks of the current picture; written by the picture generator.
   std::int32_t goal = 0;
@@ -52,6 +54,9 @@ class LevelManager : public Korvane::Tools::KVPersistentSingleton<LevelManager>,
   /// Name of the picture in play (empty before the first) and the blocks still to break.
   const std::string& PictureName() const { return _pictureName; }
   std::int32_t BlocksLeft() const { return goal - currentDestroyedPixels; }
+  /// The blocks of the picture in play that are still unbroken.
+  void VisitLiveBlocks(void (*visit)(void* context, Platform::Vector3 position),
+                       void* context) const override;
   /// The progress file's writes so far, for benchmarks.
   const PictureProgressFile::WriteStats& ProgressWrites() const { return _file.Writes(); }
 

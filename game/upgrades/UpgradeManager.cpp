@@ -92,6 +92,10 @@ void UpgradeManager::OnMergeButtonClick() {
     Platform::Log::Warning("[UpgradeManager] No pair of equal balls to merge; nothing bought");
     return;
   }
+  if (balls != nullptr && balls->IsMerging()) {
+    Platform::Log::Warning("[UpgradeManager] A merge is running; nothing bought until it ends");
+    return;
+  }
   const UpgradesInfo& info = *Info();
   Buy(&KVLevelData::MergeBallLevel, NextMergeValue, info.mergeCurrencyStartValue, info.mergeCurrencyIncrement,
       UpgradeType::Merge);

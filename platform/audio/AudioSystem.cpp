@@ -27,7 +27,7 @@ AudioDevice& AudioSystem::Open(const AudioDeviceOpener& open) {
   if (auto device = open ? open() : nullptr) {
     SetDevice(std::move(device));
   } else {
-    Log::Warning("[Audio] Playing without sound");
+    Log::Warning("[Audio] No sound device: playing without sound");
   }
   return Device();
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,25 @@ constexpr int kMaxChannels = 256;
 constexpr int kPitchSteps = 100;
 constexpr float kMinPitch = 0.01f;
 constexpr float kMaxPitch = 8.0f;
+
+// ALSA prints every failed probe of a missing sound card to standard error ("ALSA lib
+// confmisc.c:…", eight lines a start); SDL loads the library on its own, so its error handler is
+// set through the same shared object before SDL opens it. Without ALSA there is nothing to quiet.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+  static const bool quieted = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (alsa == nullptr) return false;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set == nullptr) return false;
+    set(IgnoreAlsaError);
+    return true;  // the library stays loaded: SDL uses the same one
+  }();
+  (void)quieted;
+}
 
 int ToMixerVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -147,12 +167,14 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int frequency) {
     Log::Warning("[Audio] An SDL audio device is already open; not opening another");
     return nullptr;
   }
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(std::string("[Audio] No audio output: ") + SDL_GetError());
+    // Why, for --verbose; the audio system says once that the game plays without sound.
+    Log::Information(std::string("[Audio] No audio output: ") + SDL_GetError());
     return nullptr;
   }
   if (Mix_OpenAudio(frequency, AUDIO_S16SYS, 2, 1024) != 0) {
-    Log::Warning(std::string("[Audio] No audio output: ") + Mix_GetError());
+    Log::Information(std::string("[Audio] No audio output: ") + Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }

@@ -101,6 +101,10 @@ void PhysicsWorldImpl::EndPairsOf(ShapeProxy& shape) {
   // first need. A busy frame takes many shapes out of play: none of them walks the whole list.
   std::vector<std::uint32_t>& found = _endingPairs;
   found.clear();
+  // Both indexes hold at most every pair: sized to the pair list's own high water, a shape touching
+  // more balls than any before takes no allocation in the frame it leaves play.
+  if (found.capacity() < _pairs.capacity()) found.reserve(_pairs.capacity());
+  if (_pairsBySecond.capacity() < _pairs.capacity()) _pairsBySecond.reserve(_pairs.capacity());
   auto first = std::lower_bound(_pairs.begin(), _pairs.end(), shape.id,
                                 [](const TouchingPair& p, std::int64_t id) { return p.idA < id; });
   for (auto it = first; it != _pairs.end() && it->idA == shape.id; ++it)

@@ -79,7 +79,7 @@ class MainSceneInput : public ::testing::Test {
   std::unique_ptr<VibrationDevice> previous;
 };
 
-TEST_F(MainSceneInput, TapsOnTheButtonsBuyWithTheirSoundAndEveryTapBoostsWithAVibration) {
+TEST_F(MainSceneInput, TapsOnTheButtonsBuyWithTheirSoundAndOnlyTapsOnTheFieldBoostWithAVibration) {
   ASSERT_EQ(Game::Find().balls->GetBalls().size(), 2u);
 
   input->QueueTap(CentreOf("AddBallButton"));
@@ -87,7 +87,7 @@ TEST_F(MainSceneInput, TapsOnTheButtonsBuyWithTheirSoundAndEveryTapBoostsWithAVi
   EXPECT_EQ(Game::Find().balls->GetBalls().size(), 3u);
   EXPECT_EQ(Game::Find().data->PlayerData.currency, 490);
   EXPECT_EQ(Playing("purchase"), 1);
-  EXPECT_GT(vibration->PulseCount(), 0) << "the tap boosted the balls";
+  EXPECT_EQ(vibration->PulseCount(), 0) << "a press on a button belongs to it: no boost";
 
   input->QueueTap(CentreOf("MergeButton"));
   engine.RunFrame();

@@ -61,6 +61,16 @@ TEST(ZentrovanPlay, WithoutADisplayItSaysSoAndPlaysTheAutoplayDemo) {
   EXPECT_NE(r.output.find("played 60.0 s of game time"), std::string::npos) << r.output;
 }
 
+TEST(ZentrovanPlay, LookingForADisplayWhereThereIsNoneMakesNoNoise) {
+  TestSupport::TempDataDir data;
+  // No display server of any kind and no runtime folder, as on a build machine: SDL probes on its own.
+  Result r = Play("--seed 3", "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR");
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("no display available"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("XDG_RUNTIME_DIR"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
+}
+
 TEST(ZentrovanPlay, BadPlayArguments) {
   TestSupport::TempDataDir data;
   // A bad number gets one short sentence naming the option, the value and what it should be.

@@ -2,8 +2,8 @@
 // hostile entries at the save names, a full and a read-only disk. Every answer is a clear message and
 // an exit code; nothing hangs and nothing the player had is lost.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -151,9 +151,12 @@ TEST(TwoGames, TheSecondOnAFolderSaysWhichAndLeavesTheFirstAlone) {
   const Outcome verify = Shell("zentrovan-save", "verify '" + data.Path().string() + "'");
   EXPECT_NE(verify.output.find("ZentrovanPlayerData: ok"), std::string::npos) << verify.output;
   const fs::path copy = data.Path() / "copy.json";
-  ASSERT_EQ(Shell("zentrovan-save", "convert '" + folder + "/ZentrovanPlayerData' '" + copy.string() + "' --to json").code, 0);
+  ASSERT_EQ(Shell("zentrovan-save",
+                  "convert '" + folder + "/ZentrovanPlayerData' '" + copy.string() + "' --to json")
+                .code,
+            0);
   const Outcome into = Shell("zentrovan-save", "convert '" + copy.string() + "' '" + folder +
-                                               "/ZentrovanPlayerData' --to binary --force");
+                                                   "/ZentrovanPlayerData' --to binary --force");
   EXPECT_EQ(into.code, 1) << into.output;
   EXPECT_NE(into.output.find("in use"), std::string::npos) << into.output;
   EXPECT_NE(into.output.find("nothing written"), std::string::npos);
@@ -165,10 +168,10 @@ TEST(TwoGames, TheSecondOnAFolderSaysWhichAndLeavesTheFirstAlone) {
 
 struct Hostile {
   const char* what;
-  const char* name;                                      // in the save folder
-  std::function<void(const fs::path&)> make;             // puts the entry at that path
-  const char* gameSays;                                  // in the game's output
-  const char* toolSays;                                  // in `zentrovan-save verify`'s output
+  const char* name;                           // in the save folder
+  std::function<void(const fs::path&)> make;  // puts the entry at that path
+  const char* gameSays;                       // in the game's output
+  const char* toolSays;                       // in `zentrovan-save verify`'s output
 };
 
 TEST(HostileSaveFiles, TheGameAndTheToolAnswerEachClearlyWithoutHangingOrLosingAnything) {
@@ -193,8 +196,9 @@ TEST(HostileSaveFiles, TheGameAndTheToolAnswerEachClearlyWithoutHangingOrLosingA
          fs::create_symlink(p.parent_path() / "fifo", p);
        },
        "is a symbolic link", "UNREADABLE"},
-      {"a dangling link", "ZentrovanLevelData", [](const fs::path& p) { fs::create_symlink("/nowhere/at/all", p); },
-       "is a symbolic link", "UNREADABLE"},
+      {"a dangling link", "ZentrovanLevelData",
+       [](const fs::path& p) { fs::create_symlink("/nowhere/at/all", p); }, "is a symbolic link",
+       "UNREADABLE"},
       {"a folder", "ZentrovanUserSettings", [](const fs::path& p) { fs::create_directories(p / "inside"); },
        "is a folder", "UNREADABLE"},
       {"a folder as companion", "ZentrovanPlayerData.swap",
@@ -202,8 +206,8 @@ TEST(HostileSaveFiles, TheGameAndTheToolAnswerEachClearlyWithoutHangingOrLosingA
       {"a link as companion", "ZentrovanLevelData.swap",
        [](const fs::path& p) { fs::create_symlink("/etc/hostname", p); }, "was a symbolic link", nullptr},
       {"a negative art level", "ZentrovanLevelData",
-       [&](const fs::path& p) { WriteBytes(p, level([](KVLevelData& l) { l.ArtLevel = -1; })); }, "ArtLevel is -1",
-       "cannot play"},
+       [&](const fs::path& p) { WriteBytes(p, level([](KVLevelData& l) { l.ArtLevel = -1; })); },
+       "ArtLevel is -1", "cannot play"},
       {"ten thousand balls", "ZentrovanLevelData",
        [&](const fs::path& p) {
          WriteBytes(p, level([](KVLevelData& l) {
@@ -261,8 +265,8 @@ TEST(HostileSaveFiles, ConvertRefusesToWriteARecordTheGameWouldRefuse) {
   level.SpeedUpLevel = -2;
   const fs::path in = data.Path() / "level.bin";
   WriteBytes(in, Encoded(level));
-  const Outcome run = Shell("zentrovan-save", "convert '" + in.string() + "' '" + (data.Path() / "out").string() +
-                                              "' --to json");
+  const Outcome run = Shell(
+      "zentrovan-save", "convert '" + in.string() + "' '" + (data.Path() / "out").string() + "' --to json");
   EXPECT_EQ(run.code, 1);
   EXPECT_NE(run.output.find("SpeedUpLevel is -2"), std::string::npos) << run.output;
   EXPECT_FALSE(fs::exists(data.Path() / "out"));
@@ -289,7 +293,8 @@ class SmallDisk {
 TEST(FailingDisk, AFullDiskIsSaidOnceShownInTheSummaryAndEndsTheRunWithItsOwnCode) {
   TempDataDir data;
   SmallDisk disk(data.Path());
-  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system here (needs root): " << std::strerror(errno);
+  if (!disk.Mounted())
+    GTEST_SKIP() << "cannot mount a small file system here (needs root): " << std::strerror(errno);
   ASSERT_EQ(Game().code, 0);
   const Outcome before = Shell("zentrovan-save", "dump '" + data.Path().string() + "'");
   // Without companions every save needs new blocks; then fill what is left.
@@ -317,7 +322,8 @@ TEST(FailingDisk, AFullDiskIsSaidOnceShownInTheSummaryAndEndsTheRunWithItsOwnCod
 TEST(FailingDisk, AReadOnlyDiskLoadsTheSavesAndSaysSavingFails) {
   TempDataDir data;
   SmallDisk disk(data.Path());
-  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system here (needs root): " << std::strerror(errno);
+  if (!disk.Mounted())
+    GTEST_SKIP() << "cannot mount a small file system here (needs root): " << std::strerror(errno);
   ASSERT_EQ(Game().code, 0);
   const Outcome before = Shell("zentrovan-save", "dump '" + data.Path().string() + "'");
   if (!disk.MakeReadOnly()) GTEST_SKIP() << "cannot make the file system read-only here";

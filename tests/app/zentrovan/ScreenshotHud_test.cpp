@@ -63,7 +63,8 @@ Shot Shoot(const std::filesystem::path& dir, Seeder seed, int frames) {
     shot.code = run.code;
   }
   std::ifstream file(dir / "shot.png", std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                        std::istreambuf_iterator<char>());
   if (!bytes.empty()) shot.image = Image::DecodePng("shot", bytes);
   return shot;
 }
@@ -127,7 +128,8 @@ TEST_F(ScreenshotHud, TheDigitsOnABallAreAtLeastFourteenPixelsHigh) {
   run.engine.RunFrames(Frames);
   const auto& balls = Game::Find().balls->GetBalls();
   ASSERT_EQ(balls.size(), 1u);
-  const Vector3 p = run.render->LastCameraView().WorldToScreenPoint(balls[0]->GetTransform().GetPosition(), Width, Height);
+  const Vector3 p =
+      run.render->LastCameraView().WorldToScreenPoint(balls[0]->GetTransform().GetPosition(), Width, Height);
   // The white digit's rows around the ball's centre (the outline and the ball are darker).
   int top = -1, bottom = -1;
   const int cx = static_cast<int>(p.x), cy = static_cast<int>(p.y);
@@ -170,7 +172,8 @@ TEST_F(ScreenshotHud, ACompletedPictureShowsItsBanner) {
   EXPECT_EQ(hud->bannerText->GetText(), "Heart complete!");
   const ScreenRect rect = hud->banner->GetComponent<UiRect>()->GetScreenRect();
   // The banner's panel colour at its left edge, and its gold text across the middle.
-  const Color panel = shot.image->GetPixel(static_cast<int>(rect.x + 12), static_cast<int>(rect.y + rect.height / 2));
+  const Color panel =
+      shot.image->GetPixel(static_cast<int>(rect.x + 12), static_cast<int>(rect.y + rect.height / 2));
   EXPECT_NEAR(panel.r, 0.16f, 0.06f);
   EXPECT_NEAR(panel.b, 0.38f, 0.08f);
   int gold = 0;

@@ -22,6 +22,12 @@ bool Installed(const char* tool) {
 
 using Result = TestSupport::CommandResult;
 
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 TEST(WindowedRun, ClicksAndKeysReachTheGameAndClosingQuitsWithTheProgressSaved) {
   if (!Installed("xvfb-run") || !Installed("xdotool")) GTEST_SKIP() << "xvfb-run and xdotool are needed";
   TestSupport::TempDataDir data;  // the child inherits ZENTROVAN_DATA_DIR
@@ -46,7 +52,8 @@ TEST(WindowedRun, ClicksAndKeysReachTheGameAndClosingQuitsWithTheProgressSaved) 
       << "exit $code\n";
   // The game must find a display: the test environment's dummy video driver is not passed on.
   const Result r = TestSupport::RunCommand(
-      "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 timeout 90 xvfb-run -a -s '-screen 0 "
+      "env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER ASAN_OPTIONS=detect_leaks=0 timeout 90 xvfb-run -a -s "
+      "'-screen 0 "
       "720x1280x24' sh '" +
       (work / "drive.sh").string() + "'");
   ASSERT_EQ(r.code, 0) << r.output;
@@ -54,6 +61,9 @@ TEST(WindowedRun, ClicksAndKeysReachTheGameAndClosingQuitsWithTheProgressSaved) 
   EXPECT_NE(r.output.find("zentrovan: screenshot"), std::string::npos) << r.output;
   EXPECT_TRUE(std::filesystem::exists(work / "zentrovan-1.png")) << r.output;
   EXPECT_NE(r.output.find("window closed after"), std::string::npos) << r.output;
+  // SDL looks for a sound card on its own: a machine without one hears of it once, and not from ALSA.
+  EXPECT_EQ(r.output.find("ALSA lib"), std::string::npos) << r.output;
+  EXPECT_LE(Count(r.output, "[Audio]"), 1) << r.output;
 
   GameDataStore saved;
   saved.LoadConfigurations();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,9 @@ struct WalkCase {
   std::vector<std::string> first;
   std::vector<std::string> next;
 };
+void PrintTo(const WalkCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class DeliveryWalkTest : public EventBusTest, public ::testing::WithParamInterface<WalkCase> {
  public:
@@ -195,7 +200,21 @@ INSTANTIATE_TEST_SUITE_P(
                    };
                  },
                  {"a:1", "a:9", "b:9", "c:9", "d:9", "c:1", "d:1", "b:1"},
-                 {"a:2", "c:2", "d:2", "b:2"}}));
+                 {"a:2", "c:2", "d:2", "b:2"}}),
+    [](const ::testing::TestParamInfo<WalkCase>& p) {
+      // "a unsubscribes itself" is named AUnsubscribesItself.
+      std::string name;
+      bool upper = true;
+      for (const char* c = p.param.what; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
+          upper = true;
+          continue;
+        }
+        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        upper = false;
+      }
+      return name;
+    });
 
 TEST_F(EventBusTest, LastSubscriberUnsubscribingEverybodyEndsTheWalkSafely) {
   b.action = [&] {

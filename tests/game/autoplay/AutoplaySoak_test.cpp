@@ -282,7 +282,10 @@ TEST_P(AutoplaySoakRun, KeepsTheMoneyTheBallsAndThePicturesInStep) {
   EXPECT_EQ(stored.PlayerData.currency, stats.currency);
 }
 
-INSTANTIATE_TEST_SUITE_P(FixedSeeds, AutoplaySoakRun, ::testing::Values(20261223u, 42u));
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, AutoplaySoakRun, ::testing::Values(20261223u, 42u),
+                         [](const ::testing::TestParamInfo<unsigned>& p) {
+                           return "Seed" + std::to_string(p.param);
+                         });
 
 TEST_F(AutoplaySoak, RestartBringsBackTheBallsThePricesAndTheArtLevel) {
   std::vector<std::int32_t> balls;
@@ -510,9 +513,10 @@ std::uint64_t HashAutoplayRun(std::uint32_t seed, int frames, int* eventCount) {
 // What the fixed-seed autoplay run below must reproduce, bit for bit, in every build. A change to
 // what the game does (physics, rules, prices, events, save bytes) changes it. When that change is
 // meant, renew the value on purpose: run
-//   ZV_RENEW_GOLDEN=1 build/dev/tests/tests_game --gtest_filter='AutoplaySoak.AFixedSeedRunMatchesItsGoldenHash'
+//   ZV_RENEW_GOLDEN=1 build/dev/tests/tests_game
+//   --gtest_filter='AutoplaySoak.AFixedSeedRunMatchesItsGoldenHash'
 // and paste the printed line here, saying in the commit why the game now plays differently.
-constexpr std::uint64_t GoldenAutoplayHash = 0xd908a07a391be5ecull;
+constexpr std::uint64_t GoldenAutoplayHash = 0x405d6c55ade50aa1ull;
 
 TEST_F(AutoplaySoak, AFixedSeedRunMatchesItsGoldenHash) {
   constexpr std::uint32_t Seed = 4243;

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "engine/health/DamageOnTouch.h"
+#include "engine/health/Health.h"
+#include "game/Game.h"
+#include "game/balls/BlockLocator.h"
 #include "game/support/GameWorld.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/BoxShape.h"
@@ -66,6 +72,80 @@ TEST_F(BallTest, ABallNeverRunsAlongAnAxisBesideAWall) {
   EXPECT_GE(std::fabs(v.x) / v.Length(), std::sin(2.0f * 0.017453292f) - 1e-4f);
   EXPECT_LT(ball.GetTransform().GetPosition().x, 4.0f) << "it has drifted away from the wall";
 }
+
+// Seed 3 of a fresh game launched its first ball at (3, 4) × speed from the spawn point: a loop
+// from the right wall to the top, the left wall, the bottom and back, round the picture, for
+// minutes. The same here, exactly closed: at 45° in a square field a ball runs a rectangle whose
+// sides stay well clear of the middle. Lost that long, it is turned onto the blocks, at its speed.
+struct LostCase {
+  const char* name;
+  float lostSeconds;
+  bool reachesTheBlocks;
+};
+void PrintTo(const LostCase& c, std::ostream* out) {
+  *out << c.name;
+}
+class LostBallTest : public ::testing::TestWithParam<LostCase>, public BlockLocator {
+ protected:
+  void SetUp() override {
+    world.AddManagers();
+    world.AddWalls({5.0f, 5.0f});
+    BlockLocator::SetCurrent(this);
+  }
+  void TearDown() override { BlockLocator::SetCurrent(nullptr); }
+  // The picture's part: where the unbroken blocks are.
+  void VisitLiveBlocks(void (*visit)(void*, Vector3), void* context) const override {
+    for (const auto* block : blocks)
+      if (block->CurrentHealth > 0) visit(context, block->GetTransform().GetPosition());
+  }
+  GameTest::GameWorld world;
+  std::vector<Korvane::Engine::Health*> blocks;
+};
+
+TEST_P(LostBallTest, ABallOnAClosedPathAroundTheBlocksIsTurnedOntoThem) {
+  for (int i = 0; i < 9; ++i) {
+    auto& block = world.engine.CreateSceneObject("Block");
+    block.SetLayer(Game::BlocksLayer);
+    block.GetTransform().SetPosition(
+        {-0.5f + 0.5f * static_cast<float>(i % 3), 0.5f * static_cast<float>(i / 3), 0.0f});
+    block.GetTransform().SetLocalScale({0.45f, 0.45f, 1.0f});
+    block.AddComponent<Platform::BoxShape>();
+    auto& health = block.AddComponent<Korvane::Engine::Health>();
+    health.InitialHealth = health.MaximumHealth = 1000;
+    blocks.push_back(&health);
+  }
+  Ball& ball = *world.balls->CreateNewBall(2);
+  ball.LostSeconds = GetParam().lostSeconds;
+  world.engine.RunFrame();
+  ball.GetTransform().SetPosition({0.0f, -4.0f, 0.0f});
+  ball.GetComponent<PhysicsBody>()->SetVelocity(Vector3{1.0f, 1.0f, 0.0f}.Normalized() * 5.0f);
+  const auto hits = [&] {
+    int taken = 0;
+    for (const auto* b : blocks) taken += 1000 - b->CurrentHealth;
+    return taken;
+  };
+  world.RunSeconds(4.9f);
+  ASSERT_EQ(hits(), 0) << "the loop passes the blocks by";
+  world.RunSeconds(2.0f);
+  if (GetParam().reachesTheBlocks) {
+    EXPECT_GT(hits(), 0) << "turned at five seconds, it is there a second later";
+  }
+  world.RunSeconds(25.0f);
+  if (GetParam().reachesTheBlocks) {
+    EXPECT_GT(hits(), 0);
+    EXPECT_NEAR(ball.GetComponent<PhysicsBody>()->GetVelocity().Length(), 5.0f, 0.05f)
+        << "turned, not slowed or sped up";
+  } else {
+    EXPECT_EQ(hits(), 0) << "half a minute on the loop";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, LostBallTest,
+                         ::testing::Values(LostCase{"TurnedAfterFiveSeconds", 5.0f, true},
+                                           LostCase{"NeverTurned", 0.0f, false}),
+                         [](const ::testing::TestParamInfo<LostCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 TEST_F(BallTest, EveryLaunchAddsAnotherRandomLeanToTheStoredSeed) {
   Ball& ball = NewBall();

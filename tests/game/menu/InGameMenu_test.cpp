@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/menu/UpgradeButton.h"
 #include "game/support/GameWorld.h"
 #include "platform/ui/Sprite.h"
@@ -121,6 +123,9 @@ struct PurchaseCase {
   int button;  // 0 add ball, 1 speed, 2 merge
   int newPrice;
 };
+void PrintTo(const PurchaseCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class InGameMenuPurchase : public InGameMenuTest, public ::testing::WithParamInterface<PurchaseCase> {
  protected:
@@ -158,6 +163,23 @@ TEST_F(InGameMenuTest, TheStartOfAMergeDisablesTheMergeButtonWhenNoOtherPairIsLe
   world.RunSeconds(2.6f);
   EXPECT_FALSE(Pressable(*merge)) << "one 8 left";
   EXPECT_FALSE(merge->button->Click());
+}
+
+TEST_F(InGameMenuTest, AMergePressWhileAMergeRunsIsRefusedSoTheHighestPairMergesFirst) {
+  Start(1000, {8, 4, 4, 2, 2});
+  merge->ReasonText = &world.engine.CreateSceneObject("Reason").AddComponent<Platform::TextLabel>();
+  ASSERT_TRUE(merge->button->Click());
+  world.engine.RunFrame();
+  EXPECT_FALSE(Pressable(*merge)) << "the 4s are merging";
+  EXPECT_EQ(merge->ReasonText->GetText(), UpgradeButton::MergeRunningReason);
+  EXPECT_FALSE(merge->button->Click()) << "quick clicks do not merge the 2s meanwhile";
+  world.RunSeconds(2.6f);
+  ASSERT_TRUE(Pressable(*merge));
+  EXPECT_EQ(merge->ReasonText->GetText(), "");
+  ASSERT_TRUE(merge->button->Click());
+  world.RunSeconds(2.6f);
+  EXPECT_EQ(world.BallNumbers(), (std::vector<int>{16, 2, 2})) << "the new 8 merged with the old one";
+  EXPECT_EQ(world.upgrades->NextMergeValue, 60) << "two merges paid for";
 }
 
 TEST_F(InGameMenuTest, AnAddedBallCanMakeAPair) {

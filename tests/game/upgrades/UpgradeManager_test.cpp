@@ -144,7 +144,9 @@ TEST_F(UpgradeManagerTest, APurchaseIsSavedOnceWithItsPriceAndItsLevelTogether) 
 class PairFinder : public Platform::Component, public MergeCheck {
  public:
   bool pair = false;
+  bool merging = false;
   bool CanWeMerge() const override { return pair; }
+  bool IsMerging() const override { return merging; }
 };
 
 TEST_F(UpgradeManagerTest, AMergeIsSoldOnlyWhenTheMergeCheckFindsAPair) {
@@ -158,6 +160,9 @@ TEST_F(UpgradeManagerTest, AMergeIsSoldOnlyWhenTheMergeCheckFindsAPair) {
   finder.pair = true;
   upgrades->OnMergeButtonClick();
   EXPECT_EQ(GameDataManager::Instance()->LevelData.MergeBallLevel, 2);
+  finder.merging = true;
+  upgrades->OnMergeButtonClick();
+  EXPECT_EQ(GameDataManager::Instance()->LevelData.MergeBallLevel, 2) << "a merge runs: the next waits";
 }
 
 TEST_F(UpgradeManagerTest, PurchasesDoNotCheckTheBalance) {

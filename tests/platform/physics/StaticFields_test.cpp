@@ -2,6 +2,7 @@
 // with what moves whichever side arrives last, and queries across the whole field.
 
 #include <cmath>
+#include <string>
 
 #include "PhysicsTestScene.h"
 
@@ -15,9 +16,9 @@ class StaticFields : public PhysicsScene {
     SceneObject& parent = engine.CreateSceneObject("Field");
     for (int i = 0; i < w; ++i) {
       for (int j = 0; j < w; ++j) {
-        SceneObject& o = Box("B" + std::to_string(i) + "_" + std::to_string(j),
-                             origin + Vector3{static_cast<float>(j), static_cast<float>(i), 0},
-                             {0.5f, 0.5f, 0.5f});
+        SceneObject& o =
+            Box("B" + std::to_string(i) + "_" + std::to_string(j),
+                origin + Vector3{static_cast<float>(j), static_cast<float>(i), 0}, {0.5f, 0.5f, 0.5f});
         o.GetTransform().SetParent(&parent.GetTransform(), true);
       }
     }
@@ -137,7 +138,10 @@ TEST_P(StaticFieldSizes, BoxesMeetWhatMovesWhicheverArrivesLast) {
   EXPECT_LT(runner.GetVelocity().x, 0.0f) << "it bounced off the field's first column";
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, StaticFieldSizes, ::testing::Values(8, 20));
+INSTANTIATE_TEST_SUITE_P(Fields, StaticFieldSizes, ::testing::Values(8, 20),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return "Side" + std::to_string(p.param);
+                         });
 
 }  // namespace
 }  // namespace PhysicsTest

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,6 +134,9 @@ struct PatrolCase {
   std::vector<double> switchTimes;
   const char* finalState;  // after 4.5 s
 };
+void PrintTo(const PatrolCase& c, std::ostream* out) {
+  *out << "decisions every " << c.decisionFrequency << " s";
+}
 
 class PatrolTest : public BrainTest, public ::testing::WithParamInterface<PatrolCase> {};
 
@@ -161,7 +166,11 @@ TEST_P(PatrolTest, SwitchesOnTheTimerAtTheDecisionIntervalAndEndsWhereTheTransit
 
 INSTANTIATE_TEST_SUITE_P(Intervals, PatrolTest,
                          ::testing::Values(PatrolCase{0.0f, {1.1, 2.1, 3.1, 4.1}, "A"},
-                                           PatrolCase{0.35f, {1.2, 2.4, 3.6}, "B"}));
+                                           PatrolCase{0.35f, {1.2, 2.4, 3.6}, "B"}),
+                         [](const ::testing::TestParamInfo<PatrolCase>& p) {
+                           return p.param.decisionFrequency == 0.0f ? std::string("EveryFrame")
+                                                                    : std::string("EveryThirdOfASecond");
+                         });
 
 TEST_F(BrainTest, FirstTransitionWithAStateWinsAndEmptyAnswersFallThrough) {
   SceneObject& guard = engine.CreateSceneObject("Guard");
@@ -327,6 +336,9 @@ struct LoadCase {
   const char* field;
   const char* mentions;
 };
+void PrintTo(const LoadCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class BrainLoadErrorTest : public BrainTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -370,7 +382,21 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"empty action", R"([null])", R"("Guard/Eyes")", R"("TrueState": "Idle")",
                                "States[0].Actions.array[0]: ", "no action given"},
                       LoadCase{"empty decision", R"(["Guard/Eyes"])", "null", R"("TrueState": "Idle")",
-                               "States[0].Transitions.array[0].Decision: ", "no decision given"}));
+                               "States[0].Transitions.array[0].Decision: ", "no decision given"}),
+    [](const ::testing::TestParamInfo<LoadCase>& p) {
+      // "action elsewhere" is named ActionElsewhere.
+      std::string name;
+      bool upper = true;
+      for (const char* c = p.param.what; *c != '\0'; ++c) {
+        if (*c == ' ') {
+          upper = true;
+          continue;
+        }
+        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        upper = false;
+      }
+      return name;
+    });
 
 TEST_F(BrainTest, SceneBrainWithItsOwnTreeLoadsAndRuns) {
   RegisterAll(engine);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/graphics/BarRenderer.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
@@ -64,7 +66,10 @@ TEST_P(MarkerTimingTest, MarkerWaitsItsDelayThenFallsAtItsSpeedInRealTime) {
   EXPECT_EQ(bar.GetBufferState(), BufferState::Idle);
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScales, MarkerTimingTest, ::testing::Values(1.0f, 0.0f));
+INSTANTIATE_TEST_SUITE_P(TimeScales, MarkerTimingTest, ::testing::Values(1.0f, 0.0f),
+                         [](const ::testing::TestParamInfo<float>& p) {
+                           return std::string(p.param == 0.0f ? "Paused" : "Running");
+                         });
 
 TEST_F(HealthBarTest, SecondHitWhileMovingKeepsTheMarkerGoingWithoutANewPause) {
   Report(block, 7.0f);

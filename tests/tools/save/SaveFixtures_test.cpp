@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "platform/log/Log.h"
 #include "support/TempDataDir.h"
@@ -19,6 +20,9 @@ struct Case {
   const char* name;
   KVSaveObject (*build)();  // the record as the .NET side built it
 };
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
 
 KVSaveObject Level(KVIntList balls) {
   KVLevelData level;
