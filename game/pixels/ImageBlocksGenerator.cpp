@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/data/GameDataManager.h"
-#include "game/data/GameOwnFile.h"
 #include "game/pixels/LevelManager.h"
 #include "game/pixels/PictureBuild.h"
 #include "game/pixels/PictureProgress.h"
@@ -11,6 +10,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/FieldVisitor.h"
+#include "play/GameOwnFile.h"
 
 using Korvane::Engine::GameEvent;
 using Korvane::Engine::GameEventTypes;
