@@ -14,7 +14,7 @@
 namespace {
 
 constexpr Platform::Key KeyOf[] = {Platform::Key::LeftArrow, Platform::Key::RightArrow, Platform::Key::Space,
-                                   Platform::Key::R};
+                                   Platform::Key::R, Platform::Key::UpArrow};
 
 }  // namespace
 
@@ -26,6 +26,7 @@ void ArenaAutoplayer::Describe(Platform::FieldVisitor& visitor) {
   visitor.Field("UnderDistance", UnderDistance);
   visitor.Field("RestartAfterResult", RestartAfterResult);
   visitor.Field("RestartPressInterval", RestartPressInterval);
+  visitor.Field("JumpAfterWaiting", JumpAfterWaiting);
 }
 
 void ArenaAutoplayer::OnDisable() {
@@ -50,8 +51,9 @@ void ArenaAutoplayer::OnFrame() {
     _referee.Reset(referee);
   }
   _activity = Activity::Waiting;
-  // The restart key is tapped: down one frame, up the next.
+  // The restart and jump keys are tapped: down one frame, up the next.
   Want(Restart, false);
+  Want(Jump, false);
   if (referee == nullptr) {
     ReleaseAll();
     return;
@@ -116,12 +118,21 @@ void ArenaAutoplayer::Play(const Platform::SceneObject& player) {
   const bool faces = (dx < 0.0f) == (facing < 0.0f) && std::fabs(facing) > 0.1f;
 
   if (!inLine) {
-    // Out of the line of fire: stand below it, so that it sees the player and comes down.
+    // Out of the line of fire: stand below it, so that it sees the player and comes down; one
+    // that stays up is jumped at, firing once the jump brings it into line.
     _activity = distance > UnderDistance ? Activity::Walking : Activity::Waiting;
     Want(Fire, false);
     Want(away, false);
     Want(towards, distance > UnderDistance);
+    if (distance <= UnderDistance && to.y > 0.0f) {
+      if (_waitingUnderSince < 0.0) _waitingUnderSince = Platform::Time::GameTime();
+      if (Platform::Time::GameTime() - _waitingUnderSince > JumpAfterWaiting) {
+        Want(Jump, true);
+        _waitingUnderSince = -1.0;
+      }
+    }
   } else if (distance > stopAt) {
+    _waitingUnderSince = -1.0;
     // Far: walk up to it, not firing (a character that attacks stands still).
     _activity = Activity::Walking;
     Want(Fire, false);

@@ -30,6 +30,8 @@ class ArenaAutoplayer : public Platform::Component {
   /// Largest height difference (metres) at which an enemy counts as in the line of fire (shots fly
   /// level); one higher up is walked under, never shot at.
   float LineOfFireHeight = 1.5f;
+  /// Seconds waited below an enemy out of reach before jumping at it.
+  float JumpAfterWaiting = 1.5f;
   /// Horizontal distance at which it stops below an enemy out of the line of fire.
   float UnderDistance = 1.0f;
   /// Whether it presses the restart key after a result.
@@ -53,7 +55,7 @@ class ArenaAutoplayer : public Platform::Component {
 
  private:
   // The keys it may hold; each is queued only when its wanted state changes.
-  enum HeldKey { Left, Right, Fire, Restart, KeyCount };
+  enum HeldKey { Left, Right, Fire, Restart, Jump, KeyCount };
   void Want(HeldKey key, bool down);
   void ReleaseAll();
   void PickTarget(const ArenaReferee& referee, const Platform::SceneObject& player);
@@ -61,7 +63,8 @@ class ArenaAutoplayer : public Platform::Component {
 
   Platform::Ref<ArenaReferee> _referee;
   Platform::Ref<Platform::SceneObject> _target;
-  bool _held[KeyCount] = {false, false, false, false};
+  double _waitingUnderSince = -1.0;
+  bool _held[KeyCount] = {false, false, false, false, false};
   Activity _activity = Activity::Waiting;
   double _lastRestartPress = -1e9;
   int _restartPresses = 0;

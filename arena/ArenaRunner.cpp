@@ -28,24 +28,30 @@ int PlayArena(const Play::RunSettings& run, const Play::PlayOptions& options, st
   arena.RunFrame();
   ArenaStats start = arena.Stats();
   std::fprintf(
-      out, "zentrovan: playing the arena for %.1f s of game time headless, seed %u, %s; %d enemies\n",
-      options.seconds, run.seed, options.autoplay ? "autoplay" : "the player stands still", start.enemies);
+      out,
+      "zentrovan: playing the arena for %.1f s of game time headless, seed %u, %s; %d waves, %d enemies "
+      "in the first\n",
+      options.seconds, run.seed, options.autoplay ? "autoplay" : "the player stands still", start.waves,
+      start.enemies);
   std::fflush(out);
 
   arena.RunUntil(options.seconds, options.progressEvery, [&](const ArenaStats& s) {
-    std::fprintf(out, "[%7.1f s] player health %d, enemies left %d of %d, shots %d, hits %d%s%s\n",
-                 s.gameSeconds, s.playerHealth, s.enemiesLeft, s.enemies, s.shotsFired, s.hits,
-                 s.result == "none" ? "" : ", ", s.result == "none" ? "" : s.result.c_str());
+    std::fprintf(
+        out, "[%7.1f s] player health %d, wave %d of %d, enemies left %d, score %d, shots %d, hits %d%s%s\n",
+        s.gameSeconds, s.playerHealth, s.wave, s.waves, s.enemiesLeft, s.score, s.shotsFired, s.hits,
+        s.result == "none" ? "" : ", ", s.result == "none" ? "" : s.result.c_str());
     std::fflush(out);
   });
   ArenaStats s = arena.Finish();
   const char* said = s.result == "won" ? "won" : s.result == "lost" ? "lost" : "no result yet";
   std::fprintf(out,
                "zentrovan: played %.1f s of the arena (%lld frames) in %.2f s, seed %u: %s\n"
+               "  waves reached %d of %d; score %d (best %d)\n"
                "  player health %d; enemies defeated %d of %d\n"
                "  shots fired %d, hits %d\n",
-               s.gameSeconds, static_cast<long long>(s.frames), s.realSeconds, run.seed, said, s.playerHealth,
-               s.enemiesDefeated, s.enemies, s.shotsFired, s.hits);
+               s.gameSeconds, static_cast<long long>(s.frames), s.realSeconds, run.seed, said, s.wave,
+               s.waves, s.score, s.bestScore, s.playerHealth, s.enemiesDefeated, s.enemies, s.shotsFired,
+               s.hits);
   std::fflush(out);
 
   return Play::FinishWithSummary(options.summaryJson,
@@ -53,6 +59,10 @@ int PlayArena(const Play::RunSettings& run, const Play::PlayOptions& options, st
                                   {"seed", run.seed},
                                   {"seconds", std::round(s.gameSeconds * 1000.0) / 1000.0},
                                   {"result", s.result},
+                                  {"wave", s.wave},
+                                  {"waves", s.waves},
+                                  {"score", s.score},
+                                  {"bestScore", s.bestScore},
                                   {"playerHealth", s.playerHealth},
                                   {"enemies", s.enemies},
                                   {"enemiesDefeated", s.enemiesDefeated},

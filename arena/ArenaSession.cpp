@@ -1,5 +1,7 @@
 #include "arena/ArenaSession.h"
 
+#include <algorithm>
+
 #include "arena/ArenaAutoplayer.h"
 #include "arena/ArenaComponents.h"
 #include "arena/ArenaReferee.h"
@@ -62,6 +64,10 @@ ArenaStats ArenaSession::Stats() const {
     s.shotsFired = referee->ShotsFired();
     s.hits = referee->Hits();
     s.rounds = referee->RoundsPlayed();
+    s.wave = referee->Wave();
+    s.waves = referee->WaveCount();
+    s.score = referee->Score();
+    s.bestScore = std::max(referee->BestScore(), referee->Score());
   }
   return s;
 }

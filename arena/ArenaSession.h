@@ -33,6 +33,12 @@ struct ArenaStats {
   int hits = 0;
   /// Rounds that ended with a result.
   int rounds = 0;
+  /// The wave reached this round (1 for the first) and how many the round has.
+  int wave = 0;
+  int waves = 0;
+  /// This round's score and the best one kept.
+  int score = 0;
+  int bestScore = 0;
   /// Wall-clock seconds spent running frames.
   double realSeconds = 0.0;
 };

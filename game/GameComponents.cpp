@@ -9,6 +9,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/menu/InGameMenu.h"
 #include "game/menu/PictureHud.h"
+#include "game/menu/PicturesPanel.h"
 #include "game/menu/SettingsPanel.h"
 #include "game/menu/UpgradeButton.h"
 #include "game/pixels/ImageBlocksGenerator.h"
@@ -62,6 +63,9 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
   registry.Register<SettingsPanel>(
       "SettingsPanel",
       {"game/menu", "The gear button's panel: sound, music, vibration, quality and statistics."});
+  registry.Register<PicturesPanel>(
+      "PicturesPanel",
+      {"game/menu", "The settings' list of the player's own pictures, each switched on or off."});
   registry.RegisterDataAsset<UpgradesInfo>("UpgradesInfo");
   GameDataManager::InstallGameDataAccess();
 }

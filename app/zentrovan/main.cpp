@@ -9,9 +9,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/zentrovan/App.h"
+#include "game/pixels/PlayerPictures.h"
 
 namespace {
 
@@ -120,6 +123,10 @@ int main(int argc, char** argv) {
                "Print every component type with its fields (type, default, range, unit, description)");
   cli.add_flag("--json", json, "With --list-components: print it as JSON");
   cli.add_flag("--markdown", markdown, "With --list-components: print it as Markdown (docs/COMPONENTS.md)");
+  std::vector<std::string> pictures;
+  cli.add_option("--picture", pictures,
+                 "A PNG picture of your own to play after the shipped ones (again for more; the data "
+                 "folder's Pictures folder is read too)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::Success& e) {
@@ -129,6 +136,9 @@ int main(int argc, char** argv) {
     cli.exit(e);
     return Zentrovan::ExitUsage;
   }
+  std::error_code absolute;
+  for (const std::string& picture : pictures)
+    PlayerPictures::AddFile(std::filesystem::absolute(picture, absolute));
   if (listComponents) {
     options.listComponents = json       ? Zentrovan::AppOptions::Catalogue::Json
                              : markdown ? Zentrovan::AppOptions::Catalogue::Markdown

@@ -42,13 +42,16 @@ constexpr int kEnemies = 100;
 void FillArena(ArenaReferee& referee, Platform::AssetLibrary& assets) {
   const std::array<std::shared_ptr<Platform::Template>, 3> kinds = {
       assets.GetTemplate("ArenaWalker"), assets.GetTemplate("ArenaFlyer"), assets.GetTemplate("ArenaTurret")};
-  referee.Enemies.clear();
+  // One wave of them all, placed where given.
+  referee.Waves.assign(1, {});
+  referee.SpawnJitter = 0.0f;
+  std::vector<ArenaSpawn>& wave = referee.Waves[0].Enemies;
   for (int i = 0; i < kEnemies; ++i) {
     const int kind = i % 3;
     const int n = i / 3;
     const float x = -13.0f + 26.0f * static_cast<float>(n) / 33.0f;
     const float y = kind == 0 ? 1.0f : kind == 1 ? 2.5f + static_cast<float>(n % 4) * 2.0f : 0.6f;
-    referee.Enemies.push_back({kinds[kind], {x + (kind == 2 ? 0.4f : 0.0f), y, 0.0f}});
+    wave.push_back({kinds[kind], {x + (kind == 2 ? 0.4f : 0.0f), y, 0.0f}});
   }
 }
 

@@ -213,7 +213,7 @@ bool Projectile::Cast(Vector3 from, Vector3 direction, float distance, std::uint
 }
 
 bool Projectile::TouchOverlaps(Vector3 at, std::uint32_t mask) {
-  auto* world = Platform::PhysicsWorld::Current();
+  auto* world = Platform::PhysicsWorld::Find(GetEngine());
   if (world == nullptr) return false;
   const Platform::Transform& transform = GetTransform();
   constexpr auto triggers = Platform::QueryTriggers::Ignore;

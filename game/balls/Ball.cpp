@@ -164,7 +164,7 @@ void Ball::ResetState() {
 
 void Ball::OnTap(const Platform::InputCallbackContext&) {
   // A press on a button or panel belongs to it: buying twelve balls must not bury the field in trails.
-  if (!FieldPress::IsOnField()) return;
+  if (!FieldPress::IsOnField(GetEngine())) return;
   if (SpeedUpFeedbacks) SpeedUpFeedbacks->Play();
   _speedTimer = SpeedDuration;
 }

@@ -6,11 +6,9 @@
 
 namespace FieldPress {
 
-bool IsOnField() {
-  Platform::Engine* engine = Platform::Engine::Current();
-  if (engine == nullptr) return true;
-  auto* input = engine->GetSubsystem<Platform::InputSystem>();
-  auto* ui = engine->GetSubsystem<Platform::UiSystem>();
+bool IsOnField(Platform::Engine& engine) {
+  auto* input = engine.GetSubsystem<Platform::InputSystem>();
+  auto* ui = engine.GetSubsystem<Platform::UiSystem>();
   if (input == nullptr || ui == nullptr) return true;
   // The action starts while its press is delivered, before the user interface has seen it; the
   // pointer position is already the press's.

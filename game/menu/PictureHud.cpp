@@ -59,7 +59,7 @@ void PictureHud::OnStart() {
 
 void PictureHud::OnTap(const Platform::InputCallbackContext&) {
   // The hint asks for a tap on the field; opening the settings is not one.
-  if (FieldPress::IsOnField()) HideTapHint();
+  if (FieldPress::IsOnField(GetEngine())) HideTapHint();
 }
 
 void PictureHud::HideTapHint() {

@@ -1,9 +1,9 @@
 #include "game/pixels/ImageBlocksGenerator.h"
 
 #include <algorithm>
+#include <set>
 
 #include "game/data/GameDataManager.h"
-#include "game/data/GameOwnFile.h"
 #include "game/pixels/LevelManager.h"
 #include "game/pixels/PictureBuild.h"
 #include "game/pixels/PictureProgress.h"
@@ -11,6 +11,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/FieldVisitor.h"
+#include "play/GameOwnFile.h"
 
 using Korvane::Engine::GameEvent;
 using Korvane::Engine::GameEventTypes;
@@ -36,6 +37,31 @@ ImageBlocksGenerator::~ImageBlocksGenerator() {
 
 void ImageBlocksGenerator::OnEnable() {
   EventRegister::KVEventStartListening<GameEvent>(this);
+  _playerPictures = PlayerPictures::Load();
+  if (!_playerPictures.empty())
+    Platform::Log::Information("[ImageBlocksGenerator] " + std::to_string(_playerPictures.size()) +
+                               " pictures of the player's own");
+  RefreshSequence();
+}
+
+void ImageBlocksGenerator::RefreshSequence() {
+  _playerOn.clear();
+  if (_playerPictures.empty()) return;
+  const std::set<std::string> off = PlayerPictures::SwitchedOff();
+  for (std::size_t i = 0; i < _playerPictures.size(); ++i)
+    if (off.count(_playerPictures[i].name) == 0) _playerOn.push_back(i);
+}
+
+std::shared_ptr<const Platform::Image> ImageBlocksGenerator::PictureAt(std::int64_t index,
+                                                                       std::string& name) const {
+  const auto shipped = static_cast<std::int64_t>(ImageNames.size());
+  if (index < shipped) {
+    name = ImageNames[static_cast<std::size_t>(index)];
+    return Platform::Resources::LoadImage("pixel images/" + name);
+  }
+  const PlayerPictures::Picture& own = _playerPictures[_playerOn[static_cast<std::size_t>(index - shipped)]];
+  name = own.name;
+  return own.image;
 }
 
 void ImageBlocksGenerator::OnDisable() {
@@ -54,7 +80,8 @@ void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
   // Taken now, so that whatever happens below, no stale build is left behind.
   std::unique_ptr<PictureBuild> ahead = std::move(_ahead);
   _aheadTried = false;
-  if (ImageNames.empty()) {
+  RefreshSequence();
+  if (SequenceLength() == 0) {
     Platform::Log::Error("[ImageBlocksGenerator] ImageNames is empty; no picture to build");
     return;
   }
@@ -62,7 +89,7 @@ void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
     Platform::Log::Error("[ImageBlocksGenerator] No block template is set; no picture built");
     return;
   }
-  const auto count = static_cast<std::int64_t>(ImageNames.size());
+  const auto count = static_cast<std::int64_t>(SequenceLength());
   const std::int32_t artLevel = GameDataManager::Instance()->LevelData.ArtLevel;
   // A run's first picture resumes where the last run left it; every later one starts whole.
   std::optional<PictureProgress> saved;
@@ -70,8 +97,8 @@ void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
   // A picture that cannot be loaded, or has no opaque pixel, would leave a goal that is never
   // reached: it is reported and the next name in the list is built instead.
   for (std::int64_t tried = 0; tried < count; ++tried) {
-    const std::string& name = ImageNames[static_cast<std::size_t>((PictureIndex(artLevel) + tried) % count)];
-    std::shared_ptr<Platform::Image> image = Platform::Resources::LoadImage("pixel images/" + name);
+    std::string name;
+    std::shared_ptr<const Platform::Image> image = PictureAt((PictureIndex(artLevel) + tried) % count, name);
     if (!image) {
       // Resources has logged why.
       Platform::Log::Error("[ImageBlocksGenerator] Picture '" + name +
@@ -100,6 +127,7 @@ void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
         resume = &saved->hitPoints;
       }
       PictureBuild build(GetSceneObject().GetEngine(), BlockPrefab, image, Vector3::Zero(), resume);
+      build.FitWithin(maxPictureWidth, maxPictureHeight);
       picture = build.Finish();
       NumberOfBlocks = build.BlockCount();
       if (resume != nullptr) broken = saved->Broken();
@@ -126,19 +154,21 @@ void ImageBlocksGenerator::OnKVEvent(GameEvent gameEvent) {
 }
 
 std::int64_t ImageBlocksGenerator::PictureIndex(std::int32_t artLevel) const {
-  const auto count = static_cast<std::int64_t>(ImageNames.size());
+  const auto count = static_cast<std::int64_t>(SequenceLength());
   std::int64_t index = artLevel % count;
   return index < 0 ? index + count : index;
 }
 
 void ImageBlocksGenerator::BuildAhead() {
   if (!_ahead) {
-    if (_aheadTried || ImageNames.empty() || !BlockPrefab) return;
+    if (_aheadTried || !BlockPrefab) return;
     _aheadTried = true;
+    RefreshSequence();
+    if (SequenceLength() == 0) return;
     // The next picture is the one the art level, already counted on for the completed one, names.
     const std::int32_t artLevel = GameDataManager::Instance()->LevelData.ArtLevel;
-    const std::string& name = ImageNames[static_cast<std::size_t>(PictureIndex(artLevel))];
-    std::shared_ptr<Platform::Image> image = Platform::Resources::LoadImage("pixel images/" + name);
+    std::string name;
+    std::shared_ptr<const Platform::Image> image = PictureAt(PictureIndex(artLevel), name);
     // A picture that cannot be played is left to the request, which reports it and moves on.
     const std::size_t blocks = image ? CountOpaquePixels(*image) : 0;
     if (blocks == 0) return;
@@ -146,6 +176,7 @@ void ImageBlocksGenerator::BuildAhead() {
     _aheadPerFrame = std::max(AheadBatch, blocks / AheadFrames + 1);
     _ahead =
         std::make_unique<PictureBuild>(GetSceneObject().GetEngine(), BlockPrefab, image, Vector3::Zero());
+    _ahead->FitWithin(maxPictureWidth, maxPictureHeight);
     if (!_ahead->IsValid()) {
       _ahead.reset();
       return;
@@ -236,4 +267,6 @@ void ImageBlocksGenerator::Describe(Platform::FieldVisitor& visitor) {
   visitor.Field("BlockPrefab", BlockPrefab);
   visitor.Field("NumberOfBlocks", NumberOfBlocks);
   visitor.Field("ImageNames", ImageNames);
+  visitor.Field("maxPictureWidth", maxPictureWidth);
+  visitor.Field("maxPictureHeight", maxPictureHeight);
 }

@@ -14,6 +14,7 @@
 
 #include "core/events/EventRegister.h"
 #include "core/events/GameEvent.h"
+#include "game/pixels/PlayerPictures.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
 #include "platform/resources/Image.h"
@@ -32,10 +33,11 @@ class ImageBlocksGenerator : public Platform::Component,
   std::shared_ptr<Platform::Template> BlockPrefab;
   /// Blocks of the last picture built (a resumed picture's broken blocks included).
   std::int32_t NumberOfBlocks = 0;
-  /// Picture names under "pixel images/", in playing order.
+  /// Picture names under "pixel images/", in playing order; the player's own pictures that are
+  /// switched on follow them (PlayerPictures).
   std::vector<std::string> ImageNames;
 
-  /// LevelStart and LoadNewArt build the picture number ArtLevel modulo the number of names.
+  /// LevelStart and LoadNewArt build the picture number ArtLevel modulo the number of pictures.
   void OnKVEvent(Korvane::Engine::GameEvent gameEvent) override;
   /// Builds the blocks of one picture around position (its z is not used) under a new
   /// "PixelBlocks" object; returns that object, or nullptr when nothing could be built.
@@ -44,10 +46,19 @@ class ImageBlocksGenerator : public Platform::Component,
 
   void Describe(Platform::FieldVisitor& visitor) override;
 
+  /// The player's own pictures found when the generator was enabled, whether switched on or not.
+  const std::vector<PlayerPictures::Picture>& PlayerPictureList() const { return _playerPictures; }
+  /// Pictures in the playing order now: the shipped ones and the player's that are switched on.
+  std::size_t SequenceLength() const { return ImageNames.size() + _playerOn.size(); }
+
   /// Finished blocks destroyed per frame while a large finished picture is taken apart, and the
   /// fewest blocks of the next picture made per frame while the balls wait for it; a picture of
   /// more than AheadBatch × AheadFrames blocks is made in AheadFrames frames (none saved: a frame's
   /// worth of work, not a setting of the scene).
+  /// The most a picture may cover, world units: a larger one (a player's picture of 64 blocks a
+  /// side) is built with smaller blocks, so every block stays inside the field.
+  float maxPictureWidth = 9.6f;
+  float maxPictureHeight = 9.6f;
   std::size_t RetireBatch = 256;
   std::size_t AheadBatch = 512;
   std::size_t AheadFrames = 40;
@@ -59,8 +70,12 @@ class ImageBlocksGenerator : public Platform::Component,
   void OnFrame() override;
 
  private:
-  // The name's place in ImageNames for an art level (its remainder, never negative).
+  // The picture's place in the sequence for an art level (its remainder, never negative).
   std::int64_t PictureIndex(std::int32_t artLevel) const;
+  // Takes the player's choice of their pictures again (from their file).
+  void RefreshSequence();
+  // The picture at a place in the sequence, with its name; nullptr when it cannot be loaded.
+  std::shared_ptr<const Platform::Image> PictureAt(std::int64_t index, std::string& name) const;
   // Makes a batch of the next picture's blocks out of play, starting it on the first call.
   void BuildAhead();
   // Pixels whose alpha is not zero: the blocks a whole picture has.
@@ -75,6 +90,8 @@ class ImageBlocksGenerator : public Platform::Component,
   // shrinks from its end); destroys the picture itself once it has none left.
   void RetireSome(Platform::SceneObject& picture) const;
 
+  std::vector<PlayerPictures::Picture> _playerPictures;
+  std::vector<std::size_t> _playerOn;  // indexes into _playerPictures, in playing order
   Platform::Ref<Platform::SceneObject> _lastPicture;
   bool _lastFinished = false;  // the last picture was seen with no block in play
   // Finished pictures being taken apart over several frames.

@@ -1,5 +1,7 @@
 #include "game/pixels/PictureBuild.h"
 
+#include <algorithm>
+
 #include "game/detail/NumberText.h"
 #include "game/pixels/PixelBlock.h"
 #include "platform/core/Random.h"
@@ -40,6 +42,21 @@ PictureBuild::PictureBuild(Platform::Engine& engine, std::shared_ptr<const Platf
   _parent = parent;
 }
 
+void PictureBuild::FitWithin(float width, float height) {
+  if (_bx <= 0.0f || _by <= 0.0f || _nextPixel > 0) return;
+  const float w = _bx * static_cast<float>(_image->Width());
+  const float h = _by * static_cast<float>(_image->Height());
+  const float scale = std::min({1.0f, width / w, height / h});
+  if (!(scale > 0.0f) || scale >= 1.0f) return;
+  const float centreX = _x0 + _bx * static_cast<float>(_image->Width() / 2);
+  const float centreY = _y0 + _by * static_cast<float>(_image->Height() / 2);
+  _scale = scale;
+  _bx *= scale;
+  _by *= scale;
+  _x0 = centreX - _bx * static_cast<float>(_image->Width() / 2);
+  _y0 = centreY - _by * static_cast<float>(_image->Height() / 2);
+}
+
 PictureBuild::~PictureBuild() {
   if (_finished) return;
   if (Platform::SceneObject* parent = _parent.Get()) _engine->Destroy(*parent);
@@ -67,6 +84,7 @@ bool PictureBuild::Step(std::size_t maxBlocks) {
     const Vector3 at{_x0 + static_cast<float>(j) * _bx, _y0 + static_cast<float>(i) * _by, 0.0f};
     Platform::SceneObject& block =
         _engine->Instantiate(prefab, at, Platform::Quaternion::Identity(), &parent->GetTransform());
+    if (_scale != 1.0f) block.GetTransform().SetLocalScale(prefab.GetTransform().GetLocalScale() * _scale);
     if (auto* pixel = block.GetComponent<PixelBlock>()) {
       pixel->SetColor(colour);
       pixel->PixelIndex = pixelIndex;

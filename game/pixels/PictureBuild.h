@@ -41,6 +41,9 @@ class PictureBuild {
   bool IsValid() const { return _parent.Get() != nullptr || _finished; }
   /// Clones up to maxBlocks more blocks; true once every pixel has been gone through.
   bool Step(std::size_t maxBlocks);
+  /// Shrinks the blocks (and their spacing) so the whole picture fits within `size` world units,
+  /// about the same centre; a picture that fits already is left as it is. Before the first Step.
+  void FitWithin(float width, float height);
   /// Builds what is left, puts the parent in play and hands it over (the build no longer owns
   /// it). nullptr when the build is not valid.
   Platform::SceneObject* Finish();
@@ -63,6 +66,7 @@ class PictureBuild {
   float _y0 = 0.0f;
   float _bx = 0.0f;
   float _by = 0.0f;
+  float _scale = 1.0f;
   std::size_t _nextPixel = 0;  // row by row from the bottom, left to right
   std::int32_t _blocks = 0;
   bool _finished = false;

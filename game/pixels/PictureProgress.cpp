@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "game/data/GameOwnFile.h"
 #include "platform/log/Log.h"
+#include "play/GameOwnFile.h"
 
 int PictureProgress::Broken() const {
   return static_cast<int>(std::count(hitPoints.begin(), hitPoints.end(), 0));

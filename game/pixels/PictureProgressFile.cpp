@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "game/data/GameOwnFile.h"
 #include "platform/log/Log.h"
+#include "play/GameOwnFile.h"
 
 bool PictureProgressFile::Save(const PictureProgress& progress, std::span<const std::int32_t> changed,
                                double now) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/data/GameOwnFile.h"
+#include "play/GameOwnFile.h"
 
 std::string_view QualityName(GraphicsQuality quality) {
   switch (quality) {

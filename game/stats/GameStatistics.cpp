@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/data/GameOwnFile.h"
 #include "game/detail/NumberText.h"
+#include "play/GameOwnFile.h"
 
 namespace {
 

@@ -81,17 +81,21 @@ TEST(ArenaMods, EachUnplayableChangeIsALoadErrorOrAWarningNamingFileAndField) {
   };
   const Mod mods[] = {
       {"an enemy without a template", "scenes/arena.json",
-       referee([](json& r) { r["Enemies"][0].erase("Template"); }), "Enemies[0].Template: missing"},
-      {"no enemies", "scenes/arena.json", referee([](json& r) { r["Enemies"] = json::array(); }),
-       "Enemies: empty: the round could never be won"},
+       referee([](json& r) { r["Waves"][0]["Enemies"][0].erase("Template"); }),
+       "Waves[0].Enemies[0].Template: missing"},
+      {"no waves", "scenes/arena.json", referee([](json& r) { r["Waves"] = json::array(); }),
+       "Waves: empty: the round could never be won"},
+      {"an empty wave", "scenes/arena.json",
+       referee([](json& r) { r["Waves"][1]["Enemies"] = json::array(); }),
+       "Waves[1].Enemies: empty: the wave could never be cleared"},
       {"ten thousand enemies", "scenes/arena.json", referee([](json& r) {
-         const json one = r["Enemies"][0];
-         r["Enemies"] = json::array();
-         for (int i = 0; i < 10000; ++i) r["Enemies"].push_back(one);
+         const json one = r["Waves"][0]["Enemies"][0];
+         r["Waves"][0]["Enemies"] = json::array();
+         for (int i = 0; i < 10000; ++i) r["Waves"][0]["Enemies"].push_back(one);
        }),
-       "Enemies: 10000 enemies are out of range (the largest is 1000)"},
+       "Waves: 10010 enemies are out of range (the largest is 1000)"},
       {"a walker without Health", "templates/ArenaWalker.json", without("Health"),
-       "Enemies[0].Template: 'ArenaWalker' has no Health", "scenes/arena.json"},
+       "Waves[0].Enemies[0].Template: 'ArenaWalker' has no Health", "scenes/arena.json"},
       {"a player without Character", "templates/ArenaPlayer.json", without("Character"),
        "PlayerTemplate: 'ArenaPlayer' has no Character", "scenes/arena.json"},
       {"a mover of radius 0", "templates/ArenaWalker.json",

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/TextLabel.h"
+#include "support/TempDataDir.h"
 #include "tools/ai/AIBrain.h"
 
 namespace {
@@ -93,10 +97,23 @@ TEST(ArenaSession, KillingEveryEnemyWinsTheRoundAndTheScriptedPlayerRestartsIt) 
   ASSERT_TRUE(arena.IsLoaded());
   arena.RunFrame();
   ArenaReferee* referee = arena.GetReferee();
-  for (SceneObject* enemy : referee->LivingEnemies()) Kill(enemy);
-  ASSERT_TRUE(arena.RunUntilResult(1.0));
+  // Wave after wave, each bigger than the one before, until the last is beaten.
+  ASSERT_GE(referee->WaveCount(), 3);
+  int lastSize = 0;
+  int points = 0;
+  for (int wave = 1; wave <= referee->WaveCount(); ++wave) {
+    ASSERT_EQ(referee->Wave(), wave);
+    const std::vector<SceneObject*> enemies = referee->LivingEnemies();
+    EXPECT_GT(static_cast<int>(enemies.size()), lastSize) << "wave " << wave;
+    lastSize = static_cast<int>(enemies.size());
+    for (const ArenaSpawn& spawn : referee->Waves[static_cast<std::size_t>(wave - 1)].Enemies)
+      points += spawn.Points;
+    for (SceneObject* enemy : enemies) Kill(enemy);
+    arena.RunUntilResult(referee->WaveDelay + 0.5);
+  }
   EXPECT_STREQ(referee->ResultName(), "won");
   EXPECT_EQ(arena.Stats().enemiesDefeated, arena.Stats().enemies);
+  EXPECT_EQ(referee->Score(), points + referee->WaveCount() * referee->WaveBonus);
   // No brain thinks on: the beaten enemies have left play, and the winner stops and cheers.
   for (AIBrain* brain : Brains(arena))
     EXPECT_FALSE(brain->IsEnabled() && brain->GetSceneObject().IsActiveInHierarchy())
@@ -112,6 +129,8 @@ TEST(ArenaSession, KillingEveryEnemyWinsTheRoundAndTheScriptedPlayerRestartsIt) 
   EXPECT_EQ(again.result, "none");
   EXPECT_EQ(again.rounds, 1);
   EXPECT_EQ(again.enemiesLeft, again.enemies);
+  EXPECT_EQ(again.wave, 1);
+  EXPECT_EQ(again.score, 0);
 }
 
 TEST(ArenaSession, ADeadPlayerLosesAndCanNeitherMoveNorShoot) {
@@ -211,6 +230,155 @@ TEST(ArenaSession, TwoRunsWithOneSeedEndInTheSameState) {
   };
   const std::string first = run();
   EXPECT_EQ(run(), first);
+}
+
+// The turret's last salvo is in flight when the round is won: nothing of it, nor anything else,
+// hurts anyone once the round is over.
+TEST(ArenaSession, NothingHurtsAnyoneAfterTheRoundEnds) {
+  ArenaSession arena(Seeded(3));
+  ASSERT_TRUE(arena.IsLoaded());
+  arena.RunFrame();
+  ArenaReferee* referee = arena.GetReferee();
+  referee->Waves.resize(1);  // one wave: the turret's death ends the round
+  SceneObject* turret = nullptr;
+  for (SceneObject* enemy : referee->LivingEnemies()) {
+    if (enemy->GetName().find("Turret") != std::string::npos) {
+      turret = enemy;
+    } else {
+      Kill(enemy);
+    }
+  }
+  ASSERT_NE(turret, nullptr);
+  SceneObject* player = referee->GetPlayer();
+  player->GetTransform().SetPosition({2, 1, 0});  // in the turret's sight, far enough for a flight
+  auto inFlight = [&] {
+    std::vector<Korvane::Engine::Projectile*> bullets;
+    arena.GetEngine().FindObjectsOfType<Korvane::Engine::Projectile>(bullets);
+    return bullets.size();
+  };
+  for (int frame = 0; frame < 600 && inFlight() == 0; ++frame) arena.RunFrame();
+  ASSERT_GT(inFlight(), 0u) << "the turret fires";
+  Kill(turret);
+  ASSERT_TRUE(arena.RunUntilResult(1.0));
+  EXPECT_STREQ(referee->ResultName(), "won");
+  const int health = referee->PlayerHealth();
+  arena.RunUntil(arena.Stats().gameSeconds + 5.0);
+  EXPECT_EQ(referee->PlayerHealth(), health);
+  EXPECT_EQ(inFlight(), 0u);
+}
+
+// Any key, controller button or tap starts a new round once the result has shown, and the text
+// says so; a button held from the fight does not.
+TEST(ArenaSession, AnyKeyButtonOrTapRestartsARoundOver) {
+  ArenaSession arena(Seeded(6));
+  ASSERT_TRUE(arena.IsLoaded());
+  arena.RunFrame();
+  Platform::InputSystem& input = Platform::InputSystem::Of(arena.GetEngine());
+  struct Case {
+    const char* what;
+    std::function<void(bool)> press;
+  };
+  const Case cases[] = {
+      {"a letter key", [&](bool down) { input.QueueKey(Platform::Key::K, down); }},
+      {"a controller button",
+       [&](bool down) { input.QueueGamepadButton(Platform::GamepadButton::East, down); }},
+      {"a tap",
+       [&](bool down) {
+         input.QueuePointer(down ? Platform::PointerPhase::Down : Platform::PointerPhase::Up, {400, 300},
+                            Platform::PointerSource::Touch, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    input.QueueGamepadButton(Platform::GamepadButton::South, true);  // fire, held from the fight
+    arena.RunFrame();
+    Kill(arena.GetReferee()->GetPlayer());
+    ASSERT_TRUE(arena.RunUntilResult(1.0));
+    EXPECT_NE(arena.GetReferee()->RestartText->GetText().find("any key or button, or tap"),
+              std::string::npos);
+    arena.RunUntil(arena.Stats().gameSeconds + 1.5);
+    EXPECT_STREQ(arena.GetReferee()->ResultName(), "lost") << "a held button does not restart";
+    c.press(true);
+    arena.RunFrame();
+    c.press(false);
+    input.QueueGamepadButton(Platform::GamepadButton::South, false);
+    arena.RunFrame();
+    EXPECT_STREQ(arena.GetReferee()->ResultName(), "none");
+  }
+}
+
+// A flyer sitting on the player's gun is hit by the shots that start inside it, hurts the player
+// again and again while it touches, and never pins the player against the wall.
+TEST(ArenaSession, AFlyerOnTheGunIsHitHurtsWhileTouchingAndPinsNobody) {
+  ArenaSession arena(Seeded(7));
+  ASSERT_TRUE(arena.IsLoaded());
+  arena.RunFrame();
+  ArenaReferee* referee = arena.GetReferee();
+  SceneObject* flyer = nullptr;
+  for (SceneObject* enemy : referee->LivingEnemies()) {
+    if (enemy->GetName().find("Flyer") != std::string::npos) {
+      flyer = enemy;
+    } else {
+      enemy->GetComponent<AIBrain>()->SetEnabled(false);
+      enemy->GetTransform().SetPosition({14, 10, 0});  // out of the way
+    }
+  }
+  ASSERT_NE(flyer, nullptr);
+  SceneObject* player = referee->GetPlayer();
+  player->GetTransform().SetPosition({-14, 1, 0});  // against the left wall, facing it
+  for (int i = 0; i < 30; ++i) arena.RunFrame();
+  // On the muzzle, and staying there.
+  flyer->GetComponent<AIBrain>()->SetEnabled(false);
+  flyer->GetTransform().SetPosition(player->GetTransform().GetPosition() +
+                                    Platform::Vector3{0.7f * player->GetTransform().Forward().x, 0.25f, 0});
+  Health* flyerHealth = flyer->GetComponent<Health>();
+  const int flyerBefore = flyerHealth->CurrentHealth;
+  const int playerBefore = referee->PlayerHealth();
+  // A second and a half of the flyer staying on the player: hurt again while it touches. The
+  // player walks away through it, comes back, and fires into it.
+  Platform::InputSystem& input = Platform::InputSystem::Of(arena.GetEngine());
+  for (int i = 0; i < 90; ++i) arena.RunFrame();
+  EXPECT_LE(referee->PlayerHealth(), playerBefore - 10) << "hurt again while it touches";
+  const float x = player->GetTransform().GetPosition().x;
+  input.QueueKey(Platform::Key::RightArrow, true);
+  for (int i = 0; i < 60; ++i) arena.RunFrame();
+  input.QueueKey(Platform::Key::RightArrow, false);
+  EXPECT_GT(player->GetTransform().GetPosition().x, x + 3.0f) << "not pinned";
+  input.QueueKey(Platform::Key::LeftArrow, true);
+  for (int i = 0; i < 5; ++i) arena.RunFrame();
+  input.QueueKey(Platform::Key::LeftArrow, false);
+  arena.RunFrame();
+  flyer->GetTransform().SetPosition(player->GetTransform().GetPosition() +
+                                    Platform::Vector3{0.7f * player->GetTransform().Forward().x, 0.25f, 0});
+  input.QueueKey(Platform::Key::Space, true);
+  for (int i = 0; i < 20; ++i) arena.RunFrame();
+  input.QueueKey(Platform::Key::Space, false);
+  EXPECT_LT(flyerHealth->CurrentHealth, flyerBefore) << "shots born inside it hit it";
+}
+
+// The score of a round beyond the best is kept in the game's own file, and the next session
+// starts from it; ten seeds of autoplay end in more than one way.
+TEST(ArenaSession, TheBestScoreIsKeptAndSeedsPlayDifferently) {
+  TestSupport::TempDataDir data;
+  int best = 0;
+  std::set<std::string> endings;
+  std::set<std::string> results;
+  for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+    ArenaSession arena(Seeded(seed, true));
+    ASSERT_TRUE(arena.IsLoaded());
+    arena.RunFrame();
+    EXPECT_EQ(arena.GetReferee()->BestScore(), best) << "read back at the start, seed " << seed;
+    arena.RunUntilResult(240.0);
+    const ArenaStats s = arena.Finish();
+    if (s.result != "none") best = std::max(best, s.score);  // kept when a round ends
+    results.insert(s.result);
+    endings.insert(s.result + " wave " + std::to_string(s.wave) + " health " +
+                   std::to_string(s.playerHealth));
+  }
+  EXPECT_TRUE(std::filesystem::exists(data.Path() / "KVData" / "KVSaveLoadManager" / "ZentrovanArenaScores"));
+  EXPECT_EQ(results.count("won"), 1u) << "the scripted player wins some rounds";
+  EXPECT_EQ(results.count("lost"), 1u) << "and loses others";
+  EXPECT_GE(endings.size(), 5u);
 }
 
 }  // namespace

@@ -77,6 +77,8 @@ TEST(ZentrovanSummaryJson, TheArenaWritesThePrintedSummary) {
   EXPECT_EQ(s.value("shotsFired", -1), Printed(r.output, "shots fired"));
   EXPECT_EQ(s.value("hits", -1), Printed(r.output, "  shots fired \\d+, hits"));
   EXPECT_GT(s.value("shotsFired", 0), 0) << "the scripted player fires";
+  EXPECT_EQ(s.value("wave", -1), Printed(r.output, "waves reached"));
+  EXPECT_EQ(s.value("score", -1), Printed(r.output, "; score"));
 }
 
 TEST(ZentrovanSummaryJson, AnUnwritableFileIsAnErrorAndTheSummaryStillPrints) {

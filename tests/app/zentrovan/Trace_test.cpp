@@ -45,7 +45,8 @@ TEST(ZentrovanTrace, AnArenaRunTracesTheWalkerPatrollingChasingAndAttacking) {
     EXPECT_GE(e["ts"].get<std::int64_t>(), last);
     last = e["ts"];
     walker.push_back(e["args"]["to"].get<std::string>());
-    if (walker.size() > 1) {
+    // Every transition but a brain's start (a walker of a later wave starts too) names its decision.
+    if (!e["args"].value("from", "").empty()) {
       EXPECT_TRUE(e["args"].contains("decision")) << e.dump();
     }
   }

@@ -43,16 +43,19 @@ void Restore(const TestSupport::TempDataDir& dir, const Files& files) {
   for (const auto& [name, bytes] : files) TestSupport::WriteBytes(dir.SaveFolder() / name, bytes);
 }
 
+// The second picture, with balls that dent its blocks quickly and break some.
+void SeedSecondPicture(GameDataStore& s) {
+  s.LevelData.ArtLevel = 1;
+  s.LevelData.ballNumbers.Clear();
+  for (int number : {2, 2, 2, 8, 8}) s.LevelData.ballNumbers.Add(number);
+  s.LevelData.SpeedUpLevel = 4;
+}
+
 // Plays the second picture (4 hit points a block) until some blocks are broken and some are
 // dented, then leaves: what the run left in its save folder, and the blocks as they stood.
 Files PlayUntilDented(std::map<int, int>& live) {
   GameTest::GameWorld world;
-  world.Seed([](GameDataStore& s) {
-    s.LevelData.ArtLevel = 1;
-    s.LevelData.ballNumbers.Clear();
-    for (int number : {2, 2, 2, 8, 8}) s.LevelData.ballNumbers.Add(number);
-    s.LevelData.SpeedUpLevel = 4;
-  });
+  world.Seed(SeedSecondPicture);
   EXPECT_NE(Game::Load(world.engine, ZV_ASSETS_DIR), nullptr) << world.LogText();
   world.RunSeconds(6.0f);
   live = LiveBlocks(world.engine);
@@ -318,10 +321,7 @@ void LookAtDisk() {
 TEST(PictureProgress, TheDiskNeverHoldsAPayoutBeforeTheDamageItPaidFor) {
   GameTest::GameWorld world;
   world.Seed([](GameDataStore& s) {
-    s.LevelData.ArtLevel = 1;
-    s.LevelData.ballNumbers.Clear();
-    for (int number : {2, 2, 2, 8, 8}) s.LevelData.ballNumbers.Add(number);
-    s.LevelData.SpeedUpLevel = 4;
+    SeedSecondPicture(s);
     s.PlayerData.currency = 0;
   });
   diskDir = &world.dataDir;

@@ -1,4 +1,4 @@
-#include "game/data/GameOwnFile.h"
+#include "play/GameOwnFile.h"
 
 #include <filesystem>
 #include <span>

@@ -2,7 +2,7 @@
 // load, a kill at any step of the first write after a recovery comes back with the recovered or the
 // new content, and a file too large to be the game's is refused unread.
 
-#include "game/data/GameOwnFile.h"
+#include "play/GameOwnFile.h"
 
 #include <gtest/gtest.h>
 
