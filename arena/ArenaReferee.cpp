@@ -205,6 +205,8 @@ bool ArenaReferee::RestartRequested() {
   const Platform::InputSystem& input = Platform::InputSystem::Of(GetEngine());
   bool pressed = false;
   for (int key = 0; key < static_cast<int>(Platform::Key::Count); ++key) {
+    // The function keys are the program's own (F3 frame times, F12 a screenshot of the result).
+    if (key >= static_cast<int>(Platform::Key::F1) && key <= static_cast<int>(Platform::Key::F12)) continue;
     pressed = pressed || input.WasKeyPressedThisFrame(static_cast<Platform::Key>(key));
   }
   for (int button = 0; button < Platform::InputSystem::PointerButtonCount; ++button) {

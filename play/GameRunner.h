@@ -91,8 +91,4 @@ class GameRunner {
 /// The runner named `name` among `runners`, or nullptr.
 const GameRunner* FindRunner(std::span<const GameRunner* const> runners, std::string_view name);
 
-/// A scene that names no game: the shared layers' component types alone, and headless play that
-/// runs its frames with a progress line of its objects.
-const GameRunner& SceneRunner();
-
 }  // namespace Play

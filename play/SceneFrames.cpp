@@ -12,13 +12,11 @@
 
 namespace Play {
 
-namespace {
-std::size_t CountObjects(Platform::Engine& engine) {
+std::size_t CountObjects(const Platform::Engine& engine) {
   std::size_t n = engine.GetPersistentScene().GetObjectCount();
   for (std::size_t i = 0; i < engine.GetSceneCount(); ++i) n += engine.GetSceneAt(i).GetObjectCount();
   return n;
 }
-}  // namespace
 
 int RunSceneFrames(const RunSettings& run, int frames, GameInstaller install, std::FILE* out) {
   Platform::Engine engine(Platform::EngineSettings{run.frameTime, run.seed});

@@ -1,12 +1,13 @@
+#include "play/SceneRunner.h"
+
 #include <cmath>
 #include <cstddef>
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/Engine.h"
-#include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
 #include "play/GameRunner.h"
 #include "play/HeadlessSession.h"
+#include "play/SceneFrames.h"
 #include "play/SummaryJson.h"
 
 namespace Play {
@@ -21,13 +22,6 @@ class SceneSession : public HeadlessSession {
   using HeadlessSession::RealSeconds;
   using HeadlessSession::RunFramesUntil;
   using HeadlessSession::ShutDown;
-
-  std::size_t CountObjects() {
-    Platform::Engine& engine = GetEngine();
-    std::size_t n = engine.GetPersistentScene().GetObjectCount();
-    for (std::size_t i = 0; i < engine.GetSceneCount(); ++i) n += engine.GetSceneAt(i).GetObjectCount();
-    return n;
-  }
 };
 
 class PlainSceneRunner final : public GameRunner {
@@ -52,12 +46,13 @@ class PlainSceneRunner final : public GameRunner {
                  options.autoplay ? "; it names no game, so there is no player to add" : "");
     std::fflush(out);
     session.RunFramesUntil(options.seconds, options.progressEvery, [&] {
-      std::fprintf(out, "[%7.1f s] objects %zu\n", Platform::Time::GameTime(), session.CountObjects());
+      std::fprintf(out, "[%7.1f s] objects %zu\n", Platform::Time::GameTime(),
+                   CountObjects(session.GetEngine()));
       std::fflush(out);
     });
     const double seconds = Platform::Time::GameTime();
     const long long frames = static_cast<long long>(Platform::Time::FrameCount());
-    const std::size_t objects = session.CountObjects();
+    const std::size_t objects = CountObjects(session.GetEngine());
     session.ShutDown();
     std::fprintf(out,
                  "zentrovan: played %.1f s of the scene '%s' (%lld frames) in %.2f s, seed %u: %zu objects\n",

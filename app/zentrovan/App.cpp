@@ -18,6 +18,7 @@
 #include "play/GameRunner.h"
 #include "play/SceneFrames.h"
 #include "play/SceneGame.h"
+#include "play/SceneRunner.h"
 #include "play/StopSignals.h"
 #include "play/window/ScreenshotRun.h"
 #include "play/window/WindowedRun.h"

@@ -298,6 +298,11 @@ TEST(ArenaSession, AnyKeyButtonOrTapRestartsARoundOver) {
               std::string::npos);
     arena.RunUntil(arena.Stats().gameSeconds + 1.5);
     EXPECT_STREQ(arena.GetReferee()->ResultName(), "lost") << "a held button does not restart";
+    input.QueueKey(Platform::Key::F12, true);  // a screenshot of the result
+    arena.RunFrame();
+    input.QueueKey(Platform::Key::F12, false);
+    arena.RunFrame();
+    EXPECT_STREQ(arena.GetReferee()->ResultName(), "lost") << "the program's own keys do not restart";
     c.press(true);
     arena.RunFrame();
     c.press(false);

@@ -14,6 +14,7 @@
 #include "play/GameRunner.h"
 #include "play/PlayEngine.h"
 #include "play/SceneReload.h"
+#include "play/SceneRunner.h"
 #include "support/TempDataDir.h"
 #include "tools/ai/AIBrain.h"
 
