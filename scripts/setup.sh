@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Zentrovan needs. As root it installs them with apt-get; otherwise it
 # prints the command to run.
-# Usage: scripts/setup.sh [play|all]
+# Usage: scripts/setup.sh [play|all|web]
 #   play  what a player needs to build and run the game and the save tool
 #   all   (default) also what the tests, benchmarks, sanitizer builds and fuzzers need
+#   web   what the web build needs beside play's (its compiler, the tools that unpack Debian's
+#         sources of its libraries, node to run it, Chromium to test it in)
 set -euo pipefail
 profile=${1:-all}
 
@@ -13,7 +15,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev
   libgl-dev libegl-dev libopengl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libstb-dev fonts-dejavu-core
-  nlohmann-json3-dev libssl-dev libcli11-dev
+  nlohmann-json3-dev libmbedtls-dev libcli11-dev
 )
 case "$profile" in
   play) ;;
@@ -27,8 +29,13 @@ case "$profile" in
       xvfb xauth xdotool
     )
     ;;
+  web)
+    packages+=(emscripten nodejs dpkg-dev chromium)
+    # npm comes with some Node.js packages (NodeSource's) and separately with Debian's.
+    command -v npm >/dev/null || packages+=(npm)
+    ;;
   *)
-    echo "setup.sh: unknown profile '$profile' (play or all)" >&2
+    echo "setup.sh: unknown profile '$profile' (play, all or web)" >&2
     exit 2
     ;;
 esac

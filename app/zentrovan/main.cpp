@@ -15,6 +15,7 @@
 
 #include "app/zentrovan/App.h"
 #include "game/pixels/PlayerPictures.h"
+#include "platform/core/StdCompat.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr double MaxGameSeconds = 1e8;
 // above 0"), where the library's own would print the whole range of a double.
 bool ParseNumber(const std::string& text, double& value) {
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  auto [ptr, ec] = Platform::FromChars(text.data(), end, value);
   return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 

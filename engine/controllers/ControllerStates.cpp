@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/core/StdCompat.h"
+
 namespace Korvane::Engine {
 
 namespace {
@@ -11,7 +13,7 @@ const char* Text(bool value) {
 // Shortest text that reads back as the same float ("0", "12.5", "1e+20").
 std::string Text(float value) {
   char buffer[32];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto [end, error] = Platform::ToChars(buffer, buffer + sizeof buffer, value);
   return error == std::errc{} ? std::string(buffer, end) : std::string("NaN");
 }
 }  // namespace

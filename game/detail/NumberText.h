@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/StdCompat.h"
+
 namespace GameDetail {
 
 inline std::string ShortestText(float value) {
   char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+  auto result = Platform::ToChars(buffer, buffer + sizeof(buffer), value);
   return std::string(buffer, result.ptr);
 }
 

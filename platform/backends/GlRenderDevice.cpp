@@ -232,7 +232,8 @@ void GlRenderDevice::BeginFrame(const FrameSetup& setup) {
   gl.Viewport(0, 0, drawnWidth, drawnHeight);
   gl.DepthMask(GL_TRUE);
   gl.ClearColor(setup.clearBottom[0], setup.clearBottom[1], setup.clearBottom[2], setup.clearBottom[3]);
-  gl.ClearDepth(1.0);
+  // Depth clears to GL's initial clear value, 1, which nothing changes (and which WebGL would set
+  // only through glClearDepthf, where desktop 3.3 has glClearDepth).
   gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   // The background is a vertical gradient, drawn as one screen quad under everything.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/backends/GlProfile.h"
 #include "platform/log/Log.h"
 
 namespace Platform {
@@ -39,9 +40,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
   if (!StartVideo(settings.mode)) return nullptr;
 
   SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  detail::GlProfile::RequestContext();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // The scene is drawn into our own frame buffer, so the window's needs no depth or samples.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -63,7 +62,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
   }
   window->_context = SDL_GL_CreateContext(window->_window);
   if (window->_context == nullptr) {
-    Log::Error(std::string("[Window] No OpenGL 3.3 core context: ") + SDL_GetError());
+    Log::Error(std::string("[Window] No ") + detail::GlProfile::Name() + " context: " + SDL_GetError());
     return nullptr;  // the destructor closes the window and SDL's video
   }
   SDL_GL_MakeCurrent(window->_window, window->_context);

@@ -1,6 +1,6 @@
 #pragma once
-// The game window: an SDL2 window with an OpenGL 3.3 core context. Offscreen mode renders for real
-// through Mesa's EGL without any display server, for screenshots and pixel tests.
+// The game window: an SDL2 window with the platform's GL context (GlProfile.h). Offscreen mode renders for
+// real through Mesa's EGL without any display server, for screenshots and pixel tests.
 
 #include <functional>
 #include <memory>
@@ -29,8 +29,8 @@ struct WindowSettings {
 
 class Window {
  public:
-  /// Opens a window with a current GL 3.3 core context. Returns null, after logging why, when SDL has
-  /// no video or the context cannot be created (callers then fall back to the null device).
+  /// Opens a window with a current GL context of the platform's profile. Returns null, after logging why,
+  /// when SDL has no video or the context cannot be created (callers then fall back to the null device).
   static std::unique_ptr<Window> Open(const WindowSettings& settings);
   ~Window();
   Window(const Window&) = delete;

@@ -147,8 +147,9 @@ class Delegate {
     }
   }
 
-  // A reference-counted block: the header, then room for capacity entries.
-  struct List {
+  // A reference-counted block: the header, then room for capacity entries. Aligned as an entry so
+  // the entries right after it are too (three size_t fall short of 8 bytes' alignment on 32-bit).
+  struct alignas(Entry) List {
     std::size_t refs;
     std::size_t size;
     std::size_t capacity;

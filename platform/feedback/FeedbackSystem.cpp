@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSubsystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
+#include "platform/core/StdCompat.h"
 #include "platform/device/Vibration.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/RenderQueue.h"
@@ -132,7 +133,7 @@ void FeedbackSystem::Fire(const FeedbackEffect& effect, Vector3 position, SceneO
 std::string FeedbackSystem::FormatAmount(double amount) const {
   if (_formatAmount) return _formatAmount(amount);
   char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof(buffer), amount);
+  auto result = Platform::ToChars(buffer, buffer + sizeof(buffer), amount);
   return std::string(buffer, result.ptr);
 }
 
@@ -183,7 +184,8 @@ void FeedbackSystem::SpawnBurst(const FeedbackEffect& effect, Vector3 at) {
   if (effect.lifetime <= 0.0f || effect.count <= 0) return;
   int count = effect.count;
   if (_limits.particleScale < 1.0f)
-    count = std::max(1, static_cast<int>(std::lround(static_cast<float>(count) * std::max(_limits.particleScale, 0.0f))));
+    count = std::max(
+        1, static_cast<int>(std::lround(static_cast<float>(count) * std::max(_limits.particleScale, 0.0f))));
   if (_limits.maxParticles > 0)
     count = std::min(count, _limits.maxParticles - static_cast<int>(_particles.size()));
   for (int i = 0; i < count; ++i) {

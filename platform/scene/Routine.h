@@ -14,12 +14,12 @@
 // is destroyed, or on StopRoutine/StopAllRoutines. An exception escaping a started routine is logged
 // at error level and ends it.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/StdCompat.h"
 #include "platform/scene/detail/RoutineFrames.h"
 
 namespace Platform {
@@ -35,7 +35,7 @@ enum class WaitKind : std::uint8_t { Unset, Finished, Frames, GameSeconds, RealS
 // Where a suspending routine leaves what it waits for; the scheduler reads it after every resume.
 struct WaitRequest {
   WaitKind kind = WaitKind::Unset;
-  std::coroutine_handle<> leaf;
+  coro::coroutine_handle<> leaf;
   std::int64_t frame = 0;
   double until = 0.0;
   std::uint32_t otherIndex = 0;
@@ -43,8 +43,8 @@ struct WaitRequest {
 };
 inline WaitRequest g_wait;
 
-void PostFrames(std::coroutine_handle<> leaf, int frames);
-void PostSeconds(std::coroutine_handle<> leaf, float seconds, bool realTime);
+void PostFrames(coro::coroutine_handle<> leaf, int frames);
+void PostSeconds(coro::coroutine_handle<> leaf, float seconds, bool realTime);
 struct FramesAwaiter;
 struct SecondsAwaiter;
 struct ChildAwaiter;
@@ -85,21 +85,21 @@ struct WaitRealSeconds {
 class Routine {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   struct promise_type {
-    std::coroutine_handle<> parent;  // the routine awaiting this one, if nested
+    coro::coroutine_handle<> parent;  // the routine awaiting this one, if nested
     std::exception_ptr exception;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     auto final_suspend() noexcept {
       struct Final {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept {
+        coro::coroutine_handle<> await_suspend(Handle h) noexcept {
           if (h.promise().parent) return h.promise().parent;
           detail::g_wait.kind = detail::WaitKind::Finished;
-          return std::noop_coroutine();
+          return coro::noop_coroutine();
         }
         void await_resume() noexcept {}
       };
@@ -110,7 +110,9 @@ class Routine {
 
     // Frames are kept and reused (see RoutineFrames.h).
     static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
-    static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeRoutineFrame(frame, size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      detail::FreeRoutineFrame(frame, size);
+    }
 
     // Only the engine's waits may be awaited, so the scheduler always knows what a routine waits for.
     detail::FramesAwaiter await_transform(NextFrame);
@@ -151,20 +153,20 @@ namespace detail {
 struct FramesAwaiter {
   int frames;
   bool await_ready() const noexcept { return frames <= 0; }
-  void await_suspend(std::coroutine_handle<> h) const noexcept { detail::PostFrames(h, frames); }
+  void await_suspend(coro::coroutine_handle<> h) const noexcept { detail::PostFrames(h, frames); }
   void await_resume() const noexcept {}
 };
 struct SecondsAwaiter {
   float seconds;
   bool realTime;
   bool await_ready() const noexcept { return !(seconds > 0.0f); }
-  void await_suspend(std::coroutine_handle<> h) const noexcept { detail::PostSeconds(h, seconds, realTime); }
+  void await_suspend(coro::coroutine_handle<> h) const noexcept { detail::PostSeconds(h, seconds, realTime); }
   void await_resume() const noexcept {}
 };
 struct ChildAwaiter {
   Routine child;
   bool await_ready() const noexcept { return !child._handle; }
-  std::coroutine_handle<> await_suspend(Routine::Handle parent) noexcept {
+  coro::coroutine_handle<> await_suspend(Routine::Handle parent) noexcept {
     child._handle.promise().parent = parent;
     return child._handle;
   }
@@ -176,7 +178,7 @@ struct ChildAwaiter {
 struct OtherAwaiter {
   RoutineHandle other;
   bool await_ready() const noexcept { return !other.IsRunning(); }
-  void await_suspend(std::coroutine_handle<> h) const noexcept {
+  void await_suspend(coro::coroutine_handle<> h) const noexcept {
     detail::g_wait = {detail::WaitKind::Routine, h, 0, 0.0, other._index, other._generation};
   }
   void await_resume() const noexcept {}

@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/backends/GlRenderDevice.h"
+#include "platform/backends/MainLoop.h"
 #include "platform/backends/SdlAudioDevice.h"
 #include "platform/backends/SdlInputBackend.h"
 #include "platform/backends/SdlVibrationDevice.h"
 #include "platform/backends/Window.h"
-#include "platform/data/AssetLibrary.h"
-#include "platform/data/DataFiles.h"
 #include "platform/debug/Debug.h"
 #include "platform/device/Vibration.h"
 #include "platform/feedback/FeedbackSystem.h"
@@ -24,7 +24,6 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
-#include "platform/window/FramePacer.h"
 #include "play/AIStateView.h"
 #include "play/PlayEngine.h"
 #include "play/SceneReload.h"
@@ -83,6 +82,124 @@ class GlWindowedView final : public WindowedView {
   FrameTimeOverlay& _overlay;
 };
 
+// The windowed run between its frames: everything the frames share lives here, on the heap, so
+// a browser can call Step long after the call that opened the window has returned.
+class WindowedPlay final : public Platform::MainLoopState {
+ public:
+  WindowedPlay(std::unique_ptr<Platform::Window> window, std::unique_ptr<Platform::GlRenderDevice> device,
+               const RunSettings& run, const WindowedOptions& options)
+      : _options(options),
+        _window(std::move(window)),
+        _gl(*device),  // owned by the render subsystem below, which the run outlives
+        _engine(Platform::EngineSettings{1.0f / DefaultFrameRate, run.seed}),
+        _render(_engine.AddSubsystem(std::make_unique<Platform::RenderSystem>(std::move(device)))) {}
+
+  // False, after saying why, when the scene cannot be loaded.
+  bool Load(const RunSettings& run, const GameRunner& runner) {
+    AddPlaySubsystems(_engine, Platform::OpenSdlAudio);
+    _input = &Platform::InputSystem::Of(_engine);
+    _inputBackend = std::make_unique<Platform::SdlInputBackend>(*_input);
+    _inputBackend->Connect(*_window);  // mouse, touch, keys and game controllers
+    _vibration.emplace();
+    if (LoadScene(_engine, run.assetsDir, run.scene, runner.Installer()) == nullptr) {
+      std::fprintf(stderr, "zentrovan: cannot load the scene '%s'; the problems are listed above\n",
+                   run.scene.c_str());
+      return false;
+    }
+    _debugLines.emplace(_options.debugAids);
+    _overlay.emplace(_engine);
+    _overlay->SetVisible(_options.showFrameTimes);
+    _view.emplace(_gl, *_overlay);
+    _game =
+        runner.StartWindowed(_engine, *_view, {.debugAids = _options.debugAids, .quality = _options.quality});
+    _aiView.emplace(_engine);
+    _aiView->SetVisible(_options.debugAids);
+    _reloadPanel.emplace(_engine);
+    _run = run;
+    _runner = &runner;
+    if (!_options.frameLog.empty()) _frameLog.open(_options.frameLog);
+    std::printf(
+        "zentrovan: playing in a %dx%d window (F3: frame times, F4: AI states, F5: reload the scene, "
+        "F12: screenshot)\n",
+        _window->Width(), _window->Height());
+    std::fflush(stdout);
+    return true;
+  }
+
+  int TargetFrameRate() const override { return PacedRate(); }
+
+  bool Step(double frameSeconds, bool displayPaced) override {
+    Platform::Window& win = *_window;
+    if (win.CloseRequested() || _engine.IsQuitRequested()) return false;
+    win.PumpEvents();
+    if (win.CloseRequested()) return false;
+    const auto start = Clock::now();
+    _engine.RunFrame(static_cast<float>(std::min(frameSeconds, LongestFrame)));
+    // The frame's own work: with vertical sync the present's wait for the display is not part of it.
+    const double work = std::max(0.0, std::chrono::duration<double>(Clock::now() - start).count() -
+                                          (displayPaced ? win.LastPresentSeconds() : 0.0));
+
+    if (_frameLog.is_open()) _frameLog << work * 1e3 << '\n';
+    if (_game) _game->AfterFrame(work, win.PixelScale());
+    if (_input->WasKeyPressedThisFrame(Platform::Key::F3)) _overlay->Toggle();
+    if (_input->WasKeyPressedThisFrame(Platform::Key::F12)) SaveNumberedScreenshot(_render);
+    if (_input->WasKeyPressedThisFrame(Platform::Key::F4)) _aiView->Toggle();
+    if (_input->WasKeyPressedThisFrame(Platform::Key::F5)) {
+      std::vector<std::string> problems;
+      if (ReloadScene(_engine, _run, *_runner, problems)) {
+        _reloadPanel->Hide();
+        _game = _runner->StartWindowed(_engine, *_view,
+                                       {.debugAids = _options.debugAids, .quality = _options.quality});
+      } else {
+        _reloadPanel->ShowProblems(_run.scene, problems);
+      }
+    }
+    _aiView->Update();
+    _reloadPanel->SetPixelScale(win.PixelScale());
+    FrameTimes times;
+    times.frameSeconds = frameSeconds;
+    times.renderSeconds = _render.LastFrameSeconds();
+    times.updateSeconds = std::max(0.0, work - times.renderSeconds);
+    times.drawCalls = _render.Stats().drawCalls;
+    times.meshInstances = _render.Stats().meshInstances;
+    _overlay->AddFrame(times, win.PixelScale());
+    return ++_frames != _options.maxFrames;
+  }
+
+  int Finish() override {
+    if (!_options.screenshotAtExit.empty() && !_render.SaveScreenshot(_options.screenshotAtExit.string())) {
+      std::fprintf(stderr, "zentrovan: the screenshot '%s' could not be written\n",
+                   _options.screenshotAtExit.string().c_str());
+    }
+    if (_game) _game->BeforeQuit();
+    _engine.Shutdown();
+    std::printf("zentrovan: window closed after %d frames\n", _frames);
+    return 0;
+  }
+
+ private:
+  WindowedOptions _options;
+  // The window outlives the engine, whose GL device draws into it; Step is the one place that reads
+  // its events.
+  std::unique_ptr<Platform::Window> _window;
+  Platform::GlRenderDevice& _gl;
+  Platform::Engine _engine;
+  Platform::RenderSystem& _render;
+  Platform::InputSystem* _input = nullptr;
+  std::unique_ptr<Platform::SdlInputBackend> _inputBackend;
+  std::optional<VibrationScope> _vibration;
+  std::optional<DebugLinesScope> _debugLines;
+  std::optional<FrameTimeOverlay> _overlay;
+  std::optional<GlWindowedView> _view;
+  std::unique_ptr<WindowedGame> _game;
+  std::optional<AIStateView> _aiView;
+  std::optional<SceneReloadPanel> _reloadPanel;
+  RunSettings _run;
+  const GameRunner* _runner = nullptr;
+  std::ofstream _frameLog;
+  int _frames = 0;
+};
+
 }  // namespace
 
 std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& options,
@@ -90,100 +207,15 @@ std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& op
   Platform::WindowSettings settings;
   settings.width = run.width;
   settings.height = run.height;
-  // The run owns its window: it outlives the engine, whose GL device draws into it, and the loop
-  // below is the one place that reads its events.
   std::unique_ptr<Platform::Window> window = Platform::Window::Open(settings);
   if (!window) return std::nullopt;
   std::unique_ptr<Platform::GlRenderDevice> device = Platform::GlRenderDevice::Create(*window);
   if (!device) return std::nullopt;
-  Platform::Window& win = *window;
-  Platform::GlRenderDevice& gl = *device;  // owned by the render subsystem below, which the run outlives
   Platform::Log::Information("[Render] " + device->Describe());
-
-  Platform::Engine engine(Platform::EngineSettings{1.0f / DefaultFrameRate, run.seed});
-  auto& render = engine.AddSubsystem(std::make_unique<Platform::RenderSystem>(std::move(device)));
-  AddPlaySubsystems(engine, Platform::OpenSdlAudio);
-  Platform::InputSystem& input = Platform::InputSystem::Of(engine);
-  Platform::SdlInputBackend inputBackend(input);
-  inputBackend.Connect(win);  // mouse, touch, keys and game controllers
-  VibrationScope vibration;
-
-  if (LoadScene(engine, run.assetsDir, run.scene, runner.Installer()) == nullptr) {
-    std::fprintf(stderr, "zentrovan: cannot load the scene '%s'; the problems are listed above\n",
-                 run.scene.c_str());
-    return 1;
-  }
-  DebugLinesScope debugLines(options.debugAids);
-  FrameTimeOverlay overlay(engine);
-  overlay.SetVisible(options.showFrameTimes);
-  GlWindowedView view(gl, overlay);
-  std::unique_ptr<WindowedGame> game =
-      runner.StartWindowed(engine, view, {.debugAids = options.debugAids, .quality = options.quality});
-  AIStateView aiView(engine);
-  aiView.SetVisible(options.debugAids);
-  SceneReloadPanel reloadPanel(engine);
-  std::ofstream frameLog;
-  if (!options.frameLog.empty()) frameLog.open(options.frameLog);
-  std::printf(
-      "zentrovan: playing in a %dx%d window (F3: frame times, F4: AI states, F5: reload the scene, "
-      "F12: screenshot)\n",
-      win.Width(), win.Height());
-  std::fflush(stdout);
-
-  Platform::FramePacer pacer(PacedRate());
-  // Paced by the display's vertical sync where it refreshes at the game's rate, else by sleeping.
-  bool vsync = win.RefreshRate() == PacedRate() && win.SetVsync(true);
-  pacer.SetPacedByDisplay(vsync);
-  pacer.WaitForNextFrame();  // starts the pacer's clock: the first frame lasts one period
-  double frameSeconds = 1.0 / pacer.TargetFrameRate();
-  int frames = 0;
-  while (!win.CloseRequested() && !engine.IsQuitRequested()) {
-    win.PumpEvents();
-    if (win.CloseRequested()) break;
-    const auto start = Clock::now();
-    engine.RunFrame(static_cast<float>(std::min(frameSeconds, LongestFrame)));
-    // The frame's own work: with vertical sync the present's wait for the display is not part of it.
-    const double work = std::max(0.0, std::chrono::duration<double>(Clock::now() - start).count() -
-                                          (vsync ? win.LastPresentSeconds() : 0.0));
-
-    if (frameLog.is_open()) frameLog << work * 1e3 << '\n';
-    if (game) game->AfterFrame(work, win.PixelScale());
-    if (input.WasKeyPressedThisFrame(Platform::Key::F3)) overlay.Toggle();
-    if (input.WasKeyPressedThisFrame(Platform::Key::F12)) SaveNumberedScreenshot(render);
-    if (input.WasKeyPressedThisFrame(Platform::Key::F4)) aiView.Toggle();
-    if (input.WasKeyPressedThisFrame(Platform::Key::F5)) {
-      std::vector<std::string> problems;
-      if (ReloadScene(engine, run, runner, problems)) {
-        reloadPanel.Hide();
-        game =
-            runner.StartWindowed(engine, view, {.debugAids = options.debugAids, .quality = options.quality});
-      } else {
-        reloadPanel.ShowProblems(run.scene, problems);
-      }
-    }
-    aiView.Update();
-    reloadPanel.SetPixelScale(win.PixelScale());
-    FrameTimes times;
-    times.frameSeconds = frameSeconds;
-    times.renderSeconds = render.LastFrameSeconds();
-    times.updateSeconds = std::max(0.0, work - times.renderSeconds);
-    times.drawCalls = render.Stats().drawCalls;
-    times.meshInstances = render.Stats().meshInstances;
-    overlay.AddFrame(times, win.PixelScale());
-
-    if (++frames == options.maxFrames) break;
-    if (PacedRate() != pacer.TargetFrameRate()) pacer.SetTargetFrameRate(PacedRate());
-    frameSeconds = pacer.WaitForNextFrame();
-    if (vsync && !pacer.PacedByDisplay()) vsync = win.SetVsync(false);  // the display did not wait
-  }
-  if (!options.screenshotAtExit.empty() && !render.SaveScreenshot(options.screenshotAtExit.string())) {
-    std::fprintf(stderr, "zentrovan: the screenshot '%s' could not be written\n",
-                 options.screenshotAtExit.string().c_str());
-  }
-  if (game) game->BeforeQuit();
-  engine.Shutdown();
-  std::printf("zentrovan: window closed after %d frames\n", frames);
-  return 0;
+  Platform::Window& win = *window;
+  auto play = std::make_unique<WindowedPlay>(std::move(window), std::move(device), run, options);
+  if (!play->Load(run, runner)) return 1;
+  return Platform::RunMainLoop(win, std::move(play));
 }
 
 }  // namespace Play

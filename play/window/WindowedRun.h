@@ -1,5 +1,5 @@
 #pragma once
-// The windowed run of every game: a window with an OpenGL 3.3 core context, the scene played with
+// The windowed run of every game: a window with the platform's GL context, the scene played with
 // mouse, touch, keyboard and game controllers, sound through SDL_mixer (silent on the dummy driver)
 // and vibration where a device has it. Frames are paced at the engine's target rate (60 by default);
 // F3 shows or hides the frame-time overlay; F4 the AI states above the characters (shown from the
@@ -28,8 +28,8 @@ struct WindowedOptions {
 };
 
 /// Plays the scene of `run` in a window until it closes; returns the exit code. std::nullopt, before
-/// anything is played, when no window with an OpenGL 3.3 context can be opened here (the caller
-/// falls back).
+/// anything is played, when no window with a GL context can be opened here (the caller falls back).
+/// In a browser it returns 0 once the frames are started; the page's animation frames play them.
 std::optional<int> RunWindowed(const RunSettings& run, const WindowedOptions& options,
                                const GameRunner& runner);
 

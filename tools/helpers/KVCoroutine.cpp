@@ -4,11 +4,10 @@
 
 namespace Korvane::Tools::KVCoroutine {
 
+// One engine wait rather than a loop of single frames: clang 14's coroutine splitter crashes on the
+// loop at -O2 and above.
 Platform::Routine WaitForFrames(int frameCount) {
-  while (frameCount > 0) {
-    --frameCount;
-    co_await Platform::NextFrame{};
-  }
+  co_await Platform::WaitFrames{frameCount};
 }
 
 Platform::Routine WaitFor(float seconds) {

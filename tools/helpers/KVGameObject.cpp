@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/StdCompat.h"
 #include "platform/log/Log.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/CollisionShape.h"
@@ -22,7 +23,7 @@ float HalfWidth(const Platform::CollisionShape& shape) {
 // Shortest decimal text that reads back as the same float, e.g. "0.5".
 std::string FloatText(float value) {
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+  const auto result = Platform::ToChars(buffer, buffer + sizeof(buffer), value);
   return std::string(buffer, result.ptr);
 }
 }  // namespace

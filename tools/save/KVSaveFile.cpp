@@ -21,6 +21,42 @@ constexpr std::string_view Tag = "[KVSaveLoadManager] ";
 // Names tried by MoveAside before it gives up: far more than any folder of saves collects.
 constexpr int MaxAsideNames = 1000;
 
+// The C libraries without renameat2 (the web's among them) say so as a kernel without it would,
+// and the callers fall back.
+#if defined(RENAME_EXCHANGE) && defined(RENAME_NOREPLACE)
+int Rename2(const char* from, const char* to, unsigned flags) {
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+}
+#else
+constexpr unsigned RENAME_NOREPLACE = 1, RENAME_EXCHANGE = 2;
+int Rename2(const char*, const char*, unsigned) {
+  errno = ENOSYS;
+  return -1;
+}
+#endif
+
+// Without an atomic exchange, swap's new content goes live by a plain (atomic) rename, and the
+// previous content is kept in swap by other means: a second name made first where the file
+// system has hard links (so the live name always holds a whole version), else moved aside for the
+// moment between two renames (file systems without links, such as the browser's, are ones that
+// no other process sees in between).
+bool ReplaceKeepingPrevious(const std::string& swap, const std::string& path) {
+  const std::string previous = swap + ".previous";
+  ::unlink(previous.c_str());
+  const bool linked = ::link(path.c_str(), previous.c_str()) == 0;
+  if (!linked && errno == ENOENT) return ::rename(swap.c_str(), path.c_str()) == 0;  // the first save
+  if (!linked && ::rename(path.c_str(), previous.c_str()) != 0)
+    return ::rename(swap.c_str(), path.c_str()) == 0;
+  if (::rename(swap.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    if (!linked) ::rename(previous.c_str(), path.c_str());
+    errno = error;
+    return false;
+  }
+  ::rename(previous.c_str(), swap.c_str());
+  return true;
+}
+
 StepHook stepHook = nullptr;
 void Step() {
   if (stepHook != nullptr) stepHook();
@@ -208,7 +244,7 @@ std::string MoveAside(const std::string& path, std::string_view suffix, std::str
     if (n > 0) kept += "." + std::to_string(n);
     // RENAME_NOREPLACE: an earlier copy (or a folder of that name) is never replaced.
     Step();
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) return kept;
+    if (Rename2(path.c_str(), kept.c_str(), RENAME_NOREPLACE) == 0) return kept;
     if (errno == EEXIST || errno == ENOTEMPTY || errno == EISDIR || errno == ENOTDIR) continue;
     if (errno == EINVAL || errno == ENOSYS) {
       // A file system without RENAME_NOREPLACE: check first, then rename (good enough for a fallback).
@@ -267,14 +303,20 @@ bool Write(const std::string& path, std::span<const std::uint8_t> bytes, WriteEr
   if (!MoveStrangeLiveName(path, error)) return false;
   // The one step that makes the new content live: atomic, and the old content stays in the swap file.
   Step();
-  if (::renameat2(AT_FDCWD, swap.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+  if (Rename2(swap.c_str(), path.c_str(), RENAME_EXCHANGE) == 0) {
     KVSaveFlusher::Note(path);
     return true;
   }
-  // No live file yet, or a file system without exchange: a plain rename is just as atomic.
-  if (errno == ENOENT || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+  if (errno == ENOENT) {
+    // No live file yet: a plain rename is just as atomic.
     Step();
     if (::rename(swap.c_str(), path.c_str()) == 0) {
+      KVSaveFlusher::Note(path);
+      return true;
+    }
+  } else if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+    Step();
+    if (ReplaceKeepingPrevious(swap, path)) {
       KVSaveFlusher::Note(path);
       return true;
     }
@@ -285,7 +327,7 @@ bool Write(const std::string& path, std::span<const std::uint8_t> bytes, WriteEr
 bool RestoreCompanion(const std::string& path, std::string& error) {
   const std::string swap = path + std::string(SwapSuffix);
   Step();
-  if (::renameat2(AT_FDCWD, swap.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (Rename2(swap.c_str(), path.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EINVAL || errno == ENOSYS) {
     struct stat taken {};
     if (::lstat(path.c_str(), &taken) != 0) {

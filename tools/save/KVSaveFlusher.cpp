@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -21,7 +23,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 bool SyncPath(const std::string& path, bool folder, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  const int fd =
+      ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
   if (fd < 0) {
     if (errno == ENOENT) return true;  // deleted meanwhile: nothing left to sync
     error = "cannot sync " + path + ": " + std::strerror(errno);
@@ -84,6 +87,7 @@ class Flusher {
 
   void Note(const std::string& path) {
     bool wake = false;
+    bool inline_ = false;
     {
       std::lock_guard lock(_mutex);
       if (!_enabled || _stop) return;
@@ -91,9 +95,22 @@ class Flusher {
       // save costs no context switch.
       wake = _pending.count == 0;
       _pending.Add(path);
-      if (_worker == nullptr) _worker = new std::thread([this] { Run(); });
+      if (_worker == nullptr && !_noWorker) {
+        try {
+          _worker = new std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+          // No thread to be had (a process at its limit, a runtime without threads): the writer
+          // syncs its own files instead, slower but just as safe.
+          _noWorker = true;
+        }
+      }
+      inline_ = _noWorker;
     }
-    if (wake) _wake.notify_one();
+    if (inline_) {
+      Flush();
+    } else if (wake) {
+      _wake.notify_one();
+    }
   }
 
   bool Flush() {
@@ -125,8 +142,9 @@ class Flusher {
       _wake.wait(lock, [this] { return _stop || _pending.count > 0; });
       if (_stop) return;
       // At most one flush per period: the writes of the next two seconds share it.
-      _wake.wait_until(lock, _lastFlush + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(FlushPeriod)),
+      _wake.wait_until(lock,
+                       _lastFlush + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(FlushPeriod)),
                        [this] { return _stop; });
       if (_stop) return;
       lock.unlock();
@@ -196,9 +214,16 @@ class Flusher {
   long _count = 0;
   bool _enabled = false;
   bool _stop = false;
+  bool _noWorker = false;  // no thread could be started: Note syncs on the caller
 };
 
+std::atomic<void (*)()> g_syncHook{nullptr};
+
 }  // namespace
+
+void SetSyncHook(void (*hook)()) {
+  g_syncHook.store(hook);
+}
 
 void SetEnabled(bool enabled) {
   Flusher::Get().SetEnabled(enabled);
@@ -207,6 +232,10 @@ bool IsEnabled() {
   return Flusher::Get().IsEnabled();
 }
 void Note(const std::string& path) {
+  if (auto* hook = g_syncHook.load()) {
+    hook();
+    return;
+  }
   Flusher::Get().Note(path);
 }
 bool FlushNow() {

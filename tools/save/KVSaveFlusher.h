@@ -18,6 +18,11 @@ inline constexpr double FlushPeriod = 2.0;
 void SetEnabled(bool enabled);
 bool IsEnabled();
 
+/// Where the platform keeps files in a store of its own that it persists on request (the browser's),
+/// the hook takes the worker's place: every noted write calls it, enabled or not, and no thread is
+/// started. Null (the default) for the background flush.
+void SetSyncHook(void (*hook)());
+
 /// Remembers a file just written (its folder too) for the next flush. Cheap; any thread.
 void Note(const std::string& path);
 

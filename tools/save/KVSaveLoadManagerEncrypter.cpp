@@ -1,15 +1,17 @@
 #include "tools/save/KVSaveLoadManagerEncrypter.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
+#include <mbedtls/aes.h>
+#include <mbedtls/md.h>
+#include <mbedtls/pkcs5.h>
+#include <mbedtls/platform_util.h>
 
-#include <memory>
+#include <algorithm>
 #include <stdexcept>
 
 namespace Korvane::Tools {
 namespace {
 
-constexpr int Iterations = 1000;
+constexpr unsigned Iterations = 1000;
 constexpr std::size_t BlockSize = 16;
 
 // The salt is encoded one byte per UTF-16 unit, as an ASCII encoder would: anything outside ASCII becomes
@@ -27,41 +29,38 @@ std::string AsciiBytes(std::string_view text) {
   return out;
 }
 
-const EVP_CIPHER* Cipher() {
-  // Fetched once: an implicit fetch on every init costs more than encrypting a save.
-  static EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
-  if (!cipher) throw std::runtime_error("AES-256-CBC is not available in libcrypto");
-  return cipher;
-}
-
-struct CtxDeleter {
-  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+// An AES context that wipes its round keys when it goes.
+struct Aes {
+  mbedtls_aes_context context;
+  Aes() { mbedtls_aes_init(&context); }
+  ~Aes() { mbedtls_aes_free(&context); }
+  Aes(const Aes&) = delete;
+  Aes& operator=(const Aes&) = delete;
 };
-using Ctx = std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter>;
-
-Ctx NewCtx() {
-  Ctx ctx(EVP_CIPHER_CTX_new());
-  if (!ctx) throw std::bad_alloc();
-  return ctx;
-}
 
 }  // namespace
 
 KVSaveLoadManagerEncrypter::~KVSaveLoadManagerEncrypter() {
-  EVP_CIPHER_CTX_free(_encryptContext);
-  OPENSSL_cleanse(_cachedKeyIv.data(), _cachedKeyIv.size());
-  if (!_cachedPassphrase.empty()) OPENSSL_cleanse(_cachedPassphrase.data(), _cachedPassphrase.size());
+  mbedtls_platform_zeroize(_cachedKeyIv.data(), _cachedKeyIv.size());
+  if (!_cachedPassphrase.empty())
+    mbedtls_platform_zeroize(_cachedPassphrase.data(), _cachedPassphrase.size());
 }
 
 const std::array<std::uint8_t, 48>& KVSaveLoadManagerEncrypter::DerivedKey(std::string_view sKey) {
   if (_cacheValid && _cachedPassphrase == sKey && _cachedSalt == _saltText) return _cachedKeyIv;
   const std::string salt = AsciiBytes(_saltText);
-  if (PKCS5_PBKDF2_HMAC(sKey.data(), static_cast<int>(sKey.size()),
-                        reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
-                        Iterations, EVP_sha1(), static_cast<int>(_cachedKeyIv.size()),
-                        _cachedKeyIv.data()) != 1)
-    throw std::runtime_error("key derivation failed");
-  if (!_cachedPassphrase.empty()) OPENSSL_cleanse(_cachedPassphrase.data(), _cachedPassphrase.size());
+  mbedtls_md_context_t hmac;
+  mbedtls_md_init(&hmac);
+  const int status = mbedtls_md_setup(&hmac, mbedtls_md_info_from_type(MBEDTLS_MD_SHA1), 1) != 0
+                         ? -1
+                         : mbedtls_pkcs5_pbkdf2_hmac(
+                               &hmac, reinterpret_cast<const unsigned char*>(sKey.data()), sKey.size(),
+                               reinterpret_cast<const unsigned char*>(salt.data()), salt.size(), Iterations,
+                               static_cast<std::uint32_t>(_cachedKeyIv.size()), _cachedKeyIv.data());
+  mbedtls_md_free(&hmac);
+  if (status != 0) throw std::runtime_error("key derivation failed");
+  if (!_cachedPassphrase.empty())
+    mbedtls_platform_zeroize(_cachedPassphrase.data(), _cachedPassphrase.size());
   _cachedPassphrase.assign(sKey);
   _cachedSalt = _saltText;
   _cacheValid = true;
@@ -71,28 +70,19 @@ const std::array<std::uint8_t, 48>& KVSaveLoadManagerEncrypter::DerivedKey(std::
 void KVSaveLoadManagerEncrypter::Encrypt(std::span<const std::uint8_t> input,
                                          std::vector<std::uint8_t>& output, std::string_view sKey) {
   const auto& keyIv = DerivedKey(sKey);
-  // The first save sets the cipher up; later ones only give it the key and IV again.
-  const EVP_CIPHER* cipher = nullptr;
-  if (_encryptContext == nullptr) {
-    _encryptContext = NewCtx().release();
-    cipher = Cipher();
-  }
-  EVP_CIPHER_CTX* ctx = _encryptContext;
-  // A context left half-way by a failure is set up afresh next time.
-  auto fail = [this](const char* what) {
-    EVP_CIPHER_CTX_free(_encryptContext);
-    _encryptContext = nullptr;
-    throw std::runtime_error(what);
-  };
-  if (EVP_EncryptInit_ex2(ctx, cipher, keyIv.data(), keyIv.data() + 32, nullptr) != 1)
-    fail("cipher set-up failed");
+  Aes aes;
+  if (mbedtls_aes_setkey_enc(&aes.context, keyIv.data(), 256) != 0)
+    throw std::runtime_error("cipher set-up failed");
+  // PKCS #7: the last block always carries padding, 1 to 16 bytes each holding the count.
   const std::size_t start = output.size();
-  output.resize(start + (input.size() / BlockSize + 1) * BlockSize);
-  int written = 0, last = 0;
-  if (EVP_EncryptUpdate(ctx, output.data() + start, &written, input.data(), static_cast<int>(input.size())) != 1 ||
-      EVP_EncryptFinal_ex(ctx, output.data() + start + written, &last) != 1)
-    fail("encryption failed");
-  output.resize(start + static_cast<std::size_t>(written + last));
+  const std::size_t padded = (input.size() / BlockSize + 1) * BlockSize;
+  output.resize(start + padded, static_cast<std::uint8_t>(padded - input.size()));
+  std::uint8_t* out = output.data() + start;
+  if (!input.empty()) std::copy(input.begin(), input.end(), out);
+  std::array<std::uint8_t, BlockSize> iv;
+  std::copy(keyIv.begin() + 32, keyIv.end(), iv.begin());
+  if (mbedtls_aes_crypt_cbc(&aes.context, MBEDTLS_AES_ENCRYPT, padded, iv.data(), out, out) != 0)
+    throw std::runtime_error("encryption failed");
 }
 
 bool KVSaveLoadManagerEncrypter::Decrypt(std::span<const std::uint8_t> input,
@@ -103,21 +93,31 @@ bool KVSaveLoadManagerEncrypter::Decrypt(std::span<const std::uint8_t> input,
     return false;
   }
   const auto& keyIv = DerivedKey(sKey);
-  Ctx ctx = NewCtx();
-  if (EVP_DecryptInit_ex2(ctx.get(), Cipher(), keyIv.data(), keyIv.data() + 32, nullptr) != 1)
+  Aes aes;
+  if (mbedtls_aes_setkey_dec(&aes.context, keyIv.data(), 256) != 0)
     throw std::runtime_error("cipher set-up failed");
   const std::size_t start = output.size();
-  output.resize(start + input.size() + BlockSize);
-  int written = 0, last = 0;
-  if (EVP_DecryptUpdate(ctx.get(), output.data() + start, &written, input.data(),
-                        static_cast<int>(input.size())) != 1 ||
-      EVP_DecryptFinal_ex(ctx.get(), output.data() + start + written, &last) != 1) {
-    OPENSSL_cleanse(output.data() + start, output.size() - start);
+  output.resize(start + input.size());
+  std::uint8_t* out = output.data() + start;
+  std::array<std::uint8_t, BlockSize> iv;
+  std::copy(keyIv.begin() + 32, keyIv.end(), iv.begin());
+  if (mbedtls_aes_crypt_cbc(&aes.context, MBEDTLS_AES_DECRYPT, input.size(), iv.data(), input.data(), out) !=
+      0)
+    throw std::runtime_error("decryption failed");
+  // Checked without branching on the padding bytes, so their values do not show in the timing.
+  const std::uint8_t count = out[input.size() - 1];
+  unsigned bad = static_cast<unsigned>(count == 0) | static_cast<unsigned>(count > BlockSize);
+  for (std::size_t i = 0; i < BlockSize; ++i) {
+    const unsigned inPadding = static_cast<unsigned>(i < count);
+    bad |= inPadding & static_cast<unsigned>(out[input.size() - 1 - i] != count);
+  }
+  if (bad != 0) {
+    mbedtls_platform_zeroize(out, input.size());
     output.resize(start);
     error = "padding is invalid (wrong pass phrase or damaged data)";
     return false;
   }
-  output.resize(start + static_cast<std::size_t>(written + last));
+  output.resize(start + input.size() - count);
   return true;
 }
 

@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-struct evp_cipher_ctx_st;
-
 namespace Korvane::Tools {
 
 class KVSaveLoadManagerEncrypter {
@@ -41,9 +39,6 @@ class KVSaveLoadManagerEncrypter {
   // Key (32 bytes) then IV (16 bytes), derived once per pass phrase and salt.
   const std::array<std::uint8_t, 48>& DerivedKey(std::string_view sKey);
 
-  // The encryption context, set up once and re-keyed for every save: setting one up anew costs
-  // allocations inside the crypto library on every write.
-  evp_cipher_ctx_st* _encryptContext = nullptr;
   std::string _cachedPassphrase;
   std::string _cachedSalt;
   std::array<std::uint8_t, 48> _cachedKeyIv{};

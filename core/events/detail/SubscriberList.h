@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/events/KVEventListener.h"
+#include "platform/core/StdCompat.h"
 
 namespace Korvane::Tools::detail {
 
@@ -77,7 +78,8 @@ class SubscriberList final : public SubscriberListBase {
         if (m.index == i) m.index = kUnplaced;  // had come back earlier: what it carries still holds
       }
       const unsigned tracked = _depth < kTrackedDepth ? _depth : kTrackedDepth;
-      const std::uint32_t walks = tracked == kTrackedDepth ? ~std::uint32_t{0} : (std::uint32_t{1} << tracked) - 1;
+      const std::uint32_t walks =
+          tracked == kTrackedDepth ? ~std::uint32_t{0} : (std::uint32_t{1} << tracked) - 1;
       marks.push_back({listener, i, kUnplaced, walks, 0});
       return;
     }
@@ -221,13 +223,13 @@ class SubscriberList final : public SubscriberListBase {
   };
   Storage _storage;
   std::size_t _live = 0;
-  unsigned _depth = 0;    // deliveries of T in progress
+  unsigned _depth = 0;  // deliveries of T in progress
   // The list changed during the deliveries in progress. Read after every call of a delivery, and
   // kept apart from the depth stored as a delivery starts, so that the read need not wait for it.
   alignas(64) bool _changed = false;
 };
 
 template <class T>
-constinit SubscriberList<T> SubscriberList<T>::instance{};
+ZV_CONSTINIT SubscriberList<T> SubscriberList<T>::instance{};
 
 }  // namespace Korvane::Tools::detail

@@ -14,7 +14,6 @@ namespace Platform::detail {
   X(Viewport, PFNGLVIEWPORTPROC)                                             \
   X(Scissor, PFNGLSCISSORPROC)                                               \
   X(ClearColor, PFNGLCLEARCOLORPROC)                                         \
-  X(ClearDepth, PFNGLCLEARDEPTHPROC)                                         \
   X(Clear, PFNGLCLEARPROC)                                                   \
   X(Enable, PFNGLENABLEPROC)                                                 \
   X(Disable, PFNGLDISABLEPROC)                                               \

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/backends/GlProfile.h"
 #include "platform/log/Log.h"
 
 namespace Platform::detail {
@@ -9,7 +10,8 @@ namespace {
 
 GLuint Compile(const GlFunctions& gl, GLenum type, const char* source, const char* label) {
   GLuint shader = gl.CreateShader(type);
-  gl.ShaderSource(shader, 1, &source, nullptr);
+  const char* sources[] = {GlProfile::ShaderPrelude(), source};
+  gl.ShaderSource(shader, 2, sources, nullptr);
   gl.CompileShader(shader);
   GLint ok = 0;
   gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);

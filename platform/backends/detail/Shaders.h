@@ -1,13 +1,13 @@
 #pragma once
-// GLSL 330 sources of the GL backend.
+// Shader sources of the GL backend, in the GLSL that 3.30 and ES 3.00 share; the compile puts the
+// context's version line (GlProfile::ShaderPrelude) before each.
 
 namespace Platform::detail {
 
 // Instanced meshes: per-vertex position and normal, per-instance model matrix and colour.
 // Normals use M * S^-2 * n, the inverse transpose of a rotation-and-scale matrix, so scaled blocks
 // keep true normals without a per-instance normal matrix.
-inline constexpr const char* MeshVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+inline constexpr const char* MeshVertexShader = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
 layout(location = 3) in vec4 iModel1;
@@ -32,8 +32,7 @@ void main() {
 
 // Directional light with a soft wrap, a sky/ground ambient and a faint highlight: enough shape that
 // blocks pushed a little forward or back read as depth.
-inline constexpr const char* MeshFragmentShader = R"(#version 330 core
-in vec3 vNormal;
+inline constexpr const char* MeshFragmentShader = R"(in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
 uniform vec3 uLightDirection;
@@ -63,8 +62,7 @@ void main() {
 // silhouette in the plane of its centre and takes the depth of the sphere's front, so it is drawn
 // over what the sphere would hide. The radius is half the model's largest axis (spheres are drawn
 // round). aPosition is the built-in quad's corner, -0.5 to 0.5.
-inline constexpr const char* SphereVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+inline constexpr const char* SphereVertexShader = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 iModel0;
 layout(location = 3) in vec4 iModel1;
 layout(location = 4) in vec4 iModel2;
@@ -108,8 +106,7 @@ void main() {
 
 // The mesh fragment shader's light on the sphere's normal at the pixel. With multisampling the edge
 // is antialiased through alpha-to-coverage (uCoverage 1); without, pixels outside are dropped.
-inline constexpr const char* SphereFragmentShader = R"(#version 330 core
-in vec2 vLocal;
+inline constexpr const char* SphereFragmentShader = R"(in vec2 vLocal;
 flat in vec3 vCenter;
 flat in vec3 vRight;
 flat in vec3 vUp;
@@ -149,8 +146,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* SpriteVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+inline constexpr const char* SpriteVertexShader = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
@@ -174,8 +170,7 @@ void main() {
 
 // Sprite modes: 0 texture, 1 signed-distance text with optional outline, 2 rounded rectangle,
 // 3 texture clipped to a rounded rectangle. Shapes are antialiased over one screen pixel.
-inline constexpr const char* SpriteFragmentShader = R"(#version 330 core
-in vec2 vUv;
+inline constexpr const char* SpriteFragmentShader = R"(in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 flat in vec2 vHalfSize;

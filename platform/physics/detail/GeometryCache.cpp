@@ -1,15 +1,15 @@
 // The shared collision geometry: one Bullet shape for each size of box, sphere and capsule in use.
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
+#include "platform/core/StdCompat.h"
 #include "platform/physics/detail/PhysicsWorldImpl.h"
 
 namespace Platform::detail {
 
 std::size_t GeometryKeyHash::operator()(const GeometryKey& k) const {
   std::size_t h = static_cast<std::size_t>(k.kind);
-  for (float f : {k.a, k.b, k.c}) h = h * 1000003u ^ std::bit_cast<std::uint32_t>(f);
+  for (float f : {k.a, k.b, k.c}) h = h * 1000003u ^ Platform::BitCast<std::uint32_t>(f);
   return h;
 }
 

@@ -15,11 +15,11 @@ namespace {
 constexpr double TimeEpsilon = 1e-6;
 }  // namespace
 
-void PostFrames(std::coroutine_handle<> leaf, int frames) {
+void PostFrames(coro::coroutine_handle<> leaf, int frames) {
   g_wait = {WaitKind::Frames, leaf, Time::FrameCount() + frames, 0.0, 0, 0};
 }
 
-void PostSeconds(std::coroutine_handle<> leaf, float seconds, bool realTime) {
+void PostSeconds(coro::coroutine_handle<> leaf, float seconds, bool realTime) {
   double now = realTime ? Time::UnscaledTime() : Time::GameTime();
   g_wait = {realTime ? WaitKind::RealSeconds : WaitKind::GameSeconds, leaf, 0, now + seconds, 0, 0};
 }
@@ -139,7 +139,7 @@ bool RoutineScheduler::IsDue(const Entry& e) const {
 }
 
 void RoutineScheduler::Step(std::uint32_t index) {
-  std::coroutine_handle<> leaf = _entries[index].leaf;
+  coro::coroutine_handle<> leaf = _entries[index].leaf;
   _entries[index].running = true;
   _entries[index].steppedPass = _pass;
   WaitRequest saved = g_wait;  // a routine may start another one inside its step

@@ -33,7 +33,7 @@ class RoutineScheduler {
  private:
   struct Entry {
     Routine::Handle top;
-    std::coroutine_handle<> leaf;
+    coro::coroutine_handle<> leaf;
     Component* owner = nullptr;
     detail::HandleId ownerHandle;
     WaitRequest wait;

@@ -19,15 +19,15 @@ struct Runner : Component {
 
   Routine Frames(int n) {
     Note("begin");
-    co_await WaitFrames(n);
+    co_await WaitFrames{n};
     Note("end");
   }
   Routine Seconds(float s) {
-    co_await WaitSeconds(s);
+    co_await WaitSeconds{s};
     Note("seconds");
   }
   Routine RealSeconds(float s) {
-    co_await WaitRealSeconds(s);
+    co_await WaitRealSeconds{s};
     Note("real");
   }
   Routine Inner() {
