@@ -70,14 +70,16 @@ void Camera::QueueItems(DrawContext& context) {
 
 void Camera::Describe(FieldVisitor& v) {
   Component::Describe(v);
-  v.Field("projection", projection);
-  v.Field("fieldOfView", fieldOfView);
-  v.Field("orthographicSize", orthographicSize);
-  v.Field("nearClip", nearClip);
-  v.Field("farClip", farClip);
-  v.Field("backgroundColor", backgroundColor);
-  v.Field("cullingMask", cullingMask);
-  v.Field("depth", depth);
+  v.Field("projection", projection, {.description = "Perspective or Orthographic"});
+  v.Field("fieldOfView", fieldOfView,
+          {.description = "vertical field of view (perspective)", .unit = "degrees", .min = 0, .max = 180});
+  v.Field("orthographicSize", orthographicSize,
+          {.description = "half the view's height (orthographic)", .unit = "units", .min = 0});
+  v.Field("nearClip", nearClip, {.description = "nearest distance drawn", .unit = "units", .min = 0});
+  v.Field("farClip", farClip, {.description = "farthest distance drawn", .unit = "units", .min = 0});
+  v.Field("backgroundColor", backgroundColor, {.description = "colour behind everything"});
+  v.Field("cullingMask", cullingMask, {.description = "layers this camera draws", .layerMask = true});
+  v.Field("depth", depth, {.description = "cameras draw in increasing depth"});
 }
 
 }  // namespace Platform

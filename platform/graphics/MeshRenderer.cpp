@@ -102,8 +102,9 @@ Bounds MeshRenderer::GetBounds() const {
 
 void MeshRenderer::Describe(FieldVisitor& visitor) {
   Component::Describe(visitor);
-  visitor.Field("mesh", _mesh);
-  visitor.Field("material", _shared);
+  visitor.Field("mesh", _mesh, {.description = "the built-in mesh of unit size: Cube, Sphere or Quad"});
+  visitor.Field("material", _shared,
+                {.description = "a material name (materials/<name>.json) or a material written in place"});
   // Fields written by a loader or a clone: draw what they say.
   ListenToDrawnMaterial();
 }

@@ -13,7 +13,7 @@ void BoxShape::SetSize(Vector3 size) {
 
 void BoxShape::Describe(FieldVisitor& visitor) {
   CollisionShape::Describe(visitor);
-  visitor.Field("size", _size);
+  visitor.Field("size", _size, {.description = "full size of the box along its local axes", .unit = "units"});
 }
 
 void BoxShape::CheckSize(LoadProblems& problems) const {

@@ -26,9 +26,9 @@ void CapsuleShape::SetDirection(Axis axis) {
 void CapsuleShape::Describe(FieldVisitor& visitor) {
   static constexpr EnumEntry axes[] = {{"X", 0}, {"Y", 1}, {"Z", 2}};
   CollisionShape::Describe(visitor);
-  visitor.Field("radius", _radius);
-  visitor.Field("height", _height);
-  visitor.Enum("direction", _direction, axes);
+  visitor.Field("radius", _radius, {.description = "radius of the capsule", .unit = "units"});
+  visitor.Field("height", _height, {.description = "full height, end to end", .unit = "units"});
+  visitor.Enum("direction", _direction, axes, {.description = "the local axis the capsule lies along"});
 }
 
 void CapsuleShape::CheckSize(LoadProblems& problems) const {

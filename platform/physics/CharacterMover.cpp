@@ -50,13 +50,17 @@ void CharacterMover::CheckSize(LoadProblems& problems) const {
 
 void CharacterMover::Describe(FieldVisitor& visitor) {
   CollisionShape::Describe(visitor);
-  visitor.Field("radius", _radius);
-  visitor.Field("height", _height);
-  visitor.Field("stepOffset", _stepOffset);
-  visitor.Field("slopeLimit", _slopeLimit);
-  visitor.Field("skinWidth", _skinWidth);
-  visitor.Field("minMoveDistance", _minMoveDistance);
-  visitor.Field("detectCollisions", _detectCollisions);
+  visitor.Field("radius", _radius, {.description = "radius of the upright capsule", .unit = "units"});
+  visitor.Field("height", _height, {.description = "full height of the capsule", .unit = "units"});
+  visitor.Field("stepOffset", _stepOffset,
+                {.description = "highest step it climbs", .unit = "units", .min = 0});
+  visitor.Field("slopeLimit", _slopeLimit,
+                {.description = "steepest slope it walks up", .unit = "degrees", .min = 0, .max = 180});
+  visitor.Field("skinWidth", _skinWidth,
+                {.description = "gap it keeps from what it touches", .unit = "units", .min = 0});
+  visitor.Field("minMoveDistance", _minMoveDistance,
+                {.description = "shorter moves are skipped", .unit = "units", .min = 0});
+  visitor.Field("detectCollisions", _detectCollisions, {.description = "collide with the world at all"});
 }
 
 }  // namespace Platform

@@ -124,8 +124,11 @@ void CollisionShape::RequirePositive(LoadProblems& problems, std::string_view fi
 
 void CollisionShape::Describe(FieldVisitor& visitor) {
   Component::Describe(visitor);
-  visitor.Field("center", _center);
-  if (_kind != Kind::Mover) visitor.Field("isTrigger", _trigger);
+  visitor.Field("center", _center,
+                {.description = "centre of the shape in the object's space", .unit = "units"});
+  if (_kind != Kind::Mover)
+    visitor.Field("isTrigger", _trigger,
+                  {.description = "a trigger volume: reports overlaps, stops nothing"});
 }
 
 void CollisionShape::OnEnable() {

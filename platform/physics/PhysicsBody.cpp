@@ -58,17 +58,22 @@ void PhysicsBody::SetDetectCollisions(bool on) {
 
 void PhysicsBody::Describe(FieldVisitor& visitor) {
   Component::Describe(visitor);
-  visitor.Enum("bodyType", _bodyType, BodyTypeEntries());
-  visitor.Field("mass", _mass);
-  visitor.Field("useGravity", _useGravity);
-  visitor.Field("linearFactor", _linearFactor);
-  visitor.Field("angularFactor", _angularFactor);
-  visitor.Field("restitution", _restitution);
-  visitor.Field("friction", _friction);
-  visitor.Field("linearDamping", _linearDamping);
-  visitor.Field("angularDamping", _angularDamping);
-  visitor.Field("continuousCollision", _continuous);
-  visitor.Field("detectCollisions", _detectCollisions);
+  visitor.Enum("bodyType", _bodyType, BodyTypeEntries(),
+               {.description = "Dynamic moves under forces, Kinematic is moved by code, Static never moves"});
+  visitor.Field("mass", _mass, {.description = "mass of a dynamic body", .unit = "kilograms", .min = 0});
+  visitor.Field("useGravity", _useGravity, {.description = "the world's gravity pulls it"});
+  visitor.Field("linearFactor", _linearFactor,
+                {.description = "per axis, how much it may move (0 locks an axis)"});
+  visitor.Field("angularFactor", _angularFactor,
+                {.description = "per axis, how much it may turn (0 locks an axis)"});
+  visitor.Field("restitution", _restitution, {.description = "bounciness", .min = 0});
+  visitor.Field("friction", _friction, {.description = "surface friction", .min = 0});
+  visitor.Field("linearDamping", _linearDamping, {.description = "loss of speed per second", .min = 0});
+  visitor.Field("angularDamping", _angularDamping,
+                {.description = "loss of turning speed per second", .min = 0});
+  visitor.Field("continuousCollision", _continuous,
+                {.description = "sweep fast moves so they never pass through thin walls"});
+  visitor.Field("detectCollisions", _detectCollisions, {.description = "collide with the world at all"});
 }
 
 void PhysicsBody::OnEnable() {

@@ -13,7 +13,9 @@ void SphereShape::SetRadius(float radius) {
 
 void SphereShape::Describe(FieldVisitor& visitor) {
   CollisionShape::Describe(visitor);
-  visitor.Field("radius", _radius);
+  visitor.Field(
+      "radius", _radius,
+      {.description = "radius (stretched by the object's largest scale axis)", .unit = "units", .min = 0});
 }
 
 void SphereShape::CheckSize(LoadProblems& problems) const {
