@@ -89,6 +89,8 @@ struct GlRenderDevice::Impl {
   detail::GlFrameTargets targets;
   bool frameEnded = false;
   bool targetsStale = false;  // samples or scale changed: the next frame makes its targets anew
+  bool drawingBackground = false;
+  bool sceneScaledUp = false;  // below full scale, the screen's sprites now draw at the window's size
   FrameSetup frame;
   float screenProjection[16] = {};
 
@@ -175,8 +177,9 @@ bool GlRenderDevice::Initialize(const GlDeviceSettings& settings) {
   gl.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   d.maxSamples = std::max(1, static_cast<int>(maxSamples));
   d.samples = std::clamp(settings.samples, 1, d.maxSamples);
-  if (!ResizeTargets(std::max(1, _window.DrawableWidth()), std::max(1, _window.DrawableHeight())))
-    return false;
+  const int windowWidth = std::max(1, _window.DrawableWidth());
+  const int windowHeight = std::max(1, _window.DrawableHeight());
+  if (!ResizeTargets(windowWidth, windowHeight, windowWidth, windowHeight)) return false;
   if (GLenum error = gl.GetError(); error != GL_NO_ERROR) {
     Log::Error("[Render] OpenGL error " + std::to_string(error) + " while setting up");
     return false;
@@ -200,10 +203,10 @@ GlRenderDevice::~GlRenderDevice() {
   gl.DeleteProgram(d.spriteProgram);
 }
 
-bool GlRenderDevice::ResizeTargets(int width, int height) {
+bool GlRenderDevice::ResizeTargets(int width, int height, int windowWidth, int windowHeight) {
   Impl& d = *_impl;
   d.targetsStale = false;
-  return d.targets.Resize(d.gl, width, height, d.samples);
+  return d.targets.Resize(d.gl, width, height, d.samples, windowWidth, windowHeight);
 }
 
 void GlRenderDevice::BeginFrame(const FrameSetup& setup) {
@@ -213,13 +216,15 @@ void GlRenderDevice::BeginFrame(const FrameSetup& setup) {
   _stats = {};
   d.frame = setup;
   d.frameEnded = false;
+  d.sceneScaledUp = false;
   const int width = std::max(1, setup.width);
   const int height = std::max(1, setup.height);
   // The frame keeps the window's screen units; only the pixels drawn for it shrink with the scale.
   const int drawnWidth = std::max(1, static_cast<int>(static_cast<float>(width) * d.renderScale + 0.5f));
   const int drawnHeight = std::max(1, static_cast<int>(static_cast<float>(height) * d.renderScale + 0.5f));
-  if (d.targetsStale || drawnWidth != d.targets.width || drawnHeight != d.targets.height) {
-    ResizeTargets(drawnWidth, drawnHeight);
+  if (d.targetsStale || drawnWidth != d.targets.width || drawnHeight != d.targets.height ||
+      width != d.targets.fullWidth || height != d.targets.fullHeight) {
+    ResizeTargets(drawnWidth, drawnHeight, width, height);
   }
   ScreenProjection(width, height, d.screenProjection);
 
@@ -247,7 +252,9 @@ void GlRenderDevice::BeginFrame(const FrameSetup& setup) {
   const auto h = static_cast<float>(height);
   const SpriteVertex quad[4] = {corner(0, 0, setup.clearBottom), corner(w, 0, setup.clearBottom),
                                 corner(w, h, setup.clearTop), corner(0, h, setup.clearTop)};
+  d.drawingBackground = true;
   DrawSprites(SpriteSpace::Screen, WhiteTexture, quad);
+  d.drawingBackground = false;
 }
 
 void GlRenderDevice::DrawMeshes(MeshKind kind, Shading shading, std::span<const MeshInstance> instances,
@@ -344,6 +351,12 @@ void GlRenderDevice::DrawSprites(SpriteSpace space, TextureId texture,
   if (quads == 0) return;
   Impl& d = *_impl;
   auto& gl = d.gl;
+  // The screen's text and menu come after the scene: below full scale the scene is scaled up to
+  // the window first, so they stay sharp.
+  if (space == SpriteSpace::Screen && !d.drawingBackground && !d.sceneScaledUp) {
+    d.targets.ScaleUpScene(gl);
+    d.sceneScaledUp = true;
+  }
   d.sprites.ReserveQuads(gl, quads);
 
   gl.UseProgram(d.spriteProgram);
@@ -389,7 +402,11 @@ void GlRenderDevice::SetQuality(int samples, float renderScale) {
 
 void GlRenderDevice::EndFrame() {
   Impl& d = *_impl;
-  d.targets.Resolve(d.gl);
+  if (d.targets.fullFramebuffer != 0) {
+    if (!d.sceneScaledUp) d.targets.ScaleUpScene(d.gl);
+  } else {
+    d.targets.Resolve(d.gl);
+  }
   // Present: copy the frame into the window's default frame buffer, scaled if the window has just
   // been resized and the next frame has not caught up yet.
   d.targets.Present(d.gl, std::max(1, _window.DrawableWidth()), std::max(1, _window.DrawableHeight()));

@@ -51,7 +51,7 @@ class GlRenderDevice final : public RenderDevice {
   struct Impl;
   explicit GlRenderDevice(Window& window);
   bool Initialize(const GlDeviceSettings& settings);
-  bool ResizeTargets(int width, int height);
+  bool ResizeTargets(int width, int height, int windowWidth, int windowHeight);
   // Opaque spheres, drawn as camera-facing quads shaded as spheres (one draw call).
   void DrawSphereQuads(Shading shading, std::span<const MeshInstance> instances);
 
