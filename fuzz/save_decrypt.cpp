@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "platform/log/Log.h"
-#include "tools/save/KVSaveFormatError.h"
 #include "tools/save/KVSaveFileReader.h"
+#include "tools/save/KVSaveFormatError.h"
 #include "tools/save/KVSaveLoadManagerMethods.h"
 
 using namespace Korvane::Tools;

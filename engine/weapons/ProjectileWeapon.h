@@ -50,8 +50,9 @@ class ProjectileWeapon : public Weapon {
   /// One projectile: taken from the pool, placed, given weapon and owner, activated, aimed.
   /// Returns its object, or nullptr when the pool has none free. Throws std::runtime_error when the
   /// pooled object is not a KVPoolableObject.
-  virtual Platform::SceneObject* SpawnProjectile(Platform::Vector3 spawnPosition, std::int32_t projectileIndex,
-                                                 std::int32_t totalProjectiles, bool triggerObjectActivation);
+  virtual Platform::SceneObject* SpawnProjectile(Platform::Vector3 spawnPosition,
+                                                 std::int32_t projectileIndex, std::int32_t totalProjectiles,
+                                                 bool triggerObjectActivation);
   /// SpawnPosition from the spawn point and the offset.
   virtual void DetermineSpawnPosition();
   /// Fires ProjectilesPerShot projectiles.

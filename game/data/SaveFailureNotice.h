@@ -28,4 +28,3 @@ class SaveFailureNotice {
   Platform::Ref<Platform::TextLabel> _label;
   bool _visible = false;
 };
-

@@ -3,10 +3,9 @@
 // Vibration live in KVUserSettings): the graphics quality, and whether the tap hint has done its
 // job. Kept in a file of the game's own ("ZentrovanPreferences") beside the save records.
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 enum class GraphicsQuality { Auto = 0, Low = 1, High = 2 };
 

@@ -33,8 +33,8 @@ struct WavLayout {
   std::uint32_t dataBytes = 0;
 };
 
-constexpr std::uint16_t FormatPcm = 1, FormatMsAdpcm = 2, FormatFloat = 3, FormatALaw = 6,
-                        FormatMuLaw = 7, FormatImaAdpcm = 0x11, FormatExtensible = 0xFFFE;
+constexpr std::uint16_t FormatPcm = 1, FormatMsAdpcm = 2, FormatFloat = 3, FormatALaw = 6, FormatMuLaw = 7,
+                        FormatImaAdpcm = 0x11, FormatExtensible = 0xFFFE;
 
 // Walks the chunks. A chunk header may claim any size, so every chunk must fit in the bytes we
 // actually have before anything is read from it (a broken or hostile file could ask for gigabytes).
@@ -95,9 +95,8 @@ std::int64_t FrameCount(const WavLayout& wav, std::string& reason) {
     case FormatFloat:
     case FormatALaw:
     case FormatMuLaw: {
-      const bool known = wav.format == FormatPcm
-                             ? wav.bitsPerSample == 8 || wav.bitsPerSample == 16 ||
-                                   wav.bitsPerSample == 24 || wav.bitsPerSample == 32
+      const bool known = wav.format == FormatPcm ? wav.bitsPerSample == 8 || wav.bitsPerSample == 16 ||
+                                                       wav.bitsPerSample == 24 || wav.bitsPerSample == 32
                          : wav.format == FormatFloat ? wav.bitsPerSample == 32
                                                      : wav.bitsPerSample == 8;
       const int frameBytes = wav.bitsPerSample / 8 * wav.channels;

@@ -32,7 +32,8 @@ float AudioMixer::Volume(AudioBus bus) {
 }
 
 void AudioMixer::SetVolume(AudioBus bus, float volume) {
-  Mixer().volumes[static_cast<std::size_t>(bus) & 1u] = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+  Mixer().volumes[static_cast<std::size_t>(bus) & 1u] =
+      std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
   for (AudioSource* source : Mixer().sources)
     if (source->GetBus() == bus) source->ApplyBusVolume();
 }

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "platform/log/Log.h"
 #include "platform/backends/Window.h"
+#include "platform/log/Log.h"
 
 namespace Platform {
 namespace {

@@ -20,7 +20,8 @@ constexpr float LinePixels = 3.0f;  // the ribbon's soft edges leave a solid cor
 float WorldPerPixel(const CameraView& view, int height, Vector3 at) {
   const float pixels = static_cast<float>(std::max(1, height));
   if (view.orthographic) return 2.0f * view.orthographicSize / pixels;
-  const float distance = std::max(view.nearClip, Vector3::Dot(at - view.position, view.rotation * Vector3{0, 0, 1}));
+  const float distance =
+      std::max(view.nearClip, Vector3::Dot(at - view.position, view.rotation * Vector3{0, 0, 1}));
   return 2.0f * distance * std::tan(view.fieldOfView * 0.5f * Mathf::Deg2Rad) / pixels;
 }
 

@@ -20,7 +20,7 @@ struct DebugLine {
   Vector3 from;
   Vector3 to;
   Color color;
-  double expiresAt = 0.0;      ///< game time it lives until
+  double expiresAt = 0.0;       ///< game time it lives until
   std::int64_t drawnFrame = 0;  ///< frame it was drawn in
 };
 

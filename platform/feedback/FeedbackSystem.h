@@ -113,7 +113,9 @@ class FeedbackSystem : public Subsystem, public Drawable {
   /// The limits on texts and particles (the defaults until changed).
   FeedbackLimits& Limits() { return _limits; }
   /// How a floating text writes its amount (default: the shortest text that reads back the same).
-  void SetAmountFormatter(std::function<std::string(double)> formatter) { _formatAmount = std::move(formatter); }
+  void SetAmountFormatter(std::function<std::string(double)> formatter) {
+    _formatAmount = std::move(formatter);
+  }
 
   /// Replaces the sound list and the audio device as the place sounds go (an empty hook restores them).
   void SetSoundPlayer(std::function<void(const FeedbackSound&)> player) { _soundPlayer = std::move(player); }
@@ -154,8 +156,8 @@ class FeedbackSystem : public Subsystem, public Drawable {
   std::vector<Punch> _punches;
   std::vector<Pending> _pending;
   std::function<void(const FeedbackSound&)> _soundPlayer;
-  FeedbackSound _sound;    // the sound being handed on (kept: see Fire)
-  int _soundsPlaying = 0;  // sounds being handed on now
+  FeedbackSound _sound;     // the sound being handed on (kept: see Fire)
+  int _soundsPlaying = 0;   // sounds being handed on now
   std::string _devicePath;  // the last clip's path on the audio device (kept for its storage)
 };
 

@@ -89,7 +89,8 @@ void Material::RemoveListener(MaterialListener& listener) {
   } else {
     return;  // not listening here
   }
-  if (listener._nextListener != nullptr) listener._nextListener->_previousListener = listener._previousListener;
+  if (listener._nextListener != nullptr)
+    listener._nextListener->_previousListener = listener._previousListener;
   listener._previousListener = listener._nextListener = nullptr;
 }
 

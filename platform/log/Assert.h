@@ -31,10 +31,10 @@ inline void AssertFailed(std::string_view tag, std::string_view message, const c
 
 }  // namespace Platform::Detail
 
-#define ZV_ASSERT(condition, tag, message, ...)                                                 \
-  do {                                                                                          \
-    if (!(condition)) [[unlikely]] {                                                            \
-      ::Platform::Detail::AssertFailed((tag), (message), #condition, __FILE__, __LINE__);       \
-      return __VA_ARGS__;                                                                       \
-    }                                                                                           \
+#define ZV_ASSERT(condition, tag, message, ...)                                           \
+  do {                                                                                    \
+    if (!(condition)) [[unlikely]] {                                                      \
+      ::Platform::Detail::AssertFailed((tag), (message), #condition, __FILE__, __LINE__); \
+      return __VA_ARGS__;                                                                 \
+    }                                                                                     \
   } while (false)

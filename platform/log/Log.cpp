@@ -8,7 +8,9 @@ namespace {
 
 void ConsoleSink(LogLevel level, std::string_view message) {
   std::FILE* out = level == LogLevel::Information ? stdout : stderr;
-  const char* prefix = level == LogLevel::Information ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
+  const char* prefix = level == LogLevel::Information ? ""
+                       : level == LogLevel::Warning   ? "warning: "
+                                                      : "error: ";
   std::fprintf(out, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
   if (level != LogLevel::Information) std::fflush(out);
 }
@@ -37,9 +39,15 @@ void Write(LogLevel level, std::string_view message) {
   if (level < MinimumLevel()) return;
   Sink()(level, message);
 }
-void Information(std::string_view message) { Write(LogLevel::Information, message); }
-void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Information(std::string_view message) {
+  Write(LogLevel::Information, message);
+}
+void Warning(std::string_view message) {
+  Write(LogLevel::Warning, message);
+}
+void Error(std::string_view message) {
+  Write(LogLevel::Error, message);
+}
 
 void Warning(std::string_view tag, std::string_view message) {
   Write(LogLevel::Warning, Tagged(tag, message));
@@ -54,9 +62,13 @@ LogSink SetSink(LogSink sink) {
   return previous;
 }
 
-void SetMinimumLevel(LogLevel level) { MinimumLevel() = level; }
+void SetMinimumLevel(LogLevel level) {
+  MinimumLevel() = level;
+}
 
-bool IsShown(LogLevel level) { return level >= MinimumLevel(); }
+bool IsShown(LogLevel level) {
+  return level >= MinimumLevel();
+}
 }  // namespace Log
 
 LogCapture::LogCapture(bool alsoForward) {
@@ -66,7 +78,9 @@ LogCapture::LogCapture(bool alsoForward) {
   });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(_previous)); }
+LogCapture::~LogCapture() {
+  Log::SetSink(std::move(_previous));
+}
 
 bool LogCapture::Contains(std::string_view text) const {
   for (const Entry& e : _entries)

@@ -14,7 +14,9 @@ struct Bounds {
   constexpr Bounds() = default;
   constexpr Bounds(Vector3 center_, Vector3 size) : center(center_), extents(size * 0.5f) {}
 
-  static constexpr Bounds FromMinMax(Vector3 min, Vector3 max) { return Bounds((min + max) * 0.5f, max - min); }
+  static constexpr Bounds FromMinMax(Vector3 min, Vector3 max) {
+    return Bounds((min + max) * 0.5f, max - min);
+  }
   constexpr Vector3 Size() const { return extents * 2.0f; }
   constexpr Vector3 Extents() const { return extents; }
   constexpr Vector3 Min() const { return center - extents; }
@@ -30,7 +32,9 @@ struct Bounds {
     return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
   }
   /// Grows the box to hold the point.
-  constexpr void Encapsulate(Vector3 p) { *this = FromMinMax(Vector3::Min(Min(), p), Vector3::Max(Max(), p)); }
+  constexpr void Encapsulate(Vector3 p) {
+    *this = FromMinMax(Vector3::Min(Min(), p), Vector3::Max(Max(), p));
+  }
 };
 
 }  // namespace Platform

@@ -25,7 +25,6 @@ OrderList* Lists() {
 
 }  // namespace
 
-
 bool DrawContext::Owns(const Component& component) const {
   return &component.GetSceneObject().GetEngine() == engine;
 }

@@ -27,12 +27,12 @@ class RenderQueue;
 
 /// When a drawable queues in the frame, lowest first.
 enum class DrawOrder : std::uint8_t {
-  View = 0,        ///< the main camera: sets the view and the culling mask
-  Scene = 1,       ///< meshes and bars
-  Trails = 2,      ///< ribbons
-  WorldText = 3,   ///< labels floating in the world
-  Effects = 4,     ///< feedback texts and particles
-  Interface = 5,   ///< screen-space canvases, on top of everything
+  View = 0,       ///< the main camera: sets the view and the culling mask
+  Scene = 1,      ///< meshes and bars
+  Trails = 2,     ///< ribbons
+  WorldText = 3,  ///< labels floating in the world
+  Effects = 4,    ///< feedback texts and particles
+  Interface = 5,  ///< screen-space canvases, on top of everything
 };
 inline constexpr int DrawOrderCount = 6;
 
@@ -40,8 +40,8 @@ inline constexpr int DrawOrderCount = 6;
 struct DrawContext {
   const Engine* engine;  ///< the engine whose frame this is: drawables of another engine draw nothing
   RenderQueue& queue;
-  RenderDevice& device;  ///< textures (fonts, sprites) are made on it
-  CameraView view;       ///< the default view until the main camera sets its own
+  RenderDevice& device;                     ///< textures (fonts, sprites) are made on it
+  CameraView view;                          ///< the default view until the main camera sets its own
   std::uint32_t cullingMask = 0xFFFFFFFFu;  ///< layers the camera sees (bit n: layer n)
   bool viewSet = false;                     ///< true once a camera set the view
 

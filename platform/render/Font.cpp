@@ -182,8 +182,8 @@ bool Font::Bake(std::vector<unsigned char> fileBytes, const std::string& path) {
   for (char32_t left = FirstAscii; left <= LastAscii; ++left) {
     for (char32_t right = FirstAscii; right <= LastAscii; ++right) {
       _asciiKerning[(left - FirstAscii) * count + (right - FirstAscii)] =
-          stbtt_GetCodepointKernAdvance(&info, static_cast<int>(left), static_cast<int>(right)) * _info->scale /
-          BakePixelHeight;
+          stbtt_GetCodepointKernAdvance(&info, static_cast<int>(left), static_cast<int>(right)) *
+          _info->scale / BakePixelHeight;
     }
   }
   return true;
@@ -197,7 +197,8 @@ const Font::Glyph& Font::Find(char32_t codepoint) const {
 }
 
 float Font::Kerning(char32_t left, char32_t right) const {
-  if (left >= FirstAscii && left <= LastAscii && right >= FirstAscii && right <= LastAscii && !_asciiKerning.empty()) {
+  if (left >= FirstAscii && left <= LastAscii && right >= FirstAscii && right <= LastAscii &&
+      !_asciiKerning.empty()) {
     const std::size_t count = LastAscii - FirstAscii + 1;
     return _asciiKerning[(left - FirstAscii) * count + (right - FirstAscii)];
   }

@@ -79,7 +79,7 @@ class Font {
   // once from the font at bake time.
   static constexpr char32_t FirstAscii = 32, LastAscii = 126;
   std::array<const Glyph*, 128> _asciiGlyphs{};
-  std::vector<float> _asciiKerning;  // [(left - FirstAscii) * count + (right - FirstAscii)]
+  std::vector<float> _asciiKerning;                  // [(left - FirstAscii) * count + (right - FirstAscii)]
   float _ascent = 0, _descent = 0, _lineHeight = 1;  // em
   float _distancePerEm = 0;
   int _atlasWidth = 0, _atlasHeight = 0;

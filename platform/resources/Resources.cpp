@@ -46,8 +46,8 @@ bool StaysInside(const std::filesystem::path& relative) {
 std::optional<std::vector<std::uint8_t>> ReadWhole(const std::filesystem::path& path, std::string_view what,
                                                    std::string_view name) {
   auto fail = [&](std::string_view problem) {
-    Log::Error("Resources", std::string(what) + " \"" + std::string(name) + "\" " + std::string(problem) + ": " +
-                                path.string());
+    Log::Error("Resources", std::string(what) + " \"" + std::string(name) + "\" " + std::string(problem) +
+                                ": " + path.string());
     return std::nullopt;
   };
   std::error_code error;
@@ -111,7 +111,8 @@ std::shared_ptr<Asset> Resources::LoadFile(std::string_view what, std::string_vi
   }
   const std::filesystem::path relative{std::string(path)};
   if (!StaysInside(relative)) {
-    Log::Error("Resources", std::string(what) + " path \"" + std::string(path) + "\" leaves the assets folder");
+    Log::Error("Resources",
+               std::string(what) + " path \"" + std::string(path) + "\" leaves the assets folder");
     return nullptr;
   }
   auto bytes = ReadWhole(AssetsRoot() / relative, what, path);

@@ -29,7 +29,8 @@ TEST(LongGame, CurrencyAtTheLimitStaysThereAndReadsShort) {
   std::vector<PixelBlock*> blocks;
   world.engine.FindObjectsOfType(blocks);
   ASSERT_GE(blocks.size(), 2u);
-  for (int i = 0; i < 2; ++i) blocks[i]->BlockHealth->Damage(2, nullptr, 0.05f, 0.05f, Platform::Vector3::Zero());
+  for (int i = 0; i < 2; ++i)
+    blocks[i]->BlockHealth->Damage(2, nullptr, 0.05f, 0.05f, Platform::Vector3::Zero());
   EXPECT_EQ(game.data->PlayerData.currency, Most) << "not wrapped to -2.1 billion";
   world.engine.RunFrame();  // the hits' save is written at the frame's end
   EXPECT_EQ(GameTest::GameWorld::Saved().PlayerData.currency, Most);

@@ -77,12 +77,13 @@ TEST(SteadyFrame, HitsAndSavesAllocateNothingOnceWarmedUp) {
   // The other tests save in the default format, whatever happens here.
   struct DefaultMethodAfter {
     ~DefaultMethodAfter() {
-      KVSaveLoadManager::saveLoadMethod = Korvane::Tools::CreateSaveLoadMethod(KVSaveLoadManagerMethods::Binary);
+      KVSaveLoadManager::saveLoadMethod =
+          Korvane::Tools::CreateSaveLoadMethod(KVSaveLoadManagerMethods::Binary);
     }
   } restore;
   for (KVSaveLoadManagerMethods method :
-       {KVSaveLoadManagerMethods::Binary, KVSaveLoadManagerMethods::Json, KVSaveLoadManagerMethods::JsonEncrypted,
-        KVSaveLoadManagerMethods::BinaryEncrypted}) {
+       {KVSaveLoadManagerMethods::Binary, KVSaveLoadManagerMethods::Json,
+        KVSaveLoadManagerMethods::JsonEncrypted, KVSaveLoadManagerMethods::BinaryEncrypted}) {
     SCOPED_TRACE(std::string(Korvane::Tools::MethodName(method)));
     KVSaveLoadManager::saveLoadMethod = Korvane::Tools::CreateSaveLoadMethod(method);
     GameTest::GameWorld world;

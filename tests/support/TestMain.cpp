@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
   const int result = RUN_ALL_TESTS();
   if (made) {
     std::error_code ec;
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                 ec);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(folder, ec);
   }
   return result;

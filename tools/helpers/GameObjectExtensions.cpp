@@ -8,7 +8,8 @@ Platform::Component* KVGetComponentNoAlloc(const Platform::SceneObject& sceneObj
   for (std::size_t i = 0; i < sceneObject.GetComponentCount(); ++i) {
     Platform::Component& component = sceneObject.GetComponentAt(i);
     if (component.IsDestroyed()) continue;
-    if (component.GetTypeId() == componentType || Platform::IsOfType(component, componentType)) return &component;
+    if (component.GetTypeId() == componentType || Platform::IsOfType(component, componentType))
+      return &component;
   }
   return nullptr;
 }

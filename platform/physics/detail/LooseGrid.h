@@ -19,7 +19,8 @@ class LooseGrid {
  public:
   /// Cells of `cellSize` times the typical half size; boxes whose half size passes `largeSize` cells
   /// go to the large list.
-  explicit LooseGrid(float cellSize = 2.0f, float largeSize = 1.0f) : _cellSize(cellSize), _largeSize(largeSize) {}
+  explicit LooseGrid(float cellSize = 2.0f, float largeSize = 1.0f)
+      : _cellSize(cellSize), _largeSize(largeSize) {}
 
   /// Puts the box of a handle (small numbers the caller reuses) in the grid, or moves it there: by
   /// its centre and its largest half extent.

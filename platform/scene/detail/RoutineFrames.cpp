@@ -42,7 +42,7 @@ void* AllocateRoutineFrame(std::size_t size) {
     // does not allocate for each one. Kept frames are never handed back to the heap.
     const std::size_t bytes = c * ClassSize;
     const std::size_t count = std::max<std::size_t>(1, SlabBytes / bytes);
-    auto* slab = static_cast<unsigned char*>(::operator new(bytes * count));
+    auto* slab = static_cast<unsigned char*>(::operator new(bytes* count));
     for (std::size_t i = count; i-- > 0;) {
       auto* frame = reinterpret_cast<FreeFrame*>(slab + i * bytes);
       frame->next = head;

@@ -1,3 +1,5 @@
+#include "engine/input/InputManager.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -6,7 +8,6 @@
 #include "core/events/KVEventListener.h"
 #include "core/events/KVEventManager.h"
 #include "engine/EngineComponents.h"
-#include "engine/input/InputManager.h"
 #include "platform/PlatformComponents.h"
 #include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"

@@ -1,12 +1,13 @@
 // The weapon's use cycle, frame by frame: trigger modes, delays, reloads and interruptions.
 
+#include "engine/weapons/Weapon.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "core/state/KVStateChangeEvent.h"
-#include "engine/weapons/Weapon.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
 #include "support/EventRecorder.h"
@@ -78,9 +79,9 @@ TEST_F(WeaponCycle, ASemiAutomaticTriggerUsesOnceThenStopsByItself) {
   weapon.WeaponInputStart();
   engine.RunFrames(16);
   EXPECT_EQ(weapon.uses, (std::vector<std::int64_t>{2}));
-  EXPECT_EQ(StatesEntered(), (std::vector<States>{States::WeaponStart, States::WeaponUse,
-                                                  States::WeaponDelayBetweenUses, States::WeaponStop,
-                                                  States::WeaponIdle}));
+  EXPECT_EQ(StatesEntered(),
+            (std::vector<States>{States::WeaponStart, States::WeaponUse, States::WeaponDelayBetweenUses,
+                                 States::WeaponStop, States::WeaponIdle}));
   // Events carry the weapon's object and the state left.
   EXPECT_EQ(events.events.back().Target.Get(), &weapon.GetSceneObject());
   EXPECT_EQ(events.events.back().PreviousState, States::WeaponStop);

@@ -39,8 +39,8 @@ class Arena : public ::testing::Test {
   ~Arena() override { Platform::Layers::ResetToDefaults(); }
 
   // A static box (no body) on `layer`, optionally with hit points.
-  Platform::SceneObject& Box(const std::string& name, Platform::Vector3 position, Platform::Vector3 size, int layer,
-                             int hitPoints = 0) {
+  Platform::SceneObject& Box(const std::string& name, Platform::Vector3 position, Platform::Vector3 size,
+                             int layer, int hitPoints = 0) {
     Platform::SceneObject& box = engine.CreateSceneObject(name);
     box.SetLayer(layer);
     box.GetTransform().SetPosition(position);
@@ -89,8 +89,9 @@ class Arena : public ::testing::Test {
   }
 
   // A projectile weapon with a pool of `poolSize` clones of `bullet`, initialised and facing +x.
-  Korvane::Engine::ProjectileWeapon& Gun(std::shared_ptr<Platform::Template> bullet, Platform::Vector3 position,
-                                         int poolSize = 4, Korvane::Engine::Character* owner = nullptr) {
+  Korvane::Engine::ProjectileWeapon& Gun(std::shared_ptr<Platform::Template> bullet,
+                                         Platform::Vector3 position, int poolSize = 4,
+                                         Korvane::Engine::Character* owner = nullptr) {
     Platform::SceneObject& object = engine.CreateSceneObject("Gun");
     object.GetTransform().SetPosition(position);
     object.GetTransform().SetRotation(Platform::Quaternion::LookRotation({1.0f, 0.0f, 0.0f}));

@@ -51,7 +51,9 @@ struct Moment {
 // Sends one Moment to the parent on the first ArtComplete.
 class PictureWatch : public Korvane::Tools::KVEventListener<GameEvent> {
  public:
-  explicit PictureWatch(int fd) : _fd(fd) { Korvane::Tools::EventRegister::KVEventStartListening<GameEvent>(this); }
+  explicit PictureWatch(int fd) : _fd(fd) {
+    Korvane::Tools::EventRegister::KVEventStartListening<GameEvent>(this);
+  }
   ~PictureWatch() override { Korvane::Tools::EventRegister::KVEventStopListening<GameEvent>(this); }
   void OnKVEvent(GameEvent e) override {
     if (e.EventType != GameEventTypes::ArtComplete || fired) return;
@@ -127,8 +129,8 @@ void ExpectNoMergeChargedButNotDone(const KVLevelData& level, int start, const s
   std::int64_t sum = 0;
   for (std::int32_t i = 0; i < numbers.Count(); ++i) sum += numbers[i];
   EXPECT_EQ(sum, BallsAtStart * BallValueAtStart) << when;
-  EXPECT_EQ(numbers.Count(), BallsAtStart - (level.MergeBallLevel - start)) << when << ": merge level "
-                                                                             << level.MergeBallLevel;
+  EXPECT_EQ(numbers.Count(), BallsAtStart - (level.MergeBallLevel - start))
+      << when << ": merge level " << level.MergeBallLevel;
 }
 
 TEST(SaveKill, AGameKilledDuringAMergeNeverComesBackChargedAndUnmerged) {
@@ -171,7 +173,8 @@ TEST(SaveKill, AGameKilledJustAfterAPictureIsCompleteNeverPaysItTwice) {
     // the art level that says the picture is done must be on disk too.
     if (player->currency >= r.moment.currency) {
       EXPECT_GE(level->ArtLevel, r.moment.artLevel)
-          << "round " << round << ": paid for picture " << r.moment.artLevel - 1 << " but it would be built again";
+          << "round " << round << ": paid for picture " << r.moment.artLevel - 1
+          << " but it would be built again";
       ++checked;
     }
   }

@@ -1,11 +1,12 @@
 // The gear button's panel in the shipped main scene: switches saved and obeyed at once, the quality
 // choice kept, and the statistics carried from one run to the next.
 
+#include "game/menu/SettingsPanel.h"
+
 #include <gtest/gtest.h>
 
 #include "game/Game.h"
 #include "game/menu/InGameMenu.h"
-#include "game/menu/SettingsPanel.h"
 #include "game/menu/UpgradeButton.h"
 #include "game/stats/StatisticsKeeper.h"
 #include "game/support/GameWorld.h"
@@ -84,7 +85,8 @@ TEST(SettingsPanel, StatisticsAreCountedShownAndKeptForTheNextRun) {
     panel->gearButton->Click();
     panel->statsButton->Click();
     EXPECT_TRUE(panel->statsPanel->IsActiveSelf());
-    EXPECT_NE(panel->statsText->GetText().find("Highest ball  16"), std::string::npos) << panel->statsText->GetText();
+    EXPECT_NE(panel->statsText->GetText().find("Highest ball  16"), std::string::npos)
+        << panel->statsText->GetText();
     EXPECT_NE(panel->statsText->GetText().find("Merges  1"), std::string::npos);
     world.engine.Shutdown();  // the keeper writes what it has as it goes
   }

@@ -1,11 +1,12 @@
+#include "platform/backends/SdlInputBackend.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "platform/backends/SdlInputBackend.h"
-#include "platform/support/GlTestSupport.h"
 #include "platform/backends/Window.h"
+#include "platform/support/GlTestSupport.h"
 
 using namespace Platform;
 
@@ -54,7 +55,10 @@ TEST_F(SdlBackendFixture, MouseButtonsArePointerButtonsAndTouchesMadeUpAsMiceAre
   const struct {
     Uint8 sdl;
     int button;
-  } cases[] = {{SDL_BUTTON_LEFT, 0}, {SDL_BUTTON_RIGHT, 1}, {SDL_BUTTON_MIDDLE, 2}, {SDL_BUTTON_X1, 3},
+  } cases[] = {{SDL_BUTTON_LEFT, 0},
+               {SDL_BUTTON_RIGHT, 1},
+               {SDL_BUTTON_MIDDLE, 2},
+               {SDL_BUTTON_X1, 3},
                {SDL_BUTTON_X2, 4}};
   for (const auto& c : cases) {
     Send(Mouse(SDL_MOUSEBUTTONDOWN, 10, 100, c.sdl));

@@ -10,7 +10,8 @@
 namespace {
 
 TEST(DataFolder, TheEnvironmentOverridesThePerUserFolder) {
-  const std::string home = (std::filesystem::temp_directory_path() / ("zv-xdg-" + std::to_string(getpid()))).string();
+  const std::string home =
+      (std::filesystem::temp_directory_path() / ("zv-xdg-" + std::to_string(getpid()))).string();
   setenv("XDG_DATA_HOME", home.c_str(), 1);
   setenv("ZENTROVAN_DATA_DIR", "/srv/zentrovan/", 1);
   EXPECT_EQ(Platform::DataFolder::PersistentDataPath(), "/srv/zentrovan");  // no trailing separator

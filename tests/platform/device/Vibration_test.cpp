@@ -1,11 +1,11 @@
 #include "platform/device/Vibration.h"
 
-#include "platform/backends/SdlVibrationDevice.h"
-#include "platform/device/NullVibrationDevice.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include "platform/backends/SdlVibrationDevice.h"
+#include "platform/device/NullVibrationDevice.h"
 
 using namespace Platform;
 

@@ -1,3 +1,5 @@
+#include "platform/feedback/FeedbackSet.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
-#include "platform/feedback/FeedbackSet.h"
 #include "platform/feedback/FeedbackSystem.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"

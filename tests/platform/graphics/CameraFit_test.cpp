@@ -1,11 +1,12 @@
 // A camera that keeps the play field in view in the part of the screen the menu leaves free.
+#include "platform/graphics/CameraFit.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
 #include "platform/graphics/Camera.h"
-#include "platform/graphics/CameraFit.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"

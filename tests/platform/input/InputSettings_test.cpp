@@ -1,7 +1,8 @@
+#include "platform/input/InputSettings.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/input/InputControls.h"
-#include "platform/input/InputSettings.h"
 #include "platform/log/Log.h"
 
 using namespace Platform;

@@ -66,7 +66,11 @@ TEST(InputSystemPointers, PointerButtonsFollowMouseButtonsAndFingersFrameByFrame
       {"nothing yet", [] {}, false, false, false, false},
       {"mouse down", [&] { input.QueuePointer(PointerPhase::Down, at); }, true, true, false, false},
       {"held on", [] {}, true, false, false, false},
-      {"moved while held", [&] { input.QueuePointer(PointerPhase::Move, {60, 60}); }, true, false, false, false},
+      {"moved while held",
+       [&] {
+         input.QueuePointer(PointerPhase::Move, {60, 60});
+       },
+       true, false, false, false},
       {"right button too", [&] { input.QueuePointerButton(1, true); }, true, false, false, true},
       {"mouse up", [&] { input.QueuePointer(PointerPhase::Up, at); }, false, false, true, true},
       {"right up, bad buttons ignored",

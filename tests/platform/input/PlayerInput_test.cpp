@@ -1,8 +1,9 @@
+#include "platform/input/PlayerInput.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/PlayerInput.h"
 #include "platform/scene/Engine.h"
 
 using namespace Platform;

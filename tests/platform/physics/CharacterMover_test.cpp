@@ -1,7 +1,8 @@
 // The capsule character mover: standing on a floor, sliding along a wall, steps, hits, switching off.
 
-#include "PhysicsTestScene.h"
 #include "platform/physics/CharacterMover.h"
+
+#include "PhysicsTestScene.h"
 
 namespace PhysicsTest {
 namespace {

@@ -1,8 +1,6 @@
 // Physics components configured from data files: a ball template loads its shape and body fields
 // by name and its clones bounce.
 
-#include "platform/scene/Template.h"
-
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +9,7 @@
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/DataFiles.h"
+#include "platform/scene/Template.h"
 
 namespace PhysicsTest {
 namespace {

@@ -2,6 +2,8 @@
 // main camera, world labels and the user interface on top, in real pixels offscreen; and the
 // batching of a full game frame, counted on the null device.
 
+#include "platform/render/RenderSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,10 +15,9 @@
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/log/Log.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/support/GlTestSupport.h"
 #include "platform/scene/Engine.h"
+#include "platform/support/GlTestSupport.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiImage.h"
@@ -135,8 +136,8 @@ TEST(RenderSystemFrame, BlocksThatDieOrChangeColourAreUpdatedInPlace) {
   EXPECT_LE(Off(at(0), 230, 51, 51), 2);
   EXPECT_LE(Off(at(3), 230, 230, 51), 2);
 
-  blocks[1]->GetSceneObject().SetActive(false);               // dies: the last block moves into its slot
-  blocks[2]->GetMaterial().SetMainColor(Color(1, 1, 1));      // flickers
+  blocks[1]->GetSceneObject().SetActive(false);           // dies: the last block moves into its slot
+  blocks[2]->GetMaterial().SetMainColor(Color(1, 1, 1));  // flickers
   engine.RunFrame();
   ASSERT_TRUE(render.GetDevice().ReadFrame(frame));
   EXPECT_LE(Off(at(0), 230, 51, 51), 2);

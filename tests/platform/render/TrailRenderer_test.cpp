@@ -1,9 +1,10 @@
 // Trails record the path of a moving object while emitting and fade out by game time.
 
+#include "platform/render/TrailRenderer.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/render/RenderQueue.h"
-#include "platform/render/TrailRenderer.h"
 #include "platform/scene/Engine.h"
 
 namespace Platform {

@@ -131,8 +131,9 @@ TEST(Resources, MissingAndMalformedPicturesAreLoggedWithTheirNameAndGiveNothing)
       {"truncated", png + std::string("\0\0\0\x0dIHDR\0\0", 10), "\"pixel images/truncated\""},
       {"gif inside", "GIF89a\x01\x00\x01\x00\x00\x00\x00;", "not a PNG file"},
       // 2048 x 2048 pixels of 16-bit colour claimed by four bytes of data, which cannot hold them.
-      {"little data", png + std::string("\0\0\0\x0dIHDR\0\0\x08\0\0\0\x08\0\x10\x06\0\0\0\0\0\0\0", 25) +
-                          std::string("\0\0\0\x04IDATxxxx\0\0\0\0\0\0\0\0IEND\0\0\0\0", 28),
+      {"little data",
+       png + std::string("\0\0\0\x0dIHDR\0\0\x08\0\0\0\x08\0\x10\x06\0\0\0\0\0\0\0", 25) +
+           std::string("\0\0\0\x04IDATxxxx\0\0\0\0\0\0\0\0IEND\0\0\0\0", 28),
        "4 bytes of data cannot hold 2048 x 2048 pixels"},
   };
   for (const Case& c : cases) {

@@ -60,10 +60,22 @@ TEST(TransformWorldMatrix, FollowsEveryChangeUpTheHierarchyOnceRead) {
     std::function<void(Family&)> change;
   };
   const Case cases[] = {
-      {"the grandparent moves", [](Family& f) { f.root.GetTransform().SetLocalPosition({-3, 1, 0}); }},
-      {"the parent turns", [](Family& f) { f.parent.GetTransform().SetLocalEulerAngles({10, 0, 80}); }},
-      {"the parent scales", [](Family& f) { f.parent.GetTransform().SetLocalScale({1, 3, 1}); }},
-      {"the child moves in world space", [](Family& f) { f.child.GetTransform().SetPosition({7, 7, 7}); }},
+      {"the grandparent moves",
+       [](Family& f) {
+         f.root.GetTransform().SetLocalPosition({-3, 1, 0});
+       }},
+      {"the parent turns",
+       [](Family& f) {
+         f.parent.GetTransform().SetLocalEulerAngles({10, 0, 80});
+       }},
+      {"the parent scales",
+       [](Family& f) {
+         f.parent.GetTransform().SetLocalScale({1, 3, 1});
+       }},
+      {"the child moves in world space",
+       [](Family& f) {
+         f.child.GetTransform().SetPosition({7, 7, 7});
+       }},
       {"re-parented keeping its world placement",
        [](Family& f) { f.child.GetTransform().SetParent(&f.other.GetTransform(), true); }},
       {"re-parented keeping its local placement",

@@ -1,6 +1,8 @@
 // The user interface headless: layout on resize, hit-testing, and delivery of pointer events to
 // buttons and other handlers, as the game's menu and the on-screen controls rely on.
 
+#include "platform/ui/UiSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +25,6 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
-#include "platform/ui/UiSystem.h"
 
 namespace Platform {
 namespace {

@@ -69,7 +69,8 @@ TEST_F(HealthTextTest, TextWithoutAParentFollowsOnlyTheHitDelegate) {
   Platform::TextLabel& ownLabel = lonely.AddComponent<Platform::TextLabel>();
   auto made = std::make_unique<KVHealthText>();
   made->ShouldSubscribeToHealth = true;
-  auto& text = static_cast<KVHealthText&>(lonely.AddComponent(std::move(made), Platform::TypeIdOf<KVHealthText>()));
+  auto& text =
+      static_cast<KVHealthText&>(lonely.AddComponent(std::move(made), Platform::TypeIdOf<KVHealthText>()));
   engine.RunFrame();
   EXPECT_EQ(text.HealthRef.Get(), &own);
   EXPECT_EQ(text.OwnerId, -1);

@@ -1,9 +1,10 @@
+#include "tools/helpers/KVMaths.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/core/Random.h"
-#include "tools/helpers/KVMaths.h"
 #include "tools/helpers/LayerExtensions.h"
 #include "tools/helpers/VectorExtensions.h"
 

@@ -75,12 +75,13 @@ TEST(KVFaceCamera, TurnsParallelToTheMainCameraFoundBeforeItsFirstFrame) {
   RegisterToolsComponents(Platform::GetRegistry(engine));
   // The label is listed before the camera: when it is created, no camera is enabled yet.
   Platform::LoadErrors errors;
-  ASSERT_NE(Platform::SceneLoader::LoadFromText(engine, R"({"objects": [
+  ASSERT_NE(
+      Platform::SceneLoader::LoadFromText(engine, R"({"objects": [
       {"name": "label", "position": [5, 0, 0], "components": [{"type": "KVFaceCamera"}]},
       {"name": "camera", "tag": "MainCamera", "position": [0, 0, -10], "rotation": [0, 90, 0],
        "components": [{"type": "Camera"}]}]})",
-                                                "scenes/faces.json", Platform::SceneLoadMode::Additive, &errors),
-            nullptr)
+                                          "scenes/faces.json", Platform::SceneLoadMode::Additive, &errors),
+      nullptr)
       << errors.Joined();
   Platform::SceneObject& label = *engine.FindSceneObject("label");
   Platform::SceneObject& cameraObject = *engine.FindSceneObject("camera");

@@ -1,3 +1,5 @@
+#include "tools/input/KVInput.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -6,7 +8,6 @@
 #include "platform/input/InputSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
-#include "tools/input/KVInput.h"
 
 using namespace Korvane::Tools;
 using Platform::InputCallbackContext;

@@ -253,8 +253,12 @@ class Bullet : public KVPoolableObject {
     reports.push_back("Begin " + c.GetSceneObject().GetName());
     Destroy();
   }
-  void OnContactStay(const Platform::Collision& c) override { reports.push_back("Stay " + c.GetSceneObject().GetName()); }
-  void OnContactEnd(const Platform::Collision& c) override { reports.push_back("End " + c.GetSceneObject().GetName()); }
+  void OnContactStay(const Platform::Collision& c) override {
+    reports.push_back("Stay " + c.GetSceneObject().GetName());
+  }
+  void OnContactEnd(const Platform::Collision& c) override {
+    reports.push_back("End " + c.GetSceneObject().GetName());
+  }
 };
 
 TEST(PooledContacts, CloneTakenAgainGetsNoContactReportFromItsLastLife) {
@@ -307,13 +311,14 @@ TEST(PoolerFiles, PoolersAndPooledTemplatesLoadFromFiles) {
       "templates/Spark.json", errors);
   ASSERT_TRUE(shot) << errors.Joined();
   Platform::GetAssets(engine).Add(shot);
-  ASSERT_NE(Platform::SceneLoader::LoadFromText(engine, R"({"objects": [
+  ASSERT_NE(
+      Platform::SceneLoader::LoadFromText(engine, R"({"objects": [
       {"name": "Torch", "components": [{"type": "KVSimpleObjectPooler", "GameObjectToPool": "Spark",
         "PoolSize": 3, "PoolCanExpand": false, "MutualizeWaitingPools": true}]},
       {"name": "Torch", "components": [{"type": "KVSimpleObjectPooler", "GameObjectToPool": "Spark",
         "PoolSize": 4, "MutualizeWaitingPools": true}]}]})",
-                                                "scenes/torches.json", Platform::SceneLoadMode::Additive, &errors),
-            nullptr)
+                                          "scenes/torches.json", Platform::SceneLoadMode::Additive, &errors),
+      nullptr)
       << errors.Joined();
   std::vector<KVSimpleObjectPooler*> poolers;
   engine.FindObjectsOfType(poolers);

@@ -135,7 +135,7 @@ TEST(BinaryReader, RefusesDamagedOrForeignStreamsWithAClearError) {
 // Replaces every length-prefixed string `from` (shorter than 128 bytes) with `to`.
 Bytes Renamed(Bytes bytes, std::string_view from, std::string_view to) {
   Bytes old{static_cast<std::uint8_t>(from.size())}, now;
-  for (std::size_t n = to.size(); ; n >>= 7) {
+  for (std::size_t n = to.size();; n >>= 7) {
     now.push_back(static_cast<std::uint8_t>((n & 0x7F) | (n >= 0x80 ? 0x80 : 0)));
     if (n < 0x80) break;
   }
@@ -162,7 +162,8 @@ TEST(BinaryReader, AcceptsOnlyTheGamesRecordsAndTheIntegerListNamingTheClassRefu
   const Foreign cases[] = {
       {"player_default.bin", Library, "Other, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null",
        "library 'Other, Version=0.0.0.0"},
-      {"player_default.bin", "KVPlayerData", "System.Data.DataSet", "unsupported class 'System.Data.DataSet'"},
+      {"player_default.bin", "KVPlayerData", "System.Data.DataSet",
+       "unsupported class 'System.Data.DataSet'"},
       {"player_default.bin", "KVPlayerData", "Game.KVPlayerData", "unsupported class 'Game.KVPlayerData'"},
       {"level_default.bin", List, "System.Collections.Hashtable", "'System.Collections.Hashtable'"},
       {"level_default.bin", List,
@@ -188,7 +189,8 @@ TEST(BinaryReader, AcceptsOnlyTheGamesRecordsAndTheIntegerListNamingTheClassRefu
     else
       EXPECT_EQ(KVBinaryStream::Read(bytes), KVBinaryStream::Read(original));
   }
-  EXPECT_NE(ErrorOf(Renamed(Fixture("settings_default.bin"), "Music", "Sound")).find("twice"), std::string::npos);
+  EXPECT_NE(ErrorOf(Renamed(Fixture("settings_default.bin"), "Music", "Sound")).find("twice"),
+            std::string::npos);
 }
 
 TEST(BinaryReader, EveryTruncationIsAnErrorAndEveryByteFlipIsHandled) {

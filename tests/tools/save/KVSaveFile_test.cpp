@@ -52,8 +52,8 @@ KVPlayerData Player(std::int32_t currency) {
 struct Hostile {
   const char* what;
   std::function<void(const SaveFileTest&)> make;  // puts the odd entry in place
-  const char* loadSays;                          // in the load's error line; null: the load reads
-  const char* keptAs;                            // where the odd entry ends up; null: replaced
+  const char* loadSays;                           // in the load's error line; null: the load reads
+  const char* keptAs;                             // where the odd entry ends up; null: replaced
 };
 
 TEST_F(SaveFileTest, OddEntriesAtASaveNameNeitherHangNorRedirectNorStopSaving) {
@@ -107,7 +107,8 @@ TEST_F(SaveFileTest, OddEntriesAtASaveNameNeitherHangNorRedirectNorStopSaving) {
     const auto loaded = KVSaveLoadManager::Load<KVPlayerData>(Name);  // returns at once, whatever is there
     if (c.loadSays) {
       EXPECT_FALSE(loaded.has_value());
-      EXPECT_TRUE(log.Contains(LogLevel::Error, c.loadSays)) << (log.Entries().empty() ? "" : log.Entries()[0].message);
+      EXPECT_TRUE(log.Contains(LogLevel::Error, c.loadSays))
+          << (log.Entries().empty() ? "" : log.Entries()[0].message);
     }
     for (int save = 0; save < 3; ++save) ASSERT_TRUE(KVSaveLoadManager::Save(Player(100 + save), Name));
     EXPECT_EQ(KVSaveLoadManager::Load<KVPlayerData>(Name), Player(102));
@@ -239,7 +240,8 @@ TEST_F(SaveFileTest, AFailingDiskIsSaidOnceThenCounted) {
   EXPECT_FALSE(KVSaveLoadManager::GetSaveFailures().lastFailed);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "49 more saves of " + Live().string() + " failed (disk full)"));
   KVSaveLoadManager::ReportFailureCounts();
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "49 more saves of " + (data.SaveFolder() / "ZentrovanUserSettings").string()));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                           "49 more saves of " + (data.SaveFolder() / "ZentrovanUserSettings").string()));
   const std::size_t lines = log.Entries().size();
   KVSaveLoadManager::ReportFailureCounts();
   EXPECT_EQ(log.Entries().size(), lines) << "each count said once";

@@ -4,12 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/save/KVJsonRecord.h"
-#include "tools/save/KVSaveFile.h"
-#include "tools/save/KVSaveFormatError.h"
-
 #include "platform/log/Log.h"
 #include "support/TempDataDir.h"
+#include "tools/save/KVJsonRecord.h"
+#include "tools/save/KVSaveFile.h"
 #include "tools/save/KVSaveFormatError.h"
 
 using namespace Korvane::Tools;

@@ -6,8 +6,8 @@ namespace {
 std::string Level(const KVLevelData& level) {
   // The counters the game plays by; the increments are stored only and never read.
   const std::pair<const char*, std::int32_t> counters[] = {
-      {"CurrentLevel", level.CurrentLevel}, {"ArtLevel", level.ArtLevel},
-      {"AddBallLevel", level.AddBallLevel}, {"SpeedUpLevel", level.SpeedUpLevel},
+      {"CurrentLevel", level.CurrentLevel},     {"ArtLevel", level.ArtLevel},
+      {"AddBallLevel", level.AddBallLevel},     {"SpeedUpLevel", level.SpeedUpLevel},
       {"MergeBallLevel", level.MergeBallLevel},
   };
   for (const auto& [name, value] : counters)
