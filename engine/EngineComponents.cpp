@@ -49,6 +49,33 @@
 #include "tools/pooling/KVSimpleObjectPooler.h"
 
 namespace Korvane::Engine {
+namespace {
+
+// What a steering action needs: a character, the walker its _movementType picks, and a brain.
+template <typename Action>
+std::vector<Platform::ComponentNeed> SteeringNeeds() {
+  const auto uses = [](typename Action::MovementMode mode) {
+    return
+        [mode](const Platform::Component& c) { return static_cast<const Action&>(c)._movementType == mode; };
+  };
+  return {
+      {Platform::TypeIdOf<Character>(), "a Character", Platform::ComponentNeed::Place::ObjectOrAncestor,
+       R"({"type": "Character"} (with a controller) to the character's root object)"},
+      {Platform::TypeIdOf<CharacterMovement>(), "a CharacterMovement (its _movementType is Ground)",
+       Platform::ComponentNeed::Place::ObjectOrAncestor,
+       R"({"type": "CharacterMovement"} beside the Character, or "_movementType": "Air" with a CharacterAirMovement)",
+       uses(Action::MovementMode::Ground)},
+      {Platform::TypeIdOf<CharacterAirMovement>(),
+       "a CharacterAirMovement (its _movementType is Air, the default)",
+       Platform::ComponentNeed::Place::ObjectOrAncestor,
+       R"({"type": "CharacterAirMovement"} beside the Character, or "_movementType": "Ground" with a CharacterMovement)",
+       uses(Action::MovementMode::Air)},
+      {Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
+       Platform::ComponentNeed::Place::ObjectOrAncestor,
+       R"({"type": "AIBrain", "States": [...]} to the character's root object)"}};
+}
+
+}  // namespace
 
 void RegisterEngineComponents(Platform::ComponentRegistry& registry) {
   registry.Register<Health>(
@@ -153,77 +180,18 @@ void RegisterEngineComponents(Platform::ComponentRegistry& registry) {
   // AI actions.
   registry.Register<AIActionMoveTowardsDestination>(
       "AIActionMoveTowardsDestination",
-      {"engine/ai/actions",
-       "Steers the character's walker towards the brain's DestinationPosition.",
-       {{Platform::TypeIdOf<Character>(), "a Character", Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "Character"} (with a controller) to the character's root object)"},
-        {Platform::TypeIdOf<CharacterMovement>(), "a CharacterMovement (its _movementType is Ground)",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "CharacterMovement"} beside the Character, or "_movementType": "Air" with a CharacterAirMovement)",
-         [](const Platform::Component& c) {
-           return static_cast<const AIActionMoveTowardsDestination&>(c)._movementType ==
-                  AIActionMoveTowardsDestination::MovementMode::Ground;
-         }},
-        {Platform::TypeIdOf<CharacterAirMovement>(),
-         "a CharacterAirMovement (its _movementType is Air, the default)",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "CharacterAirMovement"} beside the Character, or "_movementType": "Ground" with a CharacterMovement)",
-         [](const Platform::Component& c) {
-           return static_cast<const AIActionMoveTowardsDestination&>(c)._movementType ==
-                  AIActionMoveTowardsDestination::MovementMode::Air;
-         }},
-        {Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
+      {"engine/ai/actions", "Steers the character's walker towards the brain's DestinationPosition.",
+       SteeringNeeds<AIActionMoveTowardsDestination>()});
   registry.Register<AIActionMoveTowardsTarget>(
       "AIActionMoveTowardsTarget",
-      {"engine/ai/actions",
-       "Steers the character's walker towards the brain's Target.",
-       {{Platform::TypeIdOf<Character>(), "a Character", Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "Character"} (with a controller) to the character's root object)"},
-        {Platform::TypeIdOf<CharacterMovement>(), "a CharacterMovement (its _movementType is Ground)",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "CharacterMovement"} beside the Character, or "_movementType": "Air" with a CharacterAirMovement)",
-         [](const Platform::Component& c) {
-           return static_cast<const AIActionMoveTowardsTarget&>(c)._movementType ==
-                  AIActionMoveTowardsTarget::MovementMode::Ground;
-         }},
-        {Platform::TypeIdOf<CharacterAirMovement>(),
-         "a CharacterAirMovement (its _movementType is Air, the default)",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "CharacterAirMovement"} beside the Character, or "_movementType": "Ground" with a CharacterMovement)",
-         [](const Platform::Component& c) {
-           return static_cast<const AIActionMoveTowardsTarget&>(c)._movementType ==
-                  AIActionMoveTowardsTarget::MovementMode::Air;
-         }},
-        {Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
+      {"engine/ai/actions", "Steers the character's walker towards the brain's Target.",
+       SteeringNeeds<AIActionMoveTowardsTarget>()});
   registry.Register<AIActionSetVelocity>(
       "AIActionSetVelocity",
       {"engine/ai/actions",
        "Once per state visit, steers the walker towards the brain's DestinationPosition and keeps that "
        "direction.",
-       {{Platform::TypeIdOf<Character>(), "a Character", Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "Character"} (with a controller) to the character's root object)"},
-        {Platform::TypeIdOf<CharacterMovement>(), "a CharacterMovement (its _movementType is Ground)",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "CharacterMovement"} beside the Character, or "_movementType": "Air" with a CharacterAirMovement)",
-         [](const Platform::Component& c) {
-           return static_cast<const AIActionSetVelocity&>(c)._movementType ==
-                  AIActionSetVelocity::MovementMode::Ground;
-         }},
-        {Platform::TypeIdOf<CharacterAirMovement>(),
-         "a CharacterAirMovement (its _movementType is Air, the default)",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "CharacterAirMovement"} beside the Character, or "_movementType": "Ground" with a CharacterMovement)",
-         [](const Platform::Component& c) {
-           return static_cast<const AIActionSetVelocity&>(c)._movementType ==
-                  AIActionSetVelocity::MovementMode::Air;
-         }},
-        {Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
+       SteeringNeeds<AIActionSetVelocity>()});
   registry.Register<AIActionJumpPatrol>(
       "AIActionJumpPatrol",
       {"engine/ai/actions",
