@@ -20,9 +20,13 @@ using Result = TestSupport::CommandResult;
 
 constexpr int NoOpenGlExitCode = 3;
 
-Result RunZentrovan(const std::string& args) {
-  return TestSupport::RunCommand(std::string(ZV_BINARY_DIR) + "/app/zentrovan --seed 5 " + args);
+// Runs that draw through the GL driver leave its allocations out of the leak check, as the other
+// screenshot and window runs do: the driver keeps a few past its unloading, which no check can name.
+Result RunZentrovan(const std::string& args, const std::string& environment = "") {
+  return TestSupport::RunCommand(environment + std::string(ZV_BINARY_DIR) + "/app/zentrovan --seed 5 " +
+                                 args);
 }
+const std::string DrawsWithGl = "ASAN_OPTIONS=detect_leaks=0 ";
 
 std::vector<fs::path> ShippedScenes() {
   std::vector<fs::path> scenes;
@@ -76,7 +80,8 @@ TEST(ShippedScenes, ScreenshotsAndWindowsOpenAtTheScenesOwnSize) {
       SCOPED_TRACE(scene);
       TestSupport::TempDataDir data;
       const fs::path shot = data.Path() / "shot.png";
-      const Result r = RunZentrovan("--screenshot " + shot.string() + " --frames 2 --scene " + scene);
+      const Result r =
+          RunZentrovan("--screenshot " + shot.string() + " --frames 2 --scene " + scene, DrawsWithGl);
       if (r.code == NoOpenGlExitCode)
         GTEST_SKIP() << "No OpenGL 3.3 context can be created here: " << r.output;
       ASSERT_EQ(r.code, 0) << r.output;
@@ -84,12 +89,10 @@ TEST(ShippedScenes, ScreenshotsAndWindowsOpenAtTheScenesOwnSize) {
       ASSERT_TRUE(PngSize(shot, w, h)) << r.output;
       EXPECT_EQ(w, width);
       EXPECT_EQ(h, height);
-      // A scripted window opens on any video driver, the offscreen one too. The GL driver keeps a
-      // few allocations past its unloading, which a leak check cannot name, as in the other window runs.
-      const Result window = TestSupport::RunCommand(
-          "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " + std::string(ZV_BINARY_DIR) +
-          "/app/zentrovan --seed 5 --frames 3 --frame-log " + (data.Path() / "frames.txt").string() +
-          " --scene " + scene);
+      // A scripted window opens on any video driver, the offscreen one too.
+      const Result window = RunZentrovan(
+          "--frames 3 --frame-log " + (data.Path() / "frames.txt").string() + " --scene " + scene,
+          "SDL_VIDEODRIVER=offscreen " + DrawsWithGl);
       EXPECT_EQ(window.code, 0) << window.output;
       EXPECT_NE(window.output.find("playing in a " + std::to_string(width) + "x" + std::to_string(height) +
                                    " window"),
