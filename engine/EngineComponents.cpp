@@ -51,6 +51,21 @@
 namespace Korvane::Engine {
 namespace {
 
+// Needs that many AI actions and decisions share.
+Platform::ComponentNeed CharacterNeed() {
+  return {Platform::TypeIdOf<Character>(), "a Character", Platform::ComponentNeed::Place::ObjectOrAncestor,
+          R"({"type": "Character"} (with a controller) to the character's root object)"};
+}
+Platform::ComponentNeed BrainNeed() {
+  return {Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
+          Platform::ComponentNeed::Place::ObjectOrAncestor,
+          R"({"type": "AIBrain", "States": [...]} to the character's root object)"};
+}
+Platform::ComponentNeed HealthNeed() {
+  return {Platform::TypeIdOf<Health>(), "a Health", Platform::ComponentNeed::Place::ObjectOrAncestor,
+          R"({"type": "Health"} to the character's root object)"};
+}
+
 // What a steering action needs: a character, the walker its _movementType picks, and a brain.
 template <typename Action>
 std::vector<Platform::ComponentNeed> SteeringNeeds() {
@@ -59,8 +74,7 @@ std::vector<Platform::ComponentNeed> SteeringNeeds() {
         [mode](const Platform::Component& c) { return static_cast<const Action&>(c)._movementType == mode; };
   };
   return {
-      {Platform::TypeIdOf<Character>(), "a Character", Platform::ComponentNeed::Place::ObjectOrAncestor,
-       R"({"type": "Character"} (with a controller) to the character's root object)"},
+      CharacterNeed(),
       {Platform::TypeIdOf<CharacterMovement>(), "a CharacterMovement (its _movementType is Ground)",
        Platform::ComponentNeed::Place::ObjectOrAncestor,
        R"({"type": "CharacterMovement"} beside the Character, or "_movementType": "Air" with a CharacterAirMovement)",
@@ -70,9 +84,7 @@ std::vector<Platform::ComponentNeed> SteeringNeeds() {
        Platform::ComponentNeed::Place::ObjectOrAncestor,
        R"({"type": "CharacterAirMovement"} beside the Character, or "_movementType": "Ground" with a CharacterMovement)",
        uses(Action::MovementMode::Air)},
-      {Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-       Platform::ComponentNeed::Place::ObjectOrAncestor,
-       R"({"type": "AIBrain", "States": [...]} to the character's root object)"}};
+      BrainNeed()};
 }
 
 }  // namespace
@@ -106,8 +118,7 @@ void RegisterEngineComponents(Platform::ComponentRegistry& registry) {
       {"engine/characters",
        "Walking on the ground: turns input (player axes or an AI's wish) into horizontal velocity and the "
        "Idle and Walking states.",
-       {{Platform::TypeIdOf<Character>(), "a Character", Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "Character"} (with a controller) to the character's root object)"},
+       {CharacterNeed(),
         {Platform::TypeIdOf<Controller>(),
          "a controller (KVCharacterController, KVKinematicRBController or KVRigidBodyController)",
          Platform::ComponentNeed::Place::ObjectOrAncestor,
@@ -117,8 +128,7 @@ void RegisterEngineComponents(Platform::ComponentRegistry& registry) {
       {"engine/characters",
        "Walking in the air: like CharacterMovement without the ground test, moving in the plane of its "
        "input.",
-       {{Platform::TypeIdOf<Character>(), "a Character", Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "Character"} (with a controller) to the character's root object)"},
+       {CharacterNeed(),
         {Platform::TypeIdOf<Controller>(),
          "a controller (KVCharacterController, KVKinematicRBController or KVRigidBodyController)",
          Platform::ComponentNeed::Place::ObjectOrAncestor,
@@ -127,8 +137,7 @@ void RegisterEngineComponents(Platform::ComponentRegistry& registry) {
       "CharacterJump",
       {"engine/characters",
        "Jumping off the ground to a set height on the Jump input (or JumpStart), steering in the air.",
-       {{Platform::TypeIdOf<Character>(), "a Character", Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "Character"} (with a controller) to the character's root object)"},
+       {CharacterNeed(),
         {Platform::TypeIdOf<Controller>(),
          "a controller (KVCharacterController, KVKinematicRBController or KVRigidBodyController)",
          Platform::ComponentNeed::Place::ObjectOrAncestor,
@@ -171,8 +180,7 @@ void RegisterEngineComponents(Platform::ComponentRegistry& registry) {
       "CharacterHandleWeapon",
       {"engine/weapons",
        "The ability that holds, equips and fires the character's weapon.",
-       {{Platform::TypeIdOf<Character>(), "a Character", Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "Character"} (with a controller) to the character's root object)"},
+       {CharacterNeed(),
         {Platform::TypeIdOf<Controller>(),
          "a controller (KVCharacterController, KVKinematicRBController or KVRigidBodyController)",
          Platform::ComponentNeed::Place::ObjectOrAncestor,
@@ -196,8 +204,7 @@ void RegisterEngineComponents(Platform::ComponentRegistry& registry) {
       "AIActionJumpPatrol",
       {"engine/ai/actions",
        "Walks one way, turns at walls and jumps on every grounded pass (after JumpDelay).",
-       {{Platform::TypeIdOf<Character>(), "a Character", Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "Character"} (with a controller) to the character's root object)"},
+       {CharacterNeed(),
         {Platform::TypeIdOf<CharacterMovement>(), "a CharacterMovement (its walking ability)",
          Platform::ComponentNeed::Place::ObjectOrAncestor,
          R"({"type": "CharacterMovement"} beside the Character)"},
@@ -205,15 +212,12 @@ void RegisterEngineComponents(Platform::ComponentRegistry& registry) {
          "a controller (KVCharacterController, KVKinematicRBController or KVRigidBodyController)",
          Platform::ComponentNeed::Place::ObjectOrAncestor,
          R"({"type": "KVKinematicRBController"} beside the Character)"},
-        {Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
+        BrainNeed()}});
   registry.Register<AIActionPatrol>(
       "AIActionPatrol",
       {"engine/ai/actions",
        "Walks left and right in a side view, turning at walls (and at holes with AvoidFalling).",
-       {{Platform::TypeIdOf<Character>(), "a Character", Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "Character"} (with a controller) to the character's root object)"},
+       {CharacterNeed(),
         {Platform::TypeIdOf<CharacterMovement>(), "a CharacterMovement (its walking ability)",
          Platform::ComponentNeed::Place::ObjectOrAncestor,
          R"({"type": "CharacterMovement"} beside the Character)"},
@@ -221,9 +225,7 @@ void RegisterEngineComponents(Platform::ComponentRegistry& registry) {
          "a controller (KVCharacterController, KVKinematicRBController or KVRigidBodyController)",
          Platform::ComponentNeed::Place::ObjectOrAncestor,
          R"({"type": "KVKinematicRBController"} beside the Character)"},
-        {Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
+        BrainNeed()}});
   registry.Register<AIActionPlantLookAt>(
       "AIActionPlantLookAt", {"engine/ai/actions",
                               "Turns a pivot towards the brain's Target, turret style.",
@@ -234,14 +236,11 @@ void RegisterEngineComponents(Platform::ComponentRegistry& registry) {
       "AIActionShoot",
       {"engine/ai/actions",
        "Fires the character's weapon on every action pass; stops it when the state is left.",
-       {{Platform::TypeIdOf<Character>(), "a Character", Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "Character"} (with a controller) to the character's root object)"},
+       {CharacterNeed(),
         {Platform::TypeIdOf<CharacterHandleWeapon>(), "a CharacterHandleWeapon",
          Platform::ComponentNeed::Place::ObjectOrAncestor,
          R"({"type": "CharacterHandleWeapon", "InitialWeapon": "<weapon template>"} beside the Character)"},
-        {Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
+        BrainNeed()}});
   registry.Register<::AIActionIdle>("AIActionIdle",
                                     {"engine/ai/actions", "Does nothing: a placeholder action."});
   registry.Register<::CharacterAttack>("CharacterAttack",
@@ -251,118 +250,66 @@ void RegisterEngineComponents(Platform::ComponentRegistry& registry) {
       "AIDecisionColliderHit",
       {"engine/ai/decisions",
        "True when the character touched something on TargetLayers (after DelayInDetection).",
-       {{Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
-  registry.Register<AIDecisionColliderOnPath>(
-      "AIDecisionColliderOnPath",
-      {"engine/ai/decisions",
-       "True when a forward ray hits something on TargetLayers.",
-       {{Platform::TypeIdOf<Character>(), "a Character", Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "Character"} (with a controller) to the character's root object)"},
-        {Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
+       {BrainNeed()}});
+  registry.Register<AIDecisionColliderOnPath>("AIDecisionColliderOnPath",
+                                              {"engine/ai/decisions",
+                                               "True when a forward ray hits something on TargetLayers.",
+                                               {CharacterNeed(), BrainNeed()}});
   registry.Register<AIDecisionDetectAttackRadius>(
       "AIDecisionDetectAttackRadius",
-      {"engine/ai/decisions",
-       "True when the brain's Target is within the attack radius.",
-       {{Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
+      {"engine/ai/decisions", "True when the brain's Target is within the attack radius.", {BrainNeed()}});
   registry.Register<AIDecisionDetectTargetLine>(
       "AIDecisionDetectTargetLine",
       {"engine/ai/decisions",
        "True when a ray (or three) finds a target on TargetLayer not hidden by ObstaclesLayer; sets the "
        "brain's Target.",
-       {{Platform::TypeIdOf<Character>(), "a Character", Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "Character"} (with a controller) to the character's root object)"},
-        {Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
+       {CharacterNeed(), BrainNeed()}});
   registry.Register<AIDecisionDetectTargetRadius>(
       "AIDecisionDetectTargetRadius",
       {"engine/ai/decisions",
        "True when a target on TargetLayer is within Radius; sets the brain's Target.",
-       {{Platform::TypeIdOf<Character>(), "a Character", Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "Character"} (with a controller) to the character's root object)"},
-        {Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
+       {CharacterNeed(), BrainNeed()}});
   registry.Register<AIDecisionDistanceToDestination>(
       "AIDecisionDistanceToDestination",
       {"engine/ai/decisions",
        "Compares the distance to the brain's DestinationPosition with Distance.",
-       {{Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
+       {BrainNeed()}});
   registry.Register<AIDecisionDistanceToTarget>(
       "AIDecisionDistanceToTarget",
-      {"engine/ai/decisions",
-       "Compares the distance to the brain's Target with Distance.",
-       {{Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
-  registry.Register<AIDecisionHealth>(
-      "AIDecisionHealth",
-      {"engine/ai/decisions",
-       "Compares the character's hit points with HealthValue.",
-       {{Platform::TypeIdOf<Health>(), "a Health", Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "Health"} to the character's root object)"},
-        {Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
-  registry.Register<AIDecisionHit>(
-      "AIDecisionHit",
-      {"engine/ai/decisions",
-       "True once the character has been hit NumberOfHits times in the state.",
-       {{Platform::TypeIdOf<Health>(), "a Health", Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "Health"} to the character's root object)"},
-        {Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
+      {"engine/ai/decisions", "Compares the distance to the brain's Target with Distance.", {BrainNeed()}});
+  registry.Register<AIDecisionHealth>("AIDecisionHealth",
+                                      {"engine/ai/decisions",
+                                       "Compares the character's hit points with HealthValue.",
+                                       {HealthNeed(), BrainNeed()}});
+  registry.Register<AIDecisionHit>("AIDecisionHit",
+                                   {"engine/ai/decisions",
+                                    "True once the character has been hit NumberOfHits times in the state.",
+                                    {HealthNeed(), BrainNeed()}});
   registry.Register<AIDecisionLineOfSightToTarget>(
       "AIDecisionLineOfSightToTarget",
       {"engine/ai/decisions",
        "True when nothing on ObstacleLayerMask stands between the character and the brain's Target.",
-       {{Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
+       {BrainNeed()}});
   registry.Register<AIDecisionRotationDifferenceToTarget>(
       "AIDecisionRotationDifferenceToTarget",
       {"engine/ai/decisions",
        "Compares the angle between the forward direction and the Target with AngularDistance.",
-       {{Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
+       {BrainNeed()}});
   registry.Register<AIDecisionSetRandomDestination>(
-      "AIDecisionSetRandomDestination",
-      {"engine/ai/decisions",
-       "Picks a random DestinationPosition within Radius and answers true.",
-       {{Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
+      "AIDecisionSetRandomDestination", {"engine/ai/decisions",
+                                         "Picks a random DestinationPosition within Radius and answers true.",
+                                         {BrainNeed()}});
   registry.Register<AIDecisionTargetFacingAI>(
       "AIDecisionTargetFacingAI",
-      {"engine/ai/decisions",
-       "True when the brain's Target faces the character.",
-       {{Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
+      {"engine/ai/decisions", "True when the brain's Target faces the character.", {BrainNeed()}});
   registry.Register<AIDecisionTimeInState>(
-      "AIDecisionTimeInState",
-      {"engine/ai/decisions",
-       "True after a time in the state drawn between AfterTimeMin and AfterTimeMax.",
-       {{Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
+      "AIDecisionTimeInState", {"engine/ai/decisions",
+                                "True after a time in the state drawn between AfterTimeMin and AfterTimeMax.",
+                                {BrainNeed()}});
   registry.Register<AIDecisionTimeSinceStart>(
-      "AIDecisionTimeSinceStart",
-      {"engine/ai/decisions",
-       "True once AfterTime seconds of game time have passed since start.",
-       {{Platform::TypeIdOf<Korvane::Tools::AIBrain>(), "an AIBrain",
-         Platform::ComponentNeed::Place::ObjectOrAncestor,
-         R"({"type": "AIBrain", "States": [...]} to the character's root object)"}}});
+      "AIDecisionTimeSinceStart", {"engine/ai/decisions",
+                                   "True once AfterTime seconds of game time have passed since start.",
+                                   {BrainNeed()}});
   registry.Register<::AIDecisionCharacterStateChange>(
       "AIDecisionCharacterStateChange", {"engine/ai/decisions", "Does nothing: a placeholder decision."});
 }
